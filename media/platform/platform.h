@@ -1,0 +1,157 @@
+// The platform interface: everything the media runtime needs from the machine.
+//
+// The runtime's own logic (numbered resources, the active mark, the keyboard snapshot and its
+// states, the order of closing) is written once, in media/runtime/. It reaches the machine only
+// through this interface, which has two implementations: the real desktop on SDL2
+// (platform/sdl/) and a described machine for tests and the headless runner (platform/headless/).
+//
+// All calls come from the main thread, except those marked "any thread" (the music feeder's).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// A display mode as the runtime records it: depth is the bits stored per pixel (16 or 32 on a
+// usable desktop), 0 for a mode that stores no usable format.
+struct DisplayMode {
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t depth = 0;
+};
+
+// The platform's copy of a sprite's pixels on its drawing device (a GPU texture on SDL).
+// Destroyed before the display closes.
+class PlatformTexture {
+public:
+    virtual ~PlatformTexture() = default;
+};
+
+// A sprite as the runtime keeps it. The runtime owns the pixels; the platform may keep a copy of
+// them in `texture`, made by uploadSprite.
+struct SpriteData {
+    int64_t width = 0;              // the picture's own size
+    int64_t height = 0;
+    std::vector<uint32_t> pixels;   // width × height, row 0 at the top; red in bits 0-7, green
+                                    // 8-15, blue 16-23, alpha 24-31; straight alpha
+    int64_t drawWidth = 0;          // the size it is drawn at
+    int64_t drawHeight = 0;
+    float angle = 0.0f;             // radians, positive turns clockwise on screen
+    std::unique_ptr<PlatformTexture> texture;
+};
+
+// Where one draw puts a sprite: the unturned drawn rectangle's top-left corner and size, and the
+// angle it turns by about that rectangle's centre. The runtime has already applied the clip rule
+// (the unturned rectangle overlaps the display), so the platform just draws, clipped to the display.
+struct SpritePlacement {
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    float angle = 0.0f;  // radians
+};
+
+// What the window system told the display's window since the last pump.
+enum class WindowEvent {
+    Activated,       // the window came to the foreground
+    Deactivated,     // the window lost the foreground
+    CloseRequested,  // the user asked to close the window (the runtime ignores it)
+};
+
+// The drawing device's condition, asked for before each present.
+enum class DeviceCondition {
+    Usable,
+    Lost,          // temporarily unusable; may come back by itself
+    NeedsRestore,  // usable again, but sprites have to be uploaded anew
+    Broken,        // unusable for good
+};
+
+// A thread started through the platform (the music feeder).
+class PlatformThread {
+public:
+    virtual ~PlatformThread() = default;
+    // Waits until the thread's body has returned.
+    virtual void join() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- The runtime as a whole
+    // Brings up the window and event machinery. Called once by StartMediaRuntime.
+    virtual void start() = 0;
+    // The current mode of every attached display, the primary first.
+    virtual std::vector<DisplayMode> displayModes() = 0;
+    // The desktop's logical font resolution in dots per inch (not the monitor's physical one).
+    virtual int64_t fontDpi() = 0;
+    // Takes down what start() brought up. Called last by CloseMediaRuntime.
+    virtual void stop() = 0;
+
+    // --- Sound output: 44,100 Hz, 16-bit signed, stereo
+    // Opens the default output device, silent. False when there is none.
+    virtual bool openSound() = 0;
+    virtual void closeSound() = 0;
+    // Starts playing `bytes` bytes at `ring` in a loop from its first byte. The ring stays valid
+    // and in place until stopRing() or closeSound(); the caller writes into the half that is
+    // not being played.
+    virtual void startRing(const uint8_t* ring, size_t bytes) = 0;
+    // Stops the ring; silence from then on.
+    virtual void stopRing() = 0;
+    // The byte offset in the ring that plays next (any thread).
+    virtual size_t ringPosition() = 0;
+
+    // --- Display and drawing
+    // True when an accelerated renderer can be made and the primary display has a 16- or
+    // 32-bit mode.
+    virtual bool startSpriteEngine() = 0;
+    // Opens the full-screen display; on failure leaves nothing open and the pointer visible.
+    virtual bool openDisplay(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
+                             bool waitForVerticalBlank) = 0;
+    // Closes the display and gives the desktop back. Every sprite's texture is gone by then.
+    virtual void closeDisplay() = 0;
+    // Delivers the waiting window messages; returns what concerns the runtime, in order.
+    virtual std::vector<WindowEvent> pumpEvents() = 0;
+    virtual DeviceCondition deviceCondition() = 0;
+    // Makes the device usable again after NeedsRestore (the back buffer set up anew). The runtime
+    // uploads every sprite again afterwards. False when restoring failed.
+    virtual bool restoreDevice() = 0;
+    // Shows the frame drawn since the last present (waiting for the vertical blank when the
+    // display was opened so). False when showing failed.
+    virtual bool present() = 0;
+    // Throws away what was drawn since the last present without showing it (inactive display).
+    virtual void discardFrame() = 0;
+    // Fills the whole frame being built with `colour` (alpha ignored).
+    virtual void clearFrame(uint32_t colour) = 0;
+    // Draws `sprite` into the frame being built: opaque (its colours replace the frame's) or
+    // blended by alpha × intensity/255 (intensity 0-255).
+    virtual void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
+                            int64_t intensity) = 0;
+    // Makes or refreshes the device's copy of the sprite's pixels. False when it could not.
+    virtual bool uploadSprite(SpriteData& sprite) = 0;
+    // The frame being built, as pixels (red in bits 0-7, alpha 255), for tests and the runner.
+    // Empty when no display is open.
+    virtual std::vector<uint32_t> captureFrame() = 0;
+
+    // --- Keyboard
+    virtual bool startKeyboard() = 0;
+    virtual void stopKeyboard() = 0;
+    // Fills 256 key states by set-1 scan code (bit 7 set: down). False, and nothing read, when the
+    // display's window is not in the foreground.
+    virtual bool readKeyboard(uint8_t keys[256]) = 0;
+
+    // --- Clock and threads
+    // Monotonic time in nanoseconds (any thread).
+    virtual int64_t nowNanoseconds() = 0;
+    // Sleeps this thread (any thread).
+    virtual void sleepMilliseconds(int64_t milliseconds) = 0;
+    // Starts `body` on a new thread; nullptr when no thread could be started.
+    virtual std::unique_ptr<PlatformThread> startThread(std::function<void()> body) = 0;
+};
+
+}  // namespace media

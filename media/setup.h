@@ -1,0 +1,27 @@
+// Choosing the machine the media runtime runs on, and what it is given, before it starts.
+// For the executables' main() and the tests; the greeting itself includes only media.h.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <span>
+
+namespace media {
+
+class Platform;
+
+// Makes `platform` the machine for the next StartMediaRuntime; the runtime keeps it until another
+// one is installed. Call while the runtime is closed.
+void InstallPlatform(std::unique_ptr<Platform> platform);
+// The installed platform, or nullptr.
+Platform* InstalledPlatform();
+
+// Makes `strings` the data area: the ordered list of zero-terminated UTF-16 strings that
+// SetDataCursor and ReadDataText walk. The strings must outlive the runtime.
+void InstallDataArea(std::span<const char16_t* const> strings);
+
+// Writes one line per call the greeting makes into the runtime to `out` (docs/trace.md); nullptr
+// turns the trace off. The runtime does not close `out`.
+void SetTraceOutput(std::FILE* out);
+
+}  // namespace media

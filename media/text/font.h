@@ -1,0 +1,52 @@
+// System fonts through fontconfig and FreeType, rendered to white-on-black coverage.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace media::text {
+
+// The character (em) height in pixels of a font of `points` at `dpi`: points × dpi / 72,
+// rounded to nearest with halves away from zero.
+int64_t emPixels(int64_t points, int64_t dpi);
+
+// A text line rendered white on black: `width` is the advance width of the string (the sum of
+// its glyphs' advances, no kerning), `height` the cell (ascent + descent); 3 bytes (R, G, B) per
+// pixel, row-major. Ink outside that box is dropped.
+struct Rendering {
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t ascent = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// The font library (FreeType and fontconfig), made once by the runtime.
+class FontSystem;
+
+class Font {
+public:
+    virtual ~Font() = default;
+    // Advance width of the text in pixels.
+    virtual int64_t advance(std::u16string_view text) const = 0;
+    // Renders the text on one line, top-left of its cell at (0, 0), smoothed as fontconfig's
+    // settings for the face say (monochrome, greyscale or subpixel). Characters the face lacks
+    // come from a face fontconfig finds for them.
+    virtual Rendering render(std::u16string_view text) const = 0;
+};
+
+class FontSystem {
+public:
+    // nullptr when FreeType or fontconfig cannot be started.
+    static std::unique_ptr<FontSystem> start();
+    virtual ~FontSystem() = default;
+    // The face matched by family name (a name no face bears gets fontconfig's nearest face) at an
+    // em height of `emPixels`. nullptr when no face can be loaded at that size (em < 1 included).
+    virtual std::unique_ptr<Font> open(const std::string& familyUtf8, int64_t emPixels) = 0;
+    // The font a drawing context starts with: fontconfig's default face at 16 pixels.
+    virtual std::unique_ptr<Font> openDefault() = 0;
+};
+
+}  // namespace media::text
