@@ -102,4 +102,199 @@ int64_t SampleKeyboard();
 // and released between two snapshots is not seen.
 int64_t IsKeyDown(int64_t keyCode);
 
+// ---------------------------------------------------------------------------------------------
+// Colours
+
+// A Colour32 in a 64-bit integer: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31 (straight
+// alpha, 0 transparent to 255 opaque), held as the 32-bit pattern sign-extended, so -1 is opaque
+// white. Operations that take one use its low 32 bits only.
+using Colour32 = int64_t;
+
+// The Colour32 red + green × 256 + blue × 65536 + alpha × 16777216, sign-extended from 32 bits.
+// The parts are combined without masking: each must be 0-255 for a meaningful colour.
+Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha);
+
+// ---------------------------------------------------------------------------------------------
+// Sprites and drawing into them
+
+// MakeSprite flag: the sprite keeps its per-pixel alpha exactly as drawn; nothing is keyed out.
+inline constexpr int64_t OwnAlphaChannel = 8;
+
+// Makes sprite spriteNo: width × height pixels of red, green, blue and alpha, exactly that size,
+// every pixel opaque black (0, 0, 0, 255), drawn at its own size and angle 0. A sprite already
+// under that number is freed first. Every sprite keeps its own alpha channel (OwnAlphaChannel is
+// the one flag the runtime knows; others are ignored). Gives nonzero when made; 0 for a size
+// outside 1-16384 in either direction, and then spriteNo holds no sprite.
+int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags);
+
+// Opens a drawing context on sprite spriteNo's pixels: (0, 0) is its top-left pixel, x grows to the
+// right, y downwards, everything is clipped to the sprite. The context starts in DrawOverwrite
+// mode with the default font (fontconfig's default face at 16 pixels). Gives nonzero when open; 0
+// when the sprite does not exist or a context is already open.
+int64_t BeginSpriteDrawing(int64_t spriteNo);
+
+// Drawing modes of SetDrawMode.
+inline constexpr int64_t DrawOverwrite = 256;  // drawing replaces all four channels of a pixel
+inline constexpr int64_t DrawBlend = 16;       // drawing lays the colour over the pixel by its alpha
+
+// Chooses how later drawing in the open context writes pixels: DrawOverwrite or DrawBlend.
+// Gives nonzero; 0, with the mode unchanged, for any other mode or when no context is open.
+int64_t SetDrawMode(int64_t mode);
+
+// Fills columns x to x + width - 1 and rows y to y + height - 1 of the open context, clipped to the
+// sprite, with the Colour32 `colour` by the current mode. DrawOverwrite replaces each pixel with the
+// colour. DrawBlend, for a colour of alpha a over a pixel of alpha d (integer arithmetic, quotients
+// truncated): a = 0 leaves the pixel; d = 0 takes the colour with alpha a; otherwise each channel
+// becomes (s·a·255 + p·(255 − a)·d) / (a·255 + (255 − a)·d) and the alpha (a·255 + (255 − a)·d) / 255.
+// Does nothing without a context or for an empty box.
+void FillBox(int64_t x, int64_t y, int64_t width, int64_t height, Colour32 colour);
+
+// Makes font fontNo's font the one DrawTextAt uses in the open context. A fontNo that holds no
+// font leaves the context's font as it is. Gives nonzero when the font was selected.
+int64_t SelectFont(int64_t fontNo);
+
+// Draws `text` on one line in the context's font with the top-left corner of its character cell at
+// (x, y). The text box is the text's advance width (the sum of its glyphs' advances) across and the
+// font's cell (ascent plus descent) down; only pixels inside the box and the sprite are touched.
+// The text is rendered white on black, smoothed as the desktop's font settings say, and each pixel's
+// coverage a = trunc((R + G + B) × frontAlpha / 765) lays the front colour over the pixel by the
+// DrawBlend rule (a = 0 leaves it). A back colour with alpha above 0 first fills the text box by the
+// current mode; alpha 0 changes nothing. Gives x plus the text's advance width; x for an empty text,
+// without a context, or without a usable font.
+int64_t DrawTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour);
+
+// Closes the open drawing context: from now on the sprite is drawn with exactly the pixels the
+// context left, alpha included. Does nothing when no context is open.
+void EndDrawing();
+
+// ---------------------------------------------------------------------------------------------
+// Fonts
+
+// Makes a system font from a face name and a size in points and keeps it under fontNo, destroying
+// the font kept there before (pictures drawn with it are unaffected). The face is matched by name
+// through fontconfig; a name no installed face bears gets the nearest face and does not fail.
+// Characters the face lacks are drawn by a face that has them. The character (em) height is
+// points × dpi / 72 pixels, rounded half away from zero, with the desktop's logical font dpi
+// (96 unless the desktop sets another). Gives nonzero when made; 0 when no font could be made
+// (a height under 1 pixel included), and then fontNo holds no font.
+int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing sprites into the frame
+//
+// Placement for every draw: (x, y) is the top-left corner of the sprite's unturned drawn
+// rectangle, w × h being its drawn size (SetSpriteSize, else its own size); unturned it covers
+// columns x to x + w - 1 and rows y to y + h - 1. A turned sprite turns about the rectangle's
+// centre (x + w/2, y + h/2), clockwise on screen for positive angles. Each frame pixel whose
+// centre the turned rectangle covers takes the nearest sprite pixel, without filtering. Nothing is
+// drawn when the sprite does not exist, no display is open, or the unturned rectangle does not
+// overlap the display by at least one pixel (so a turned sprite whose corner alone reaches in is
+// not drawn); otherwise the drawing is clipped to the display.
+
+// Draws the sprite opaquely: its colours replace the frame's, its alpha is ignored.
+void DrawSprite(int64_t sprite, int64_t x, int64_t y);
+
+// Draws the sprite blended by its alpha times intensity/255: with a = (alpha/255) × (intensity/255),
+// new colour = sprite × a + frame × (1 − a), rounded to nearest. The intensity scales opacity only,
+// never the colour. Intensity outside 0-255 is clamped. The form without an intensity uses 255.
+void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y, int64_t intensity);
+void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y);
+
+// Sets (mode 0) or adds to (any other mode) the sprite's angle, given in degrees and kept in
+// radians (π × degrees / 180) as a 32-bit float; it applies to every later draw. A sprite number
+// that holds no sprite is ignored.
+void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode);
+
+// Sets the size in pixels the sprite is drawn at from now on; -1 for either restores the sprite's
+// own size in that direction. The whole picture is stretched or shrunk to it. Other negative sizes
+// leave that direction as it was; 0 makes the sprite draw nothing. A sprite number that holds no
+// sprite is ignored.
+void SetSpriteSize(int64_t sprite, int64_t width, int64_t height);
+
+// A number drawn uniformly from 0 to max inclusive (xoshiro256**). The generator seeds itself on
+// first use from the clock and the calling thread, so runs differ, unless the machine fixes a seed
+// (the headless one does, so its runs repeat). Gives 0 for a max below 0.
+int64_t RandomUpTo(int64_t max);
+
+// ---------------------------------------------------------------------------------------------
+// The data area
+//
+// A read-only, ordered list of zero-terminated UTF-16 strings embedded in the program; a label is
+// the index of the string a block begins with.
+
+// Places the data reader on string `label`. Gives nonzero; 0, with the reader left where it was,
+// for a label outside the data area (the index just past the last string is inside: it is the end).
+int64_t SetDataCursor(int64_t label);
+
+// The string at the data reader, without its terminator, and moves the reader onto the next string.
+// At the end of the data area it gives an empty string and the reader stays put.
+std::u16string ReadDataText();
+
+// ---------------------------------------------------------------------------------------------
+// Memory blocks
+//
+// Addresses are int64_t. Operations that take an address and a size use the bytes only when they
+// lie wholly inside one live block; anything else fails (or, without a result, does nothing), so
+// no call can reach memory the runtime did not hand out.
+
+// Allocates a block of size bytes, every byte 0, and gives its address; 0 when size is 0 or less,
+// above 1 GiB, or no memory is left. The block lives until the runtime closes.
+int64_t AllocBlock(int64_t size);
+
+// Stores the low 8 bits of value at address. An address outside every live block writes nothing.
+void PutByte(int64_t address, int64_t value);
+
+// ---------------------------------------------------------------------------------------------
+// Unpacking and loading
+
+// The LZMA method's id: the letters l, z, m, a as a big-endian four-character code.
+inline constexpr int64_t LzmaMethod = 0x6C7A6D61;
+
+// Unpacks the sourceSize bytes at source with method `method` into target, stopping once
+// targetSize bytes came out, and gives the number of bytes written. LzmaMethod reads 5 bytes of
+// coder properties ((pb × 5 + lp) × 9 + lc, then the dictionary size, little-endian) and the raw
+// stream after them. Gives targetSize only when exactly that many bytes came out; 0 for an unknown
+// method (target untouched), bad properties, a damaged or truncated stream, an end marker before
+// targetSize, a sourceSize under 5, a negative size, or a range outside the live blocks (bytes
+// already produced stay in target). Reads nothing past source + sourceSize, writes nothing past
+// target + targetSize; a hostile dictionary size cannot take more memory than targetSize needs.
+int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t targetSize, int64_t method);
+
+// Decodes the picture in the byteCount bytes at address and makes it sprite spriteNo (freeing the
+// sprite there before): BMP first (1 bit black and white; 4 and 8 bits through the colour table;
+// 8-bit run-length; 16-bit 5-5-5, and 5-6-5 with bit fields; 24 and 32 bits), then the bare JPEG 2000
+// codestream (3 or more components). The sprite has the picture's size and colours, row 0 the top
+// row; pure black pixels get alpha 0, all others 255. The bytes are copied; they may change
+// afterwards. Gives nonzero when made; 0 when neither format accepts the bytes, the picture is
+// malformed or larger than 16384 in either direction, or the range is outside the live blocks, and
+// then spriteNo holds no picture.
+int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
+
+// Loads the tracker module in the byteCount bytes at address (the player recognises the format) as
+// music number `music`, at its first order entry, row 0, master volume 512, following the module's
+// own backward jumps without limit, and makes its output ring (204,800 bytes of 44,100 Hz 16-bit
+// stereo PCM). It does not start playing. A music already under that number is stopped and freed
+// first. Gives nonzero when loaded; 0 when no module is recognised or the range is outside the live
+// blocks, and then `music` holds no music.
+int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount);
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+// Starts playing a loaded module through the sound output. A music already playing is stopped
+// first and its feeder waited for. Playback starts at the player's current position (the first
+// order entry, row 0, for a module just loaded): the first block of 25,600 frames is rendered into
+// the first half of the ring, the feeder thread is started, and the ring plays in a loop from its
+// start. The feeder wakes every 10 ms and, whenever the play position has moved into the half it
+// waits for, renders the next block into the other half. Gives 1 when the feeder was started; 0 when
+// it could not be (the ring then plays its first block over and over), when `music` holds no music,
+// or when the sound output was not started.
+int64_t StartMusic(int64_t music);
+
+// The row within the current pattern that the player reached at the end of the last block it
+// rendered (0 is a pattern's first row); 0 when `music` holds no music or is not playing. It changes
+// only when a block is rendered, about every 0.58 s, one to two blocks ahead of what is heard. A
+// module that has run out plays silence and keeps its last row.
+int64_t MusicRow(int64_t music);
+
 }  // namespace media

@@ -2,13 +2,16 @@
 // For the executables' main() and the tests; the greeting itself includes only media.h.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace media {
 
 class Platform;
+struct SpriteData;
 
 // Makes `platform` the machine for the next StartMediaRuntime; the runtime keeps it until another
 // one is installed. Call while the runtime is closed.
@@ -23,5 +26,10 @@ void InstallDataArea(std::span<const char16_t* const> strings);
 // Writes one line per call the greeting makes into the runtime to `out` (docs/trace.md); nullptr
 // turns the trace off. The runtime does not close `out`.
 void SetTraceOutput(std::FILE* out);
+
+// The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state
+// (nullptr for a number that holds none): for the runner's sprite dumps and the tests.
+std::vector<int64_t> SpriteNumbers();
+const SpriteData* InspectSprite(int64_t number);
 
 }  // namespace media

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     virtual int64_t fontDpi() = 0;
     // Takes down what start() brought up. Called last by CloseMediaRuntime.
     virtual void stop() = 0;
+    // A seed for the runtime's random numbers when the machine fixes one (so runs repeat);
+    // nullopt to seed from the clock and the calling thread.
+    virtual std::optional<uint64_t> fixedRandomSeed() { return std::nullopt; }
 
     // --- Sound output: 44,100 Hz, 16-bit signed, stereo
     // Opens the default output device, silent. False when there is none.

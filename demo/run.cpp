@@ -1,0 +1,59 @@
+// Entry, the start chain, preparation, the show loop and shut-down.
+#include "demo/run.h"
+
+#include "assets/asset_sizes.h"
+#include "demo/globals.h"
+#include "demo/steps.h"
+#include "media/media.h"
+
+namespace greeting {
+
+using namespace media;
+
+namespace {
+
+constexpr int64_t kPrimaryDisplay = 0;
+constexpr int64_t kEscapeKey = 1;
+constexpr int64_t kShowFrames = 1920;
+
+// Each call only if every call before it succeeded; the first that fails ends the run quietly.
+bool StartChain() {
+    return StartSoundOutput() && StartSpriteEngine() && StartKeyboardInput() &&
+           OpenFullScreen(ScreenWidth, ScreenHeight, QueryDesktopMode(kPrimaryDisplay).depth, u"Merry Xmas", 1);
+}
+
+void ShowLoop() {
+    for (;;) {
+        SampleKeyboard();
+        PresentFrame();
+        ClearFrame(0);
+        FrameCount = FrameCount + 1;
+        DrawBackground();
+        SnowPass();
+        DrawCaption();
+        if (IsKeyDown(kEscapeKey)) break;
+        if (FrameCount == kShowFrames) break;
+    }
+}
+
+}  // namespace
+
+int64_t RunGreeting() {
+    ZeroGlobals();
+    SetDataCursor(assets::PictureBlock);
+    StartMediaRuntime();
+    DesktopMode desktop = QueryDesktopMode(kPrimaryDisplay);
+    ScreenWidth = desktop.width;
+    ScreenHeight = desktop.height;
+    if (StartChain()) {
+        LoadAssets();
+        MakeTextSprites();
+        SeedSnowField();
+        ShowFirstFrame();
+        ShowLoop();
+    }
+    CloseMediaRuntime();
+    return ExitStatus;
+}
+
+}  // namespace greeting

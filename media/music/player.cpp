@@ -1,0 +1,49 @@
+#include "media/music/player.h"
+
+#include <climits>
+
+#include <libmodplug/modplug.h>
+
+namespace media::music {
+
+void configurePlayer() {
+    ModPlug_Settings settings;
+    ModPlug_GetSettings(&settings);
+    settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
+    settings.mChannels = 2;
+    settings.mBits = 16;
+    settings.mFrequency = 44100;
+    settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
+    settings.mStereoSeparation = 128;
+    settings.mMaxMixChannels = 32;
+    settings.mLoopCount = -1;
+    ModPlug_SetSettings(&settings);
+}
+
+std::unique_ptr<Module> Module::load(const uint8_t* bytes, size_t count) {
+    if (!bytes || count == 0 || count > size_t(INT_MAX)) return nullptr;
+    ModPlugFile* file = ModPlug_Load(bytes, int(count));
+    if (!file) return nullptr;
+    ModPlug_SetMasterVolume(file, 512);
+    return std::unique_ptr<Module>(new Module(file));
+}
+
+Module::Module(ModPlugFile* file) : file_(file) {}
+
+Module::~Module() { ModPlug_Unload(file_); }
+
+size_t Module::render(uint8_t* out, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        size_t ask = count - done;
+        if (ask > size_t(INT_MAX)) ask = size_t(INT_MAX);
+        int got = ModPlug_Read(file_, out + done, int(ask));
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    return done;
+}
+
+int32_t Module::row() { return int32_t(ModPlug_GetCurrentRow(file_)); }
+
+}  // namespace media::music

@@ -1,0 +1,56 @@
+// A loaded module streamed through the sound output: the output ring, filled in halves by a
+// feeder thread, and the row the player has reached.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/music/player.h"
+#include "media/platform/platform.h"
+
+namespace media::music {
+
+// The output ring: 204,800 bytes, 51,200 stereo 16-bit frames, about 1.16 s at 44,100 Hz; filled
+// in blocks of half its size (25,600 frames, about 0.58 s).
+inline constexpr size_t kRingBytes = 204'800;
+inline constexpr size_t kBlockBytes = kRingBytes / 2;
+// How often the feeder wakes, and how often a stop polls for the feeder to leave its loop.
+inline constexpr int64_t kFeederWakeMilliseconds = 10;
+
+class Stream {
+public:
+    // Loads the module and makes its ring; nullptr when the player recognises no module.
+    static std::unique_ptr<Stream> load(const uint8_t* bytes, size_t count);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Stops a playing stream first (waiting for its feeder), renders the first block into the
+    // first half of the ring, starts the feeder, and starts the ring playing from its start.
+    // Gives 1 when the feeder was started, 0 when it could not be (the ring still plays).
+    int64_t start(Platform& platform);
+    // Clears the playing flag, waits (polling every 10 ms) until the feeder has left its loop,
+    // and stops the ring. Does nothing when not playing.
+    void stop(Platform& platform);
+    // The row the player reached at the end of the last block rendered; 0 when not playing.
+    int64_t row() const;
+
+private:
+    explicit Stream(std::unique_ptr<Module> module);
+    // Renders the next block into half 0 or 1 of the ring and publishes the player's row.
+    void renderBlock(int half);
+    // The feeder's body: every 10 ms, once the play position is in the half it waits for, fill
+    // the other half, and then wait for that one.
+    void feed(Platform& platform);
+
+    std::unique_ptr<Module> module_;
+    std::vector<uint8_t> ring_;
+    std::unique_ptr<PlatformThread> feeder_;
+    std::atomic<bool> playing_{false};
+    std::atomic<bool> feederInLoop_{false};
+    std::atomic<int32_t> row_{0};
+};
+
+}  // namespace media::music

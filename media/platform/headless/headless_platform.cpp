@@ -1,0 +1,217 @@
+#include "media/platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace media::headless {
+namespace {
+
+constexpr int64_t kSoundRate = 44100;
+constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
+constexpr uint8_t kKeyDown = 0x80;
+constexpr int kEscape = 1;
+
+bool contains(const std::vector<int64_t>& passes, int64_t pass) {
+    return std::find(passes.begin(), passes.end(), pass) != passes.end();
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(Machine machine) : machine_(std::move(machine)) {
+    clock_.onTimePassing([this](int64_t from, int64_t to) { recordSound(from, to); });
+}
+
+HeadlessPlatform::~HeadlessPlatform() { clock_.onTimePassing(nullptr); }
+
+// --- The runtime as a whole
+
+void HeadlessPlatform::start() { log_.push_back("start"); }
+
+std::vector<DisplayMode> HeadlessPlatform::displayModes() { return machine_.displays; }
+
+int64_t HeadlessPlatform::fontDpi() { return machine_.fontDpi; }
+
+void HeadlessPlatform::stop() { log_.push_back("stop"); }
+
+std::optional<uint64_t> HeadlessPlatform::fixedRandomSeed() { return machine_.seed; }
+
+// --- Sound: the device plays 44,100 frames per second of virtual time.
+
+bool HeadlessPlatform::openSound() {
+    log_.push_back("openSound");
+    soundOpen_ = machine_.sound;
+    return soundOpen_;
+}
+
+void HeadlessPlatform::closeSound() {
+    log_.push_back("closeSound");
+    soundOpen_ = false;
+    ring_ = nullptr;
+}
+
+void HeadlessPlatform::startRing(const uint8_t* ring, size_t bytes) {
+    log_.push_back("startRing");
+    if (!soundOpen_ || bytes < kBytesPerSoundFrame) return;
+    ring_ = ring;
+    ringBytes_ = bytes - bytes % kBytesPerSoundFrame;
+    ringStartFrame_ = soundFrameAt(clock_.now());
+}
+
+void HeadlessPlatform::stopRing() {
+    log_.push_back("stopRing");
+    ring_ = nullptr;
+}
+
+int64_t HeadlessPlatform::soundFrameAt(int64_t nanoseconds) const {
+    return int64_t(__int128(nanoseconds) * kSoundRate / 1'000'000'000);
+}
+
+size_t HeadlessPlatform::ringPosition() {
+    if (!ring_) return 0;
+    int64_t frames = soundFrameAt(clock_.now()) - ringStartFrame_;
+    return size_t(frames) * kBytesPerSoundFrame % ringBytes_;
+}
+
+// Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays.
+void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
+    if (!machine_.recordSound || !soundOpen_) return;
+    for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
+        int16_t sample[2] = {0, 0};
+        if (ring_) {
+            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ringBytes_;
+            std::memcpy(sample, ring_ + at, sizeof sample);
+        }
+        played_.push_back(sample[0]);
+        played_.push_back(sample[1]);
+    }
+}
+
+// --- Display
+
+bool HeadlessPlatform::startSpriteEngine() {
+    log_.push_back("startSpriteEngine");
+    // The adapter lists 16- and 32-bit modes whatever the desktop's depth; the depth is judged
+    // when the display opens.
+    return machine_.renderer && !machine_.displays.empty();
+}
+
+bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth, const std::string&,
+                                   bool waitForVerticalBlank) {
+    log_.push_back("openDisplay");
+    if (displayOpen_ || machine_.displays.empty()) return false;
+    const DisplayMode& desktop = machine_.displays[0];
+    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) return false;
+    displayOpen_ = true;
+    vsync_ = waitForVerticalBlank;
+    width_ = width;
+    height_ = height;
+    frame_.assign(size_t(width * height), 0xFF000000u);
+    framesShown_ = 0;
+    pumps_ = 0;
+    openedAt_ = clock_.now();
+    return true;
+}
+
+void HeadlessPlatform::closeDisplay() {
+    log_.push_back("closeDisplay");
+    displayOpen_ = false;
+    frame_.clear();
+    frame_.shrink_to_fit();
+}
+
+bool HeadlessPlatform::inForeground(int64_t pass) const {
+    for (auto [from, to] : machine_.script.focusOut)
+        if (pass >= from && pass <= to) return false;
+    return true;
+}
+
+std::vector<WindowEvent> HeadlessPlatform::pumpEvents() {
+    const int64_t pass = ++pumps_;
+    const Script& script = machine_.script;
+    std::vector<WindowEvent> events;
+    if (inForeground(pass - 1) && !inForeground(pass)) events.push_back(WindowEvent::Deactivated);
+    if (!inForeground(pass - 1) && inForeground(pass)) events.push_back(WindowEvent::Activated);
+    if (contains(script.closeRequests, pass)) events.push_back(WindowEvent::CloseRequested);
+    for (auto [at, milliseconds] : script.deviceLost)
+        if (at == pass) lostUntil_ = clock_.now() + milliseconds * 1'000'000;
+    if (contains(script.deviceNeedsRestore, pass)) restoreDue_ = true;
+    if (contains(script.deviceBroken, pass)) broken_ = true;
+    return events;
+}
+
+DeviceCondition HeadlessPlatform::deviceCondition() {
+    if (broken_) return DeviceCondition::Broken;
+    if (clock_.now() < lostUntil_) return DeviceCondition::Lost;
+    if (restoreDue_) return DeviceCondition::NeedsRestore;
+    return DeviceCondition::Usable;
+}
+
+bool HeadlessPlatform::restoreDevice() {
+    restoreDue_ = false;
+    ++restores_;
+    return true;
+}
+
+bool HeadlessPlatform::present() {
+    if (!displayOpen_) return false;
+    ++framesShown_;
+    if (vsync_) {
+        // Exact refresh instants from the open, so rounding never drifts.
+        const int64_t hz = machine_.refreshHz > 0 ? machine_.refreshHz : 60;
+        const int64_t next = openedAt_ + int64_t(__int128(framesShown_) * 1'000'000'000 / hz);
+        clock_.sleep(next - clock_.now());
+    }
+    if (onFrameShown) onFrameShown({framesShown_, pumps_, clock_.now(), {frame_.data(), width_, height_}});
+    return true;
+}
+
+void HeadlessPlatform::discardFrame() {}
+
+void HeadlessPlatform::clearFrame(uint32_t colour) {
+    std::fill(frame_.begin(), frame_.end(), colour | 0xFF000000u);
+}
+
+void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
+                                  int64_t intensity) {
+    if (!displayOpen_) return;
+    raster::drawSprite({frame_.data(), width_, height_}, {sprite.pixels.data(), sprite.width, sprite.height},
+                       {where.x, where.y, where.width, where.height, where.angle}, blended, intensity);
+}
+
+bool HeadlessPlatform::uploadSprite(SpriteData&) {
+    if (!displayOpen_) return false;
+    ++uploads_;
+    return true;
+}
+
+std::vector<uint32_t> HeadlessPlatform::captureFrame() { return frame_; }
+
+// --- Keyboard: the snapshot of pass N is the one taken just before its present.
+
+bool HeadlessPlatform::startKeyboard() {
+    log_.push_back("startKeyboard");
+    return machine_.keyboard;
+}
+
+void HeadlessPlatform::stopKeyboard() { log_.push_back("stopKeyboard"); }
+
+bool HeadlessPlatform::readKeyboard(uint8_t keys[256]) {
+    const int64_t pass = pumps_ + 1;
+    if (!displayOpen_ || !inForeground(pass)) return false;
+    std::memset(keys, 0, 256);
+    const int64_t from = machine_.script.escapeFrom;
+    if (from > 0 && pass >= from) keys[kEscape] = kKeyDown;
+    return true;
+}
+
+// --- Clock and threads
+
+int64_t HeadlessPlatform::nowNanoseconds() { return clock_.now(); }
+
+void HeadlessPlatform::sleepMilliseconds(int64_t milliseconds) { clock_.sleep(milliseconds * 1'000'000); }
+
+std::unique_ptr<PlatformThread> HeadlessPlatform::startThread(std::function<void()> body) {
+    return clock_.startThread(std::move(body));
+}
+
+}  // namespace media::headless

@@ -1,0 +1,142 @@
+// The headless platform: a machine that is described, not discovered.
+//
+// For the tests and the headless runner. Its displays, sound device, renderer and keyboard are
+// settings; what the user does (Escape, focus, a close request) and what the display device does
+// (lost, broken, needing restore) are scripted per pass; its clock is virtual, advanced by one
+// refresh period per frame shown, so a full show takes well under a second and a run with a given
+// seed repeats exactly: the same trace, the same frames, the same sound.
+//
+// Limits: frames are drawn by the CPU reference rasterizer (media/raster) into a 32-bit buffer
+// whatever the depth; nothing is shown anywhere. Depends on media/raster and the C++ thread library.
+//
+// A pass is counted by the runtime's presents: pass N is the one whose PresentFrame is the N-th
+// call. Its keyboard snapshot comes just before that call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/platform/headless/virtual_clock.h"
+#include "media/platform/platform.h"
+#include "media/raster/raster.h"
+
+namespace media::headless {
+
+struct Script {
+    int64_t escapeFrom = 0;                                   // Escape held down from this pass on; 0: never
+    std::vector<std::pair<int64_t, int64_t>> focusOut;        // the window in the background for passes N to M
+    std::vector<int64_t> closeRequests;                       // a close request arrives in pass N
+    std::vector<std::pair<int64_t, int64_t>> deviceLost;      // in pass N the device is lost for M milliseconds
+    std::vector<int64_t> deviceBroken;                        // the device breaks for good in pass N
+    std::vector<int64_t> deviceNeedsRestore;                  // in pass N the device needs restoring
+};
+
+struct Machine {
+    std::vector<DisplayMode> displays{{1920, 1080, 32}};
+    bool sound = true;
+    bool renderer = true;
+    bool keyboard = true;
+    int64_t refreshHz = 60;
+    int64_t fontDpi = 96;
+    uint64_t seed = 1;
+    bool recordSound = false;  // keep what the sound device plays (stereo 16-bit frames)
+    Script script;
+};
+
+// A frame as the display showed it.
+struct ShownFrame {
+    int64_t number;          // 1 for the first present
+    int64_t pass;
+    int64_t timeNanoseconds;
+    raster::ConstCanvas pixels;
+};
+
+class HeadlessPlatform final : public Platform {
+public:
+    explicit HeadlessPlatform(Machine machine);
+    ~HeadlessPlatform() override;
+
+    // Called for every frame shown, on the main thread.
+    std::function<void(const ShownFrame&)> onFrameShown;
+
+    int64_t framesShown() const { return framesShown_; }
+    int64_t passes() const { return pumps_; }
+    int64_t restores() const { return restores_; }
+    int64_t uploads() const { return uploads_; }
+    // The machine-level calls made, in order ("openSound", "startRing", "closeDisplay", ...), except
+    // those of every pass.
+    const std::vector<std::string>& log() const { return log_; }
+    // What the sound device played since it opened, interleaved left/right, when recordSound is set.
+    const std::vector<int16_t>& soundPlayed() const { return played_; }
+    VirtualClock& clock() { return clock_; }
+
+    void start() override;
+    std::vector<DisplayMode> displayModes() override;
+    int64_t fontDpi() override;
+    void stop() override;
+    std::optional<uint64_t> fixedRandomSeed() override;
+
+    bool openSound() override;
+    void closeSound() override;
+    void startRing(const uint8_t* ring, size_t bytes) override;
+    void stopRing() override;
+    size_t ringPosition() override;
+
+    bool startSpriteEngine() override;
+    bool openDisplay(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
+                     bool waitForVerticalBlank) override;
+    void closeDisplay() override;
+    std::vector<WindowEvent> pumpEvents() override;
+    DeviceCondition deviceCondition() override;
+    bool restoreDevice() override;
+    bool present() override;
+    void discardFrame() override;
+    void clearFrame(uint32_t colour) override;
+    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity) override;
+    bool uploadSprite(SpriteData& sprite) override;
+    std::vector<uint32_t> captureFrame() override;
+
+    bool startKeyboard() override;
+    void stopKeyboard() override;
+    bool readKeyboard(uint8_t keys[256]) override;
+
+    int64_t nowNanoseconds() override;
+    void sleepMilliseconds(int64_t milliseconds) override;
+    std::unique_ptr<PlatformThread> startThread(std::function<void()> body) override;
+
+private:
+    bool inForeground(int64_t pass) const;
+    void recordSound(int64_t from, int64_t to);
+    int64_t soundFrameAt(int64_t nanoseconds) const;
+
+    Machine machine_;
+    VirtualClock clock_;
+    std::vector<std::string> log_;
+
+    // Display.
+    bool displayOpen_ = false;
+    bool vsync_ = false;
+    int64_t width_ = 0;
+    int64_t height_ = 0;
+    std::vector<uint32_t> frame_;
+    int64_t framesShown_ = 0;
+    int64_t pumps_ = 0;
+    int64_t restores_ = 0;
+    int64_t uploads_ = 0;
+    int64_t lostUntil_ = -1;
+    bool restoreDue_ = false;
+    bool broken_ = false;
+    int64_t openedAt_ = 0;
+
+    // Sound.
+    bool soundOpen_ = false;
+    const uint8_t* ring_ = nullptr;
+    size_t ringBytes_ = 0;
+    int64_t ringStartFrame_ = 0;
+    std::vector<int16_t> played_;
+};
+
+}  // namespace media::headless

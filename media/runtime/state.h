@@ -1,0 +1,88 @@
+// The runtime's state behind the operations of media.h: what is started, the numbered resources,
+// memory blocks, the data reader, the keyboard snapshot and the display's active mark.
+// Main thread only; the music feeder sees nothing of it but its own stream.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "media/music/stream.h"
+#include "media/platform/platform.h"
+#include "media/raster/raster.h"
+#include "media/text/font.h"
+
+namespace media::runtime {
+
+enum class KeyboardState { NotStarted, NotClaimed, Claimed };
+
+struct MemoryBlock {
+    std::unique_ptr<uint8_t[]> bytes;
+    int64_t size = 0;
+    int64_t ordinal = 0;  // 1 for the first block allocated since start
+};
+
+struct DrawingContext {
+    SpriteData* sprite = nullptr;
+    raster::DrawMode mode = raster::DrawMode::Overwrite;
+    const text::Font* font = nullptr;
+};
+
+struct Runtime {
+    bool started = false;
+    std::vector<DisplayMode> displays;
+
+    // The start chain and the display.
+    bool soundOpen = false;
+    bool spriteEngine = false;
+    bool displayOpen = false;
+    bool active = false;
+    int64_t displayWidth = 0;
+    int64_t displayHeight = 0;
+
+    KeyboardState keyboard = KeyboardState::NotStarted;
+    std::array<uint8_t, 256> keys{};
+
+    std::map<int64_t, std::unique_ptr<SpriteData>> sprites;
+    DrawingContext context;
+
+    std::unique_ptr<text::FontSystem> fontSystem;
+    std::unique_ptr<text::Font> defaultFont;  // made when a context first needs it
+    std::map<int64_t, std::unique_ptr<text::Font>> fonts;
+
+    std::map<int64_t, std::unique_ptr<music::Stream>> music;
+
+    std::map<uintptr_t, MemoryBlock> blocks;  // by start address
+    int64_t blocksAllocated = 0;
+
+    size_t dataCursor = 0;
+
+    bool randomSeeded = false;
+    std::array<uint64_t, 4> random{};
+};
+
+// The one runtime of the process.
+Runtime& state();
+// The installed machine; nullptr before InstallPlatform.
+Platform* machine();
+// The data area InstallDataArea gave.
+std::span<const char16_t* const> dataArea();
+
+// The sprite under `number`, or nullptr.
+SpriteData* findSprite(int64_t number);
+// Makes (or replaces) sprite `number` with the given pixels at its own size and angle 0, and
+// uploads it when a display is open. Frees the sprite there before, even when the new one is
+// refused (it is then left empty). Gives the new sprite.
+SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels);
+// Uploads the sprite to the display's device when a display is open.
+void uploadIfShown(SpriteData& sprite);
+
+// The bytes from address to address + size when they lie wholly inside one live block, else nullptr.
+uint8_t* blockRange(int64_t address, int64_t size);
+// The block holding `address` (ordinal and offset for the trace), or nullptr.
+const MemoryBlock* blockHolding(int64_t address, int64_t* offset);
+
+}  // namespace media::runtime

@@ -1,0 +1,114 @@
+#include "media/runtime/trace.h"
+
+#include <charconv>
+
+#include "media/runtime/state.h"
+#include "media/runtime/utf.h"
+#include "media/setup.h"
+
+namespace media {
+
+void SetTraceOutput(std::FILE* out) { runtime::traceOutput = out; }
+
+namespace runtime {
+
+std::FILE* traceOutput = nullptr;
+
+namespace {
+
+void appendEscape(std::string& out, uint32_t unit) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(unit));
+    out += buffer;
+}
+
+// A JSON string literal in UTF-8; unpaired surrogates are kept as \u escapes.
+void appendJsonString(std::string& out, std::u16string_view text) {
+    out += '"';
+    forEachCodePoint(text, [&](uint32_t c, bool unpaired) {
+        if (unpaired || c < 0x20) {
+            appendEscape(out, c);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else {
+            appendUtf8(out, c);
+        }
+    });
+    out += '"';
+}
+
+void appendInteger(std::string& out, int64_t value) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+}  // namespace
+
+TraceLine::TraceLine(std::string_view name) : line_(name) {}
+
+void TraceLine::arg(int64_t value) {
+    line_ += ' ';
+    appendInteger(line_, value);
+}
+
+void TraceLine::arg(float value) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    line_ += ' ';
+    line_.append(buffer, end);
+}
+
+void TraceLine::arg(std::u16string_view value) {
+    line_ += ' ';
+    appendJsonString(line_, value);
+}
+
+void TraceLine::arg(Address value) {
+    line_ += ' ';
+    if (value.value == 0) {
+        line_ += '0';
+        return;
+    }
+    int64_t offset = 0;
+    const MemoryBlock* block = blockHolding(value.value, &offset);
+    if (!block) {
+        line_ += "@?";
+        return;
+    }
+    line_ += '@';
+    appendInteger(line_, block->ordinal);
+    line_ += '+';
+    appendInteger(line_, offset);
+}
+
+void TraceLine::result(int64_t value) {
+    line_ += " ->";
+    arg(value);
+}
+
+void TraceLine::result(const DesktopMode& mode) {
+    line_ += " ->";
+    arg(mode.width);
+    arg(mode.height);
+    arg(mode.depth);
+}
+
+void TraceLine::result(const std::u16string& value) {
+    line_ += " ->";
+    arg(std::u16string_view(value));
+}
+
+void TraceLine::result(Address value) {
+    line_ += " ->";
+    arg(value);
+}
+
+void TraceLine::end() {
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), traceOutput);
+}
+
+}  // namespace runtime
+}  // namespace media

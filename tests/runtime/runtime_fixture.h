@@ -1,0 +1,31 @@
+// A started runtime on a small headless machine, closed after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "media/media.h"
+#include "media/setup.h"
+#include "tests/support/headless_show.h"
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    media::headless::HeadlessPlatform& machine(media::headless::Machine m = testing_support::smallMachine()) {
+        platform_ = &testing_support::installMachine(std::move(m));
+        return *platform_;
+    }
+    // Starts the runtime (on the small machine unless machine() chose another).
+    void start() {
+        if (!platform_) machine();
+        media::StartMediaRuntime();
+    }
+    // Starts the runtime and opens its display.
+    void startShown() {
+        start();
+        media::DesktopMode mode = media::QueryDesktopMode(0);
+        ASSERT_TRUE(media::StartSpriteEngine());
+        ASSERT_TRUE(media::OpenFullScreen(mode.width, mode.height, mode.depth, u"test", 1));
+    }
+    void TearDown() override { media::CloseMediaRuntime(); }
+
+    media::headless::HeadlessPlatform* platform_ = nullptr;
+};
