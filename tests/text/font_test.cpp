@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace media::text {
 namespace {
 
+using testing::CaseFailures;
 using testing::inkAt;
 using testing::inkBox;
 using testing::saveCase;
@@ -47,8 +49,10 @@ TEST_F(FontTest, GlyphCharactersComeFromAFallbackFaceOnThePrimaryBaseline) {
     const std::unique_ptr<Font> dejaVu = openFont("DejaVu Sans", 32);
     ASSERT_TRUE(arial && dejaVu);
     for (const char16_t character : kGlyphCharacters) {
+        const CaseFailures failures;
         const std::u16string text(1, character);
-        const std::string name = "fallback-U+" + std::to_string(static_cast<int>(character));
+        char name[32];
+        std::snprintf(name, sizeof name, "fallback-U+%04X", static_cast<unsigned>(character));
         const Rendering fromArial = arial->render(text);
         const Rendering fromDejaVu = dejaVu->render(text);
         const auto arialInk = inkBox(fromArial);
@@ -62,7 +66,7 @@ TEST_F(FontTest, GlyphCharactersComeFromAFallbackFaceOnThePrimaryBaseline) {
             EXPECT_EQ(arialInk->top, dejaVuInk->top - 1) << name;
             EXPECT_EQ(arialInk->left, dejaVuInk->left) << name;
         }
-        if (::testing::Test::HasFailure()) saveCase(name, fromArial, &fromDejaVu);
+        if (failures.any()) saveCase(name, fromArial, fromDejaVu);
     }
 }
 
@@ -107,7 +111,7 @@ TEST_F(FontTest, LeadingSpaceOfMerryHoldsNoInk) {
     const auto ink = inkBox(image);
     ASSERT_TRUE(ink);
     EXPECT_LE(ink->left, space + 3) << "the M starts right after the space";
-    if (HasFailure()) saveCase("merry-leading-space", image, &expected);
+    if (HasFailure()) saveCase("merry-leading-space", image, expected);
 }
 
 TEST_F(FontTest, UnknownFamilyGetsTheNearestFace) {
@@ -153,11 +157,12 @@ TEST_F(FontTest, RenderingIsAlwaysTheAdvanceByTheCell) {
         {"pair-no-face-has", u"\xDB80\xDC00"},  // U+F0000, private use
     };
     for (const auto& c : cases) {
+        const CaseFailures failures;
         const Rendering image = font->render(c.text);
         EXPECT_TRUE(wellFormed(image)) << c.name;
         EXPECT_EQ(image.width, font->advance(c.text)) << c.name;
         EXPECT_EQ(image.height, cell) << c.name;
-        if (HasFailure()) saveCase(std::string("box-") + c.name, image);
+        if (failures.any()) saveCase(std::string("box-") + c.name, image);
     }
 }
 
@@ -169,7 +174,7 @@ TEST_F(FontTest, CharactersNoFaceHasDrawTheMissingGlyph) {
     EXPECT_GT(lone.width, 0);
     EXPECT_TRUE(inkBox(lone)) << "the missing-glyph box has ink";
     EXPECT_EQ(lone.rgb, unknown.rgb);
-    if (HasFailure()) saveCase("missing-glyph", lone, &unknown);
+    if (HasFailure()) saveCase("missing-glyph", lone, unknown);
 }
 
 TEST(FontSystemLifetime, FontsOutliveTheirSystemAndSystemsRestart) {

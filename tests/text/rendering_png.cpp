@@ -1,5 +1,6 @@
 #include "rendering_png.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -29,9 +30,30 @@ bool saveRenderingPng(const std::string& path, const Rendering& image) {
     return true;
 }
 
-void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering* expected) {
+void saveCase(const std::string& caseName, const Rendering& drawn) {
     saveRenderingPng(caseName + "-drawn.png", drawn);
-    if (expected != nullptr) saveRenderingPng(caseName + "-expected.png", *expected);
+}
+
+void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected) {
+    saveCase(caseName, drawn);
+    saveRenderingPng(caseName + "-expected.png", expected);
+}
+
+namespace {
+
+const ::testing::TestResult& currentResult() {
+    return *::testing::UnitTest::GetInstance()->current_test_info()->result();
+}
+
+}  // namespace
+
+CaseFailures::CaseFailures() : partsBefore_(currentResult().total_part_count()) {}
+
+bool CaseFailures::any() const {
+    const ::testing::TestResult& result = currentResult();
+    for (int i = partsBefore_; i < result.total_part_count(); ++i)
+        if (result.GetTestPartResult(i).failed()) return true;
+    return false;
 }
 
 }  // namespace media::text::testing

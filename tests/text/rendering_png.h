@@ -11,7 +11,19 @@ namespace media::text::testing {
 // Returns false when the file cannot be written or the rendering is empty.
 bool saveRenderingPng(const std::string& path, const Rendering& image);
 
-// Saves `<caseName>-drawn.png`, and `<caseName>-expected.png` when `expected` is given.
-void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering* expected = nullptr);
+// Saves `<caseName>-drawn.png`, and `<caseName>-expected.png` when an expected image is given.
+void saveCase(const std::string& caseName, const Rendering& drawn);
+void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected);
+
+// Tells whether the running test failed since this was made, so a loop over cases can save the
+// images of exactly the cases that failed.
+class CaseFailures {
+public:
+    CaseFailures();
+    bool any() const;
+
+private:
+    int partsBefore_;
+};
 
 }  // namespace media::text::testing

@@ -13,6 +13,7 @@
 namespace media::text {
 namespace {
 
+using testing::CaseFailures;
 using testing::pixelAt;
 using testing::saveCase;
 
@@ -98,7 +99,7 @@ TEST(Smoothing, SystemDefaultIsGreyscale) {
     EXPECT_GT(counts.ink, 0);
     EXPECT_GT(counts.partial, 0) << "no soft edges";
     EXPECT_EQ(counts.unequal, 0) << "coloured pixels in greyscale smoothing";
-    if (HasFailure()) saveCase("smoothing-default", image, &(const Rendering&)greyOf(image));
+    if (HasFailure()) saveCase("smoothing-default", image, greyOf(image));
 }
 
 TEST(Smoothing, AntialiasOffGivesOnlyBlackAndWhite) {
@@ -112,7 +113,7 @@ TEST(Smoothing, AntialiasOffGivesOnlyBlackAndWhite) {
     if (HasFailure()) {
         Rendering expected = image;
         for (uint8_t& v : expected.rgb) v = v >= 128 ? 255 : 0;
-        saveCase("smoothing-mono", image, &expected);
+        saveCase("smoothing-mono", image, expected);
     }
 }
 
@@ -130,16 +131,18 @@ TEST(Smoothing, SubpixelOrdersGiveColouredFringesInTheirOrder) {
         const Rendering& image;
     } cases[] = {{"rgb", rgb}, {"bgr", bgr}, {"vrgb", vrgb}, {"vbgr", vbgr}};
     for (const auto& c : cases) {
+        const CaseFailures failures;
         const PixelCounts counts = countPixels(c.image);
         EXPECT_GT(counts.ink, 0) << c.name;
         EXPECT_GT(counts.unequal, counts.ink / 10) << c.name << ": few coloured pixels";
-        if (HasFailure()) saveCase(std::string("smoothing-") + c.name, c.image, &(const Rendering&)greyOf(c.image));
+        if (failures.any()) saveCase(std::string("smoothing-") + c.name, c.image, greyOf(c.image));
     }
     // The reversed orders are the same rendering with red and blue exchanged.
+    const CaseFailures failures;
     EXPECT_EQ(bgr.rgb, swapRedBlue(rgb).rgb);
     EXPECT_EQ(vbgr.rgb, swapRedBlue(vrgb).rgb);
     EXPECT_NE(rgb.rgb, vrgb.rgb);
-    if (HasFailure()) saveCase("smoothing-bgr-vs-rgb", bgr, &(const Rendering&)swapRedBlue(rgb));
+    if (failures.any()) saveCase("smoothing-bgr-vs-rgb", bgr, swapRedBlue(rgb));
 }
 
 TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
@@ -154,8 +157,7 @@ TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
     const Rendering standard = filtered("lcddefault");
     EXPECT_GT(countPixels(none).ink, 0);
     EXPECT_NE(none.rgb, standard.rgb);
-    // Unfiltered subpixels are harsher: more pixels whose channels disagree strongly.
-    if (HasFailure()) saveCase("lcd-filter", none, &standard);
+    if (HasFailure()) saveCase("lcd-filter", none, standard);
 }
 
 }  // namespace
