@@ -20,6 +20,9 @@ struct FaceSettings {
 // Reads antialias, rgba, lcdfilter, hinting, hintstyle and autohint from a pattern that
 // FcFontMatch returned. A property the pattern lacks takes the usual client default: antialias
 // on, rgba unknown (greyscale), hinting on, hintstyle full, lcdfilter default, no autohint.
+// Hinting off or hintstyle none loads unhinted; otherwise monochrome hints for the mono target,
+// slight for the light target, medium the normal target, and full the normal target (LCD or
+// LCD_V when smoothing by subpixels).
 FaceSettings faceSettings(const FcPattern* matched);
 
 }  // namespace media::text
