@@ -29,11 +29,14 @@ class FontSystem;
 class Font {
 public:
     virtual ~Font() = default;
-    // Advance width of the text in pixels.
+    // Advance width of the text in pixels: the sum of its glyphs' hinted advances, no kerning;
+    // the width that render() gives. 0 for an empty text.
     virtual int64_t advance(std::u16string_view text) const = 0;
     // Renders the text on one line, top-left of its cell at (0, 0), smoothed as fontconfig's
     // settings for the face say (monochrome, greyscale or subpixel). Characters the face lacks
-    // come from a face fontconfig finds for them.
+    // come from a face fontconfig finds for them, set on this face's baseline; a character no face
+    // has, an unpaired surrogate included, is drawn as this face's missing glyph. An image that
+    // would exceed 256 MiB is not made: the result is then 0 × 0.
     virtual Rendering render(std::u16string_view text) const = 0;
 };
 

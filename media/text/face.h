@@ -1,0 +1,51 @@
+// One FreeType face, loaded from a fontconfig match and sized to an em height in pixels.
+#pragma once
+
+#include "media/text/face_settings.h"
+#include "media/text/library.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace media::text {
+
+class LoadedFace {
+public:
+    // Loads the file and face index that `matched` (a result of FcFontMatch) names and sets its
+    // em to `emPixels`. nullptr when the pattern names no file, the face cannot be loaded or it
+    // has no size of that em (a bitmap-only face, or em outside 1..65535).
+    static std::unique_ptr<LoadedFace> load(std::shared_ptr<FontLibrary> library, const FcPattern* matched,
+                                            int64_t emPixels);
+    ~LoadedFace();
+    LoadedFace(const LoadedFace&) = delete;
+    LoadedFace& operator=(const LoadedFace&) = delete;
+
+    // The glyph index of a character, 0 when the face lacks it.
+    FT_UInt glyphIndex(char32_t character) const;
+    // Loads glyph `index` into the face's glyph slot, hinted as the settings say. nullptr on failure.
+    FT_GlyphSlot loadGlyph(FT_UInt index) const;
+    // The hinted advance of glyph `index` in whole pixels; 0 when it cannot be loaded.
+    int64_t advance(FT_UInt index) const;
+
+    // Whole pixels above and below the baseline, from the face's size metrics.
+    int64_t ascent() const;
+    int64_t descent() const;
+
+    const FaceSettings& settings() const { return settings_; }
+    const FontLibrary& library() const { return *library_; }
+    // The file and face index, which tell two matches of the same face apart.
+    const std::string& file() const { return file_; }
+    int index() const { return index_; }
+
+private:
+    LoadedFace(std::shared_ptr<FontLibrary> library, FT_Face face, FaceSettings settings, std::string file,
+               int index);
+    std::shared_ptr<FontLibrary> library_;
+    FT_Face face_;
+    FaceSettings settings_;
+    std::string file_;
+    int index_;
+};
+
+}  // namespace media::text

@@ -1,1 +1,0 @@
-#include "media/text/font.h"

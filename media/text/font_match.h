@@ -1,0 +1,26 @@
+// Choosing faces through fontconfig: by family name, or by a character they must have.
+#pragma once
+
+#include "media/text/library.h"
+
+#include <cstdint>
+#include <string>
+
+namespace media::text {
+
+// A request for a regular upright face of the family at the em (in pixels), before any
+// substitution. An empty family asks for nothing in particular (the default face).
+// nullptr when fontconfig cannot build the pattern.
+PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels);
+
+// The face fontconfig matches to the request after its substitutions, render settings included
+// (FcFontMatch applies the configuration's font rules). A family no face bears gets the nearest
+// face. nullptr when nothing matches (no fonts at all).
+PatternPtr matchFace(const FontLibrary& library, const FcPattern* request);
+
+// The face fontconfig matches to the request when it must also hold `character`: the fallback
+// for a character the requested face lacks. May still lack the character when no face has it;
+// nullptr when nothing matches.
+PatternPtr matchFaceWith(const FontLibrary& library, const FcPattern* request, char32_t character);
+
+}  // namespace media::text
