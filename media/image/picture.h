@@ -19,17 +19,26 @@ struct RgbImage {
 
 // Largest width or height accepted; anything larger is refused before anything is allocated.
 inline constexpr int64_t kMaxPictureSide = 16384;
+// Largest width × height accepted (4096 × 4096), so that a few header bytes cannot ask for
+// gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside OpenJPEG.
+inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
 
 // True when the bytes start like a BMP this decoder takes on: "BM" and both reserved fields 0.
 bool looksLikeBmp(const uint8_t* bytes, size_t count);
 // Decodes a BMP; nullopt when it is not one or is malformed or of an unsupported variant.
+// Taken: 1 bit (black for bit 0, white for bit 1, the colour table unused), 4 and 8 bits through
+// the colour table (an index past the table gives black), 8-bit run-length encoding (pixels it
+// does not write stay black), 16 bits as 5-5-5 or, with bit fields, exactly the 5-6-5 or 5-5-5
+// masks, 24 and 32 bits as B, G, R; positive heights (bottom-up rows) only; info headers of 40,
+// 52, 56, 108 or 124 bytes. 5- and 6-bit channels widen by repeating their top bits (31 -> 255).
 std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count);
 
 // True when the bytes start FF 4F FF 51 (SOC then SIZ).
 bool looksLikeJ2k(const uint8_t* bytes, size_t count);
-// Decodes a bare codestream at full resolution, all layers; nullopt when it fails or has fewer
-// than 3 components. Other precisions, signed and subsampled components are scaled to 8 bits
-// and upsampled.
+// Decodes a bare codestream at full resolution, all layers; nullopt when it fails, is truncated,
+// or has fewer than 3 or more than 4 components. Components 0, 1, 2 give R, G, B; a 4th is unused.
+// Other precisions are scaled to 8 bits, signed components shifted to unsigned, and subsampled
+// components upsampled to the image grid by nearest sample.
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count);
 
 // BMP first, then JPEG 2000: the first format that recognises the bytes decodes them.

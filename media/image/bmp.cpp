@@ -1,0 +1,226 @@
+// The BMP decoder: file and info header, colour table, the uncompressed depths and 8-bit
+// run-length encoding, to RGB with the top row first.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "media/image/byte_reader.h"
+#include "media/image/picture.h"
+
+namespace media::image {
+namespace {
+
+constexpr uint64_t kFileHeaderSize = 14;
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionBitFields = 3;
+// Bit-field masks sit right after the 40-byte info header, whether they follow it (header 40) or
+// belong to a larger header (52, 56, 108, 124): file offsets 54, 58, 62 either way.
+constexpr uint64_t kMaskOffset = kFileHeaderSize + 40;
+
+enum class Layout { Mono, Indexed4, Indexed8, Rle8, Rgb555, Rgb565, Bgr24, Bgrx32 };
+
+struct BmpHeader {
+    int64_t width = 0;
+    int64_t height = 0;
+    uint16_t bitsPerPixel = 0;
+    uint64_t infoHeaderSize = 0;
+    uint64_t pixelOffset = 0;
+    uint32_t coloursUsed = 0;
+    Layout layout = Layout::Mono;
+};
+
+using Rgb = std::array<uint8_t, 3>;
+
+bool isKnownInfoHeaderSize(uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t compression) {
+    if (compression == kCompressionNone) {
+        switch (bits) {
+            case 1: return Layout::Mono;
+            case 4: return Layout::Indexed4;
+            case 8: return Layout::Indexed8;
+            case 16: return Layout::Rgb555;
+            case 24: return Layout::Bgr24;
+            case 32: return Layout::Bgrx32;
+            default: return std::nullopt;
+        }
+    }
+    if (compression == kCompressionRle8 && bits == 8) return Layout::Rle8;
+    if (compression == kCompressionBitFields && bits == 16) {
+        auto red = in.u32(kMaskOffset), green = in.u32(kMaskOffset + 4), blue = in.u32(kMaskOffset + 8);
+        if (!red || !green || !blue) return std::nullopt;
+        if (*red == 0xF800 && *green == 0x07E0 && *blue == 0x001F) return Layout::Rgb565;
+        if (*red == 0x7C00 && *green == 0x03E0 && *blue == 0x001F) return Layout::Rgb555;
+    }
+    return std::nullopt;
+}
+
+std::optional<BmpHeader> readHeader(const ByteReader& in) {
+    auto pixelOffset = in.u32(10);
+    auto infoSize = in.u32(14);
+    if (!pixelOffset || !infoSize || !isKnownInfoHeaderSize(*infoSize)) return std::nullopt;
+    if (!in.has(kFileHeaderSize, *infoSize)) return std::nullopt;
+    BmpHeader header;
+    header.width = *in.i32(18);
+    header.height = *in.i32(22);
+    header.bitsPerPixel = *in.u16(28);
+    header.infoHeaderSize = *infoSize;
+    header.pixelOffset = *pixelOffset;
+    header.coloursUsed = *in.u32(46);
+    if (header.width <= 0 || header.height <= 0) return std::nullopt;
+    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
+        header.width * header.height > kMaxPicturePixels) {
+        return std::nullopt;
+    }
+    auto layout = chooseLayout(in, header.bitsPerPixel, *in.u32(30));
+    if (!layout) return std::nullopt;
+    header.layout = *layout;
+    return header;
+}
+
+// The colour table of an indexed picture: its entries (B, G, R, unused) as RGB. Indices past the
+// table read as black.
+class Palette {
+public:
+    static std::optional<Palette> read(const ByteReader& in, const BmpHeader& header) {
+        const uint64_t maxEntries = uint64_t{1} << header.bitsPerPixel;
+        const uint64_t entries = header.coloursUsed == 0 ? maxEntries
+                                                         : std::min<uint64_t>(header.coloursUsed, maxEntries);
+        const uint64_t offset = kFileHeaderSize + header.infoHeaderSize;
+        if (!in.has(offset, entries * 4)) return std::nullopt;
+        Palette palette;
+        palette.colours_.resize(entries);
+        for (uint64_t i = 0; i < entries; ++i) {
+            const uint8_t* entry = in.at(offset + i * 4);
+            palette.colours_[i] = {entry[2], entry[1], entry[0]};
+        }
+        return palette;
+    }
+
+    Rgb operator[](uint32_t index) const { return index < colours_.size() ? colours_[index] : Rgb{0, 0, 0}; }
+
+private:
+    std::vector<Rgb> colours_;
+};
+
+RgbImage blankImage(const BmpHeader& header) {
+    RgbImage image;
+    image.width = header.width;
+    image.height = header.height;
+    image.rgb.assign(static_cast<size_t>(header.width * header.height * 3), 0);
+    return image;
+}
+
+// Stores a pixel of the stored row `storedRow` (0 = the bottom row, as the file keeps them).
+void putPixel(RgbImage& image, int64_t x, int64_t storedRow, Rgb colour) {
+    const int64_t top = image.height - 1 - storedRow;
+    std::memcpy(&image.rgb[static_cast<size_t>((top * image.width + x) * 3)], colour.data(), 3);
+}
+
+uint8_t widen5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
+uint8_t widen6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
+
+Rgb samplePixel(const uint8_t* row, int64_t x, Layout layout, const Palette* palette) {
+    switch (layout) {
+        case Layout::Mono: {
+            const bool set = (row[x / 8] >> (7 - x % 8)) & 1;
+            const uint8_t v = set ? 255 : 0;
+            return {v, v, v};
+        }
+        case Layout::Indexed4: return (*palette)[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F];
+        case Layout::Indexed8: return (*palette)[row[x]];
+        case Layout::Rgb555: {
+            const uint32_t v = row[x * 2] | row[x * 2 + 1] << 8;
+            return {widen5(v >> 10 & 31), widen5(v >> 5 & 31), widen5(v & 31)};
+        }
+        case Layout::Rgb565: {
+            const uint32_t v = row[x * 2] | row[x * 2 + 1] << 8;
+            return {widen5(v >> 11 & 31), widen6(v >> 5 & 63), widen5(v & 31)};
+        }
+        case Layout::Bgr24: return {row[x * 3 + 2], row[x * 3 + 1], row[x * 3]};
+        case Layout::Bgrx32: return {row[x * 4 + 2], row[x * 4 + 1], row[x * 4]};
+        case Layout::Rle8: break;
+    }
+    return {0, 0, 0};
+}
+
+std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader& header,
+                                           const Palette* palette) {
+    const int64_t rowBits = header.width * header.bitsPerPixel;
+    const int64_t stride = (rowBits + 31) / 32 * 4;
+    // The last row's padding may be missing: only its pixels must be there.
+    const int64_t needed = stride * (header.height - 1) + (rowBits + 7) / 8;
+    if (!in.has(header.pixelOffset, static_cast<uint64_t>(needed))) return std::nullopt;
+    RgbImage image = blankImage(header);
+    for (int64_t y = 0; y < header.height; ++y) {
+        const uint8_t* row = in.at(header.pixelOffset + static_cast<uint64_t>(y * stride));
+        for (int64_t x = 0; x < header.width; ++x) putPixel(image, x, y, samplePixel(row, x, header.layout, palette));
+    }
+    return image;
+}
+
+// 8-bit run-length encoding: pairs (count, index) paint runs; (0, 0) ends a line, (0, 1) the
+// bitmap, (0, 2, dx, dy) moves the pen, (0, n >= 3) is followed by n indices padded to 16 bits.
+// A run past its row, a move past the picture or data ending before the end of the bitmap
+// refuses the whole picture.
+std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header, const Palette& palette) {
+    RgbImage image = blankImage(header);
+    uint64_t at = header.pixelOffset;
+    int64_t x = 0, y = 0;
+    const auto fits = [&](int64_t run) { return y < header.height && x + run <= header.width; };
+    while (true) {
+        auto count = in.u8(at), value = in.u8(at + 1);
+        if (!count || !value) return std::nullopt;
+        at += 2;
+        if (*count > 0) {
+            if (!fits(*count)) return std::nullopt;
+            for (int i = 0; i < *count; ++i) putPixel(image, x++, y, palette[*value]);
+        } else if (*value == 0) {
+            x = 0;
+            ++y;
+        } else if (*value == 1) {
+            return image;
+        } else if (*value == 2) {
+            auto dx = in.u8(at), dy = in.u8(at + 1);
+            if (!dx || !dy) return std::nullopt;
+            at += 2;
+            x += *dx;
+            y += *dy;
+            if (x > header.width || y > header.height) return std::nullopt;
+        } else {
+            const int run = *value;
+            if (!fits(run) || !in.has(at, static_cast<uint64_t>(run))) return std::nullopt;
+            for (int i = 0; i < run; ++i) putPixel(image, x++, y, palette[in.at(at)[i]]);
+            at += static_cast<uint64_t>(run + (run & 1));
+        }
+    }
+}
+
+}  // namespace
+
+bool looksLikeBmp(const uint8_t* bytes, size_t count) {
+    ByteReader in(bytes, count);
+    auto reserved1 = in.u16(6), reserved2 = in.u16(8);
+    return reserved1 && reserved2 && bytes[0] == 'B' && bytes[1] == 'M' && *reserved1 == 0 && *reserved2 == 0;
+}
+
+std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count) {
+    if (!looksLikeBmp(bytes, count)) return std::nullopt;
+    ByteReader in(bytes, count);
+    auto header = readHeader(in);
+    if (!header) return std::nullopt;
+    const bool indexed = header->layout == Layout::Indexed4 || header->layout == Layout::Indexed8 ||
+                         header->layout == Layout::Rle8;
+    std::optional<Palette> palette;
+    if (indexed) {
+        palette = Palette::read(in, *header);
+        if (!palette) return std::nullopt;
+    }
+    if (header->layout == Layout::Rle8) return decodeRle8(in, *header, *palette);
+    return decodeUncompressed(in, *header, palette ? &*palette : nullptr);
+}
+
+}  // namespace media::image

@@ -1,1 +1,0 @@
-#include "media/raster/raster.h"

@@ -1,0 +1,16 @@
+// Feeds arbitrary bytes to the picture decoders; a decoded picture must hold exactly its pixels.
+#include <cstdlib>
+
+#include "media/image/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto picture = media::image::decodePicture(data, size);
+    if (picture) {
+        const bool sizeOk = picture->width > 0 && picture->height > 0 &&
+                            picture->width <= media::image::kMaxPictureSide &&
+                            picture->height <= media::image::kMaxPictureSide &&
+                            picture->rgb.size() == static_cast<size_t>(picture->width * picture->height * 3);
+        if (!sizeOk) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "tests/image/j2k_encoder.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace media::image::testing {
+namespace {
+
+struct Sink {
+    std::vector<uint8_t> bytes;
+    size_t position = 0;
+};
+
+OPJ_SIZE_T writeSink(void* buffer, OPJ_SIZE_T count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    if (sink->position + count > sink->bytes.size()) sink->bytes.resize(sink->position + count);
+    std::memcpy(sink->bytes.data() + sink->position, buffer, count);
+    sink->position += count;
+    return count;
+}
+OPJ_OFF_T skipSink(OPJ_OFF_T count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    sink->position += static_cast<size_t>(count);
+    if (sink->position > sink->bytes.size()) sink->bytes.resize(sink->position);
+    return count;
+}
+OPJ_BOOL seekSink(OPJ_OFF_T offset, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    sink->position = static_cast<size_t>(offset);
+    if (sink->position > sink->bytes.size()) sink->bytes.resize(sink->position);
+    return OPJ_TRUE;
+}
+void ignore(const char*, void*) {}
+
+}  // namespace
+
+std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components,
+                               J2kFormat format) {
+    std::vector<opj_image_cmptparm_t> parameters(components.size());
+    bool subsampled = false;
+    for (size_t c = 0; c < components.size(); ++c) {
+        opj_image_cmptparm_t& p = parameters[c];
+        std::memset(&p, 0, sizeof p);
+        p.dx = static_cast<OPJ_UINT32>(components[c].dx);
+        p.dy = static_cast<OPJ_UINT32>(components[c].dy);
+        p.w = static_cast<OPJ_UINT32>((width + components[c].dx - 1) / components[c].dx);
+        p.h = static_cast<OPJ_UINT32>((height + components[c].dy - 1) / components[c].dy);
+        p.prec = static_cast<OPJ_UINT32>(components[c].precision);
+        p.sgnd = components[c].isSigned;
+        subsampled = subsampled || p.dx != 1 || p.dy != 1;
+    }
+    opj_image_t* image = opj_image_create(static_cast<OPJ_UINT32>(components.size()), parameters.data(), OPJ_CLRSPC_SRGB);
+    if (!image) return {};
+    image->x1 = static_cast<OPJ_UINT32>(width);
+    image->y1 = static_cast<OPJ_UINT32>(height);
+    for (size_t c = 0; c < components.size(); ++c) {
+        const size_t n = static_cast<size_t>(image->comps[c].w) * image->comps[c].h;
+        std::memcpy(image->comps[c].data, components[c].samples.data(),
+                    std::min(n, components[c].samples.size()) * sizeof(int32_t));
+    }
+    opj_cparameters_t settings;
+    opj_set_default_encoder_parameters(&settings);
+    settings.tcp_numlayers = 1;
+    settings.tcp_rates[0] = 0;
+    settings.cp_disto_alloc = 1;
+    settings.irreversible = 0;
+    settings.tcp_mct = components.size() >= 3 && !subsampled ? 1 : 0;
+    // Every resolution level must keep at least one sample of the smallest component.
+    OPJ_UINT32 smallest = UINT32_MAX;
+    for (const auto& p : parameters) smallest = std::min({smallest, p.w, p.h});
+    settings.numresolution = 1;
+    while (settings.numresolution < 6 && (OPJ_UINT32{1} << settings.numresolution) <= smallest) ++settings.numresolution;
+
+    std::vector<uint8_t> result;
+    opj_codec_t* codec = opj_create_compress(format == J2kFormat::Codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
+    opj_set_info_handler(codec, ignore, nullptr);
+    opj_set_warning_handler(codec, ignore, nullptr);
+    opj_set_error_handler(codec, ignore, nullptr);
+    Sink sink;
+    opj_stream_t* stream = opj_stream_default_create(OPJ_FALSE);
+    opj_stream_set_user_data(stream, &sink, nullptr);
+    opj_stream_set_write_function(stream, writeSink);
+    opj_stream_set_skip_function(stream, skipSink);
+    opj_stream_set_seek_function(stream, seekSink);
+    if (opj_setup_encoder(codec, &settings, image) && opj_start_compress(codec, image, stream) &&
+        opj_encode(codec, stream) && opj_end_compress(codec, stream)) {
+        result = sink.bytes;
+    }
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return result;
+}
+
+std::vector<uint8_t> sampleJ2k() {
+    const int width = 11, height = 6;
+    std::vector<J2kComponent> components(3);
+    for (int c = 0; c < 3; ++c) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) components[c].samples.push_back((x * 23 + y * 41 + c * 80) % 256);
+        }
+    }
+    return encodeJ2k(width, height, components);
+}
+
+}  // namespace media::image::testing

@@ -1,0 +1,37 @@
+// Compares a decoded picture with the expected one; on a mismatch writes both as PNG files named
+// after the case (<name>-drawn.png, <name>-expected.png) into the working directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "media/image/picture.h"
+
+namespace media::image::testing {
+
+::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
+                                       const RgbImage& expected);
+
+}  // namespace media::image::testing
+
+namespace media::image::testing {
+
+// A picture of the given size whose pixel (x, y), y = 0 the top row, is colour(x, y) as 0xRRGGBB.
+template <typename Colour>
+RgbImage makePicture(int64_t width, int64_t height, Colour colour) {
+    RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 3))};
+    for (int64_t y = 0; y < height; ++y) {
+        for (int64_t x = 0; x < width; ++x) {
+            const uint32_t c = colour(static_cast<int>(x), static_cast<int>(y));
+            uint8_t* p = &image.rgb[static_cast<size_t>((y * width + x) * 3)];
+            p[0] = static_cast<uint8_t>(c >> 16);
+            p[1] = static_cast<uint8_t>(c >> 8);
+            p[2] = static_cast<uint8_t>(c);
+        }
+    }
+    return image;
+}
+
+}  // namespace media::image::testing
