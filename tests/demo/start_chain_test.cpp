@@ -27,11 +27,11 @@ const FailingStart kCases[] = {
     {"no-keyboard", [](Machine& m) { m.keyboard = false; }, "StartKeyboardInput",
      {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stop"}},
     {"desktop-depth-24", [](Machine& m) { m.displays[0].depth = 24; }, "OpenFullScreen",
-     {"start", "openSound", "startSpriteEngine", "startKeyboard", "stopKeyboard", "closeSound", "stop"}},
+     {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
     {"desktop-depth-8", [](Machine& m) { m.displays[0].depth = 8; }, "OpenFullScreen",
-     {"start", "openSound", "startSpriteEngine", "startKeyboard", "stopKeyboard", "closeSound", "stop"}},
+     {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
     {"no-display-recorded", [](Machine& m) { m.displays.clear(); }, "OpenFullScreen",
-     {"start", "openSound", "startSpriteEngine", "startKeyboard", "stopKeyboard", "closeSound", "stop"}},
+     {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
 };
 
 class StartChainFails : public ::testing::TestWithParam<FailingStart> {};

@@ -10,6 +10,7 @@ constexpr int64_t kSoundRate = 44100;
 constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
 constexpr uint8_t kKeyDown = 0x80;
 constexpr int kEscape = 1;
+constexpr int64_t kUnshownPassNanoseconds = 1'000'000;
 
 bool contains(const std::vector<int64_t>& passes, int64_t pass) {
     return std::find(passes.begin(), passes.end(), pass) != passes.end();
@@ -92,7 +93,7 @@ bool HeadlessPlatform::startSpriteEngine() {
     log_.push_back("startSpriteEngine");
     // The adapter lists 16- and 32-bit modes whatever the desktop's depth; the depth is judged
     // when the display opens.
-    return machine_.renderer && !machine_.displays.empty();
+    return machine_.renderer;
 }
 
 bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth, const std::string&,
@@ -165,7 +166,8 @@ bool HeadlessPlatform::present() {
     return true;
 }
 
-void HeadlessPlatform::discardFrame() {}
+// A pass that shows nothing still takes a little time: the machine runs it as fast as it can.
+void HeadlessPlatform::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
 
 void HeadlessPlatform::clearFrame(uint32_t colour) {
     std::fill(frame_.begin(), frame_.end(), colour | 0xFF000000u);

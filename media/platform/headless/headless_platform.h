@@ -3,8 +3,8 @@
 // For the tests and the headless runner. Its displays, sound device, renderer and keyboard are
 // settings; what the user does (Escape, focus, a close request) and what the display device does
 // (lost, broken, needing restore) are scripted per pass; its clock is virtual, advanced by one
-// refresh period per frame shown, so a full show takes well under a second and a run with a given
-// seed repeats exactly: the same trace, the same frames, the same sound.
+// refresh period per frame shown (and 1 ms per pass that shows nothing), so a full show takes well
+// under a second and a run with a given seed repeats exactly: the same trace, frames and sound.
 //
 // Limits: frames are drawn by the CPU reference rasterizer (media/raster) into a 32-bit buffer
 // whatever the depth; nothing is shown anywhere. Depends on media/raster and the C++ thread library.
