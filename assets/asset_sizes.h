@@ -10,8 +10,8 @@ inline constexpr int64_t MusicBlock = 171;       // data-area index of the music
 inline constexpr int64_t DataAreaStrings = 220;
 inline constexpr int64_t PictureSize = 19477;    // bytes of the picture file
 inline constexpr int64_t PictureLastIndex = 19476;
-inline constexpr int64_t PackedModuleSize = 5486; // bytes of the packed module
-inline constexpr int64_t MusicLastIndex = 5485;
+inline constexpr int64_t PackedModuleSize = 5485; // bytes of the packed module
+inline constexpr int64_t MusicLastIndex = 5484;
 inline constexpr int64_t ModuleSize = 16496;     // bytes of the unpacked module
 
 }  // namespace assets

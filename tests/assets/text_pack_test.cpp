@@ -1,6 +1,8 @@
 // Text packing: bytes to strings of code units and back, and the committed data area's shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assets/data_area.h"
 #include "tools/assets/text_pack.h"
 

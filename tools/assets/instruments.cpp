@@ -8,7 +8,7 @@ namespace asset_tools {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr double DrumRate = 16726.0;
+constexpr double DrumRate = 16574.0;  // C-3
 
 // Samples `wave` at 0..length-1, scales the result so its peak is 127 and rounds it.
 std::vector<int8_t> Render(size_t length, const std::function<double(size_t)>& wave) {

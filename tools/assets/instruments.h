@@ -6,8 +6,9 @@
 
 namespace asset_tools {
 
-// The lowest note of the tracker (C-1) plays a sample at 4181.5 Hz and C-3 at 16726 Hz, so a
-// looped waveform of N samples per cycle sounds at 4181.5 / N Hz on C-1.
+// The player steps through a sample at 7,093,789 / (2 * period) Hz: about 4,144 Hz on the lowest
+// note (C-1, period 856) and 16,574 Hz on C-3 (period 214). So a looped waveform of N samples per
+// cycle sounds at 4,144 / N Hz on C-1, a few cents under the tempered pitch.
 
 // Flute-like lead: 16 samples per cycle, so C-1 sounds as C4; a soft attack, a gentle decay, then
 // a looped cycle.
@@ -20,7 +21,7 @@ ModSample SynthBass();
 // and stops.
 ModSample SynthChime();
 
-// Percussion, made for playing on C-3 (16726 Hz): a kick with a falling pitch, a shaken
+// Percussion, made for playing on C-3 (16,574 Hz): a kick with a falling pitch, a shaken
 // sleigh-bell jingle and a short noise hat.
 ModSample SynthKick();
 ModSample SynthJingle();
