@@ -6,12 +6,12 @@
 namespace assets {
 
 inline constexpr int64_t PictureBlock = 0;       // data-area index of the picture block's first string
-inline constexpr int64_t MusicBlock = 1;         // data-area index of the music block's first string
-inline constexpr int64_t DataAreaStrings = 2;
-inline constexpr int64_t PictureSize = 3;        // bytes of the picture file
-inline constexpr int64_t PictureLastIndex = 2;
-inline constexpr int64_t PackedModuleSize = 3;   // bytes of the packed module
-inline constexpr int64_t MusicLastIndex = 2;
-inline constexpr int64_t ModuleSize = 3;         // bytes of the unpacked module
+inline constexpr int64_t MusicBlock = 171;       // data-area index of the music block's first string
+inline constexpr int64_t DataAreaStrings = 220;
+inline constexpr int64_t PictureSize = 19477;    // bytes of the picture file
+inline constexpr int64_t PictureLastIndex = 19476;
+inline constexpr int64_t PackedModuleSize = 5485; // bytes of the packed module
+inline constexpr int64_t MusicLastIndex = 5484;
+inline constexpr int64_t ModuleSize = 16496;     // bytes of the unpacked module
 
 }  // namespace assets

@@ -1,0 +1,38 @@
+// The committed data area is exactly what the generators make today.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/assets/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunTool(const std::string& command) { return std::system((command + " > /dev/null").c_str()); }
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+TEST(Regenerate, GeneratorsRebuildTheCommittedDataArea) {
+  std::string pattern = (fs::temp_directory_path() / "merry-assets-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path picture = dir / "picture.j2k";
+  const fs::path module = dir / "module.mod";
+
+  ASSERT_EQ(RunTool(Quoted(MAKE_PICTURE) + " " + Quoted(picture)), 0);
+  ASSERT_EQ(RunTool(Quoted(MAKE_MODULE) + " " + Quoted(module)), 0);
+  ASSERT_EQ(RunTool(Quoted(PACK_ASSETS) + " " + Quoted(picture) + " " + Quoted(module) + " " + Quoted(dir)), 0);
+
+  for (const char* name : {"data_area.inc", "asset_sizes.h"}) {
+    const auto made = asset_tools::ReadFileBytes((dir / name).string());
+    const auto committed = asset_tools::ReadFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
+    ASSERT_TRUE(made && committed) << name;
+    EXPECT_TRUE(*made == *committed) << name << " differs from the generators' output: run scripts/make-assets";
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

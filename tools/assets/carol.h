@@ -1,0 +1,17 @@
+// Our arrangement of the traditional carol "We Wish You a Merry Christmas" in G major, 3/4 time:
+// melody, plucked bass, music-box broken chords and light percussion on four channels.
+#pragma once
+
+#include "tools/assets/mod_file.h"
+
+namespace asset_tools {
+
+// Rows per beat (a crotchet) and per bar; one row lasts 6 ticks at 125 BPM, 0.12 s.
+inline constexpr int RowsPerBeat = 4;
+inline constexpr int RowsPerBar = 3 * RowsPerBeat;
+
+// The whole module: an intro, the verse, the verse again with the melody an octave higher, then a
+// position jump back to the first verse, so it plays for as long as the player runs.
+Module MakeCarol();
+
+}  // namespace asset_tools

@@ -1,0 +1,169 @@
+#include "tools/assets/j2k_codec.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace asset_tools {
+namespace {
+
+// A growing or read-only byte buffer behind an OpenJPEG stream.
+struct MemoryStream {
+  Bytes bytes;
+  size_t at = 0;
+};
+
+OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T size, void* user) {
+  auto* s = static_cast<MemoryStream*>(user);
+  if (s->at >= s->bytes.size()) return static_cast<OPJ_SIZE_T>(-1);
+  const size_t n = std::min<size_t>(size, s->bytes.size() - s->at);
+  std::memcpy(buffer, s->bytes.data() + s->at, n);
+  s->at += n;
+  return n;
+}
+
+OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T size, void* user) {
+  auto* s = static_cast<MemoryStream*>(user);
+  if (s->at + size > s->bytes.size()) s->bytes.resize(s->at + size);
+  std::memcpy(s->bytes.data() + s->at, buffer, size);
+  s->at += size;
+  return size;
+}
+
+OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user) {
+  auto* s = static_cast<MemoryStream*>(user);
+  const OPJ_OFF_T target = static_cast<OPJ_OFF_T>(s->at) + count;
+  if (target < 0) return -1;
+  s->at = static_cast<size_t>(target);
+  return count;
+}
+
+OPJ_BOOL StreamSeek(OPJ_OFF_T position, void* user) {
+  auto* s = static_cast<MemoryStream*>(user);
+  if (position < 0) return OPJ_FALSE;
+  s->at = static_cast<size_t>(position);
+  return OPJ_TRUE;
+}
+
+struct CodecDeleter {
+  void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+};
+struct StreamDeleter {
+  void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+};
+struct ImageDeleter {
+  void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+};
+using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
+using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
+using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
+
+Stream MakeStream(MemoryStream& memory, bool input) {
+  Stream stream(opj_stream_default_create(input ? OPJ_TRUE : OPJ_FALSE));
+  if (!stream) return stream;
+  opj_stream_set_user_data(stream.get(), &memory, nullptr);
+  if (input) {
+    // Without the length OpenJPEG aborts on an assertion.
+    opj_stream_set_user_data_length(stream.get(), memory.bytes.size());
+    opj_stream_set_read_function(stream.get(), StreamRead);
+  } else {
+    opj_stream_set_write_function(stream.get(), StreamWrite);
+  }
+  opj_stream_set_skip_function(stream.get(), StreamSkip);
+  opj_stream_set_seek_function(stream.get(), StreamSeek);
+  return stream;
+}
+
+}  // namespace
+
+std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes) {
+  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max(image.height, 0));
+  if (image.width <= 0 || image.height <= 0 || targetBytes == 0 || image.rgb.size() != pixels * 3) {
+    return std::nullopt;
+  }
+  opj_image_cmptparm_t components[3];
+  for (auto& c : components) {
+    c = {};
+    c.dx = c.dy = 1;
+    c.w = static_cast<OPJ_UINT32>(image.width);
+    c.h = static_cast<OPJ_UINT32>(image.height);
+    c.prec = 8;
+    c.sgnd = 0;
+  }
+  Image raw(opj_image_create(3, components, OPJ_CLRSPC_SRGB));
+  if (!raw) return std::nullopt;
+  raw->x1 = static_cast<OPJ_UINT32>(image.width);
+  raw->y1 = static_cast<OPJ_UINT32>(image.height);
+  for (size_t i = 0; i < pixels; ++i) {
+    for (int c = 0; c < 3; ++c) raw->comps[c].data[i] = image.rgb[i * 3 + c];
+  }
+
+  opj_cparameters_t parameters;
+  opj_set_default_encoder_parameters(&parameters);
+  parameters.tcp_numlayers = 1;
+  parameters.tcp_rates[0] = static_cast<float>(static_cast<double>(pixels * 3) / static_cast<double>(targetBytes));
+  parameters.cp_disto_alloc = 1;
+  parameters.tcp_mct = 1;
+  parameters.irreversible = 1;
+
+  Codec codec(opj_create_compress(OPJ_CODEC_J2K));
+  MemoryStream memory;
+  Stream stream = MakeStream(memory, false);
+  if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
+      !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
+      !opj_end_compress(codec.get(), stream.get())) {
+    return std::nullopt;
+  }
+  stream.reset();  // flushes what the stream still buffers
+  return memory.bytes;
+}
+
+std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes) {
+  size_t target = limitBytes;
+  for (int attempt = 0; attempt < 8 && target > 0; ++attempt) {
+    std::optional<Bytes> bytes = EncodeJ2k(image, target);
+    if (!bytes) return std::nullopt;
+    if (bytes->size() <= limitBytes) return bytes;
+    const size_t overshoot = bytes->size() - limitBytes;
+    target = target > overshoot + 8 ? target - overshoot - 8 : 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<RgbImage> DecodeJ2k(const Bytes& codestream) {
+  MemoryStream memory{codestream, 0};
+  Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
+  Stream stream = MakeStream(memory, true);
+  opj_dparameters_t parameters;
+  opj_set_default_decoder_parameters(&parameters);
+  opj_image_t* header = nullptr;
+  if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) ||
+      !opj_read_header(stream.get(), codec.get(), &header)) {
+    return std::nullopt;
+  }
+  Image decoded(header);
+  if (!opj_decode(codec.get(), stream.get(), decoded.get()) || !opj_end_decompress(codec.get(), stream.get()) ||
+      decoded->numcomps < 3) {
+    return std::nullopt;
+  }
+  const opj_image_comp_t* comps = decoded->comps;
+  for (int c = 0; c < 3; ++c) {
+    if (comps[c].prec != 8 || comps[c].sgnd || comps[c].dx != 1 || comps[c].dy != 1 || !comps[c].data ||
+        comps[c].w != comps[0].w || comps[c].h != comps[0].h) {
+      return std::nullopt;
+    }
+  }
+  RgbImage image;
+  image.width = static_cast<int>(comps[0].w);
+  image.height = static_cast<int>(comps[0].h);
+  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+  image.rgb.resize(pixels * 3);
+  for (size_t i = 0; i < pixels; ++i) {
+    for (int c = 0; c < 3; ++c) image.rgb[i * 3 + c] = static_cast<uint8_t>(std::clamp(comps[c].data[i], 0, 255));
+  }
+  return image;
+}
+
+}  // namespace asset_tools

@@ -1,0 +1,24 @@
+// JPEG 2000 codestreams (bare J2K, no JP2 boxes) through OpenJPEG, in memory.
+#pragma once
+
+#include <optional>
+
+#include "tools/assets/file_bytes.h"
+#include "tools/assets/rgb_image.h"
+
+namespace asset_tools {
+
+// Encodes `image` as one quality layer aimed at `targetBytes` (rate W*H*3 / targetBytes, with
+// the colour transform and the 9/7 wavelet). The encoder lands within a fraction of a percent of
+// the target and may overshoot. nullopt on an empty image, a target of 0 or an encoder failure.
+std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes);
+
+// Encodes at the largest size not above `limitBytes`: starts at the limit and lowers the target by
+// each overshoot until the result fits (at most a few tries). nullopt when nothing fits.
+std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes);
+
+// Decodes a codestream of three 8-bit components back to RGB; nullopt when OpenJPEG refuses it or
+// it is not three or more unsubsampled 8-bit components.
+std::optional<RgbImage> DecodeJ2k(const Bytes& codestream);
+
+}  // namespace asset_tools
