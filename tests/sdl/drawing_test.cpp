@@ -118,22 +118,30 @@ TEST_F(SdlDrawing, TurnedCoverageMatchesTheReference) {
     }
 }
 
-TEST_F(SdlDrawing, HugeRectanglesCoverTheScreenWithoutOverflow) {
-    SpriteData sprite;
-    sprite.width = 1;
-    sprite.height = 1;
-    sprite.pixels = {0xFF0000FFu};
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
-    const SpritePlacement cases[] = {
-        {-1'000'000'000'000'000, -1'000'000'000'000'000, 3'000'000'000'000'000, 3'000'000'000'000'000, 0.0f},
-        {INT64_MIN / 2, -5, INT64_MAX, INT64_MAX, 0.0f},
+TEST_F(SdlDrawing, FarReachingRectanglesSampleAsTheWholeRectangleWould) {
+    struct FarCase {
+        DrawCase draw;
+        int64_t budget;  // pixels allowed off: float texture coordinates place a texel edge
+                         // 200,000 pixels long only to within about 0.02 of a pixel
     };
-    for (const auto& where : cases) {
+    const FarCase cases[] = {
+        {{"far-enlarged", 8, 6, {-1'000'000'000'000, -50'000, 1'000'000'001'000, 100'000}, false, 255, 0}, 0},
+        {{"far-blended", 8, 6, {-300'000, -200'000, 600'000, 400'000}, true, 128, 1}, 0},
+        {{"far-turned", 4, 4, {-100'000, -100'000, 200'000, 200'000, 0.3f}, false, 255, 0}, 64},
+        {{"far-right-edge", 2, 2, {1000, 300, INT64_MAX, 100}, false, 255, 0}, 0},
+        {{"far-both-ways", 1, 1, {INT64_MIN / 2, -5, INT64_MAX, INT64_MAX}, false, 255, 0}, 0},
+    };
+    for (const auto& [c, budget] : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
+        ASSERT_TRUE(platform_->uploadSprite(sprite));
         platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, where, false, 255);
-        Frame expected{desktop_.width, desktop_.height,
-                       std::vector<uint32_t>(static_cast<size_t>(desktop_.width * desktop_.height), 0xFF0000FFu)};
-        EXPECT_EQ(compareFrames("huge", platform_->captureFrame(), expected, 0), 0);
+        platform_->drawSprite(sprite, c.where, c.blended, c.intensity);
+        Frame expected = backgroundFrame();
+        drawReference(expected, sprite, c.where, c.blended, c.intensity);
+        const int64_t wrong = compareFrames(c.name, platform_->captureFrame(), expected, c.tolerance);
+        EXPECT_GE(wrong, 0);
+        EXPECT_LE(wrong, budget);
     }
 }
 

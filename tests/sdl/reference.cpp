@@ -1,25 +1,30 @@
 #include "reference.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace media::test {
 
 void drawReference(Frame& frame, const SpriteData& sprite, const SpritePlacement& where, bool blended,
                    int64_t intensity) {
-    const double cx = where.x + where.width / 2.0;
-    const double cy = where.y + where.height / 2.0;
-    const double c = std::cos(static_cast<double>(where.angle));
-    const double s = std::sin(static_cast<double>(where.angle));
+    // Long double keeps rectangles of int64 size exact to well below a pixel.
+    using Real = long double;
+    const Real width = static_cast<Real>(where.width);
+    const Real height = static_cast<Real>(where.height);
+    const Real cx = static_cast<Real>(where.x) + width / 2;
+    const Real cy = static_cast<Real>(where.y) + height / 2;
+    const Real c = std::cos(static_cast<Real>(where.angle));
+    const Real s = std::sin(static_cast<Real>(where.angle));
     for (int64_t py = 0; py < frame.height; ++py) {
         for (int64_t px = 0; px < frame.width; ++px) {
-            const double dx = px + 0.5 - cx;
-            const double dy = py + 0.5 - cy;
+            const Real dx = px + Real{0.5} - cx;
+            const Real dy = py + Real{0.5} - cy;
             // Undo a clockwise turn on a y-down screen.
-            const double u = dx * c + dy * s + where.width / 2.0;
-            const double v = -dx * s + dy * c + where.height / 2.0;
-            if (u < 0 || v < 0 || u >= where.width || v >= where.height) continue;
-            const auto tx = static_cast<int64_t>(u * sprite.width / where.width);
-            const auto ty = static_cast<int64_t>(v * sprite.height / where.height);
+            const Real u = dx * c + dy * s + width / 2;
+            const Real v = -dx * s + dy * c + height / 2;
+            if (u < 0 || v < 0 || u >= width || v >= height) continue;
+            const auto tx = std::min(sprite.width - 1, static_cast<int64_t>(u * sprite.width / width));
+            const auto ty = std::min(sprite.height - 1, static_cast<int64_t>(v * sprite.height / height));
             const uint32_t source = sprite.pixels[ty * sprite.width + tx];
             uint32_t& target = frame.pixels[py * frame.width + px];
             if (!blended) {

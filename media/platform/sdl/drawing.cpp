@@ -38,11 +38,62 @@ private:
 
 SdlTexture* sdlTextureOf(const SpriteData& sprite) { return dynamic_cast<SdlTexture*>(sprite.texture.get()); }
 
-// Far beyond the screen but well inside float and int range, so SDL's vertex arithmetic
-// cannot overflow; a rectangle this large is clipped away to the screen anyway.
-constexpr int64_t kCoordinateLimit = int64_t{1} << 30;
-float safeCoordinate(int64_t value) {
-    return static_cast<float>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+// GL rasterisers may drop triangles whose corners lie very far out. Rectangles reaching
+// further than this beyond the screen are cut down to the part near the screen first; that
+// also keeps every coordinate far inside float range.
+constexpr int64_t kFarOut = 4096;
+constexpr long double kCutMargin = 64;
+
+bool reachesFarOut(const SpritePlacement& where, int screenWidth, int screenHeight) {
+    // Written so that nothing overflows: start is checked before it takes part in a sum.
+    const auto beyond = [](int64_t start, int64_t size, int64_t screen) {
+        return start < -kFarOut || start > screen + kFarOut || size > screen + kFarOut - start;
+    };
+    return beyond(where.x, where.width, screenWidth) || beyond(where.y, where.height, screenHeight);
+}
+
+// Draws the part of the turned rectangle that can reach the screen, as one quad with the
+// texture coordinates of that part, so every covered screen pixel samples what it would have
+// sampled from the whole rectangle.
+void drawCutDown(SDL_Renderer* renderer, SDL_Texture* texture, const SpritePlacement& where, Uint8 alpha,
+                 int screenWidth, int screenHeight) {
+    using Real = long double;  // 64-bit mantissa: int64 corners and their halves stay exact
+    const Real w = static_cast<Real>(where.width);
+    const Real h = static_cast<Real>(where.height);
+    const Real cx = static_cast<Real>(where.x) + w / 2;
+    const Real cy = static_cast<Real>(where.y) + h / 2;
+    const Real c = std::cos(static_cast<Real>(where.angle));
+    const Real s = std::sin(static_cast<Real>(where.angle));
+
+    // The screen (with a margin) in the rectangle's own frame: centre at 0, turned back.
+    Real a0 = w / 2, a1 = -w / 2, b0 = h / 2, b1 = -h / 2;
+    for (const Real X : {-kCutMargin, screenWidth + kCutMargin}) {
+        for (const Real Y : {-kCutMargin, screenHeight + kCutMargin}) {
+            const Real a = (X - cx) * c + (Y - cy) * s;
+            const Real b = -(X - cx) * s + (Y - cy) * c;
+            a0 = std::min(a0, a);
+            a1 = std::max(a1, a);
+            b0 = std::min(b0, b);
+            b1 = std::max(b1, b);
+        }
+    }
+    a0 = std::max(a0, -w / 2);
+    a1 = std::min(a1, w / 2);
+    b0 = std::max(b0, -h / 2);
+    b1 = std::min(b1, h / 2);
+    if (a0 >= a1 || b0 >= b1) return;
+
+    SDL_Vertex corners[4];
+    const Real local[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+    for (int i = 0; i < 4; ++i) {
+        const Real a = local[i][0];
+        const Real b = local[i][1];
+        corners[i].position = {static_cast<float>(cx + a * c - b * s), static_cast<float>(cy + a * s + b * c)};
+        corners[i].tex_coord = {static_cast<float>((a + w / 2) / w), static_cast<float>((b + h / 2) / h)};
+        corners[i].color = {255, 255, 255, alpha};
+    }
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, corners, 4, triangles, 6);
 }
 
 }  // namespace
@@ -61,10 +112,19 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const SpritePlacement& whe
     SDL_Texture* sdlTexture = texture != nullptr ? texture->current(*life_) : nullptr;
     if (sdlTexture == nullptr) return;
 
+    int screenWidth = 0;
+    int screenHeight = 0;
+    if (SDL_GetRendererOutputSize(life_->renderer, &screenWidth, &screenHeight) != 0) return;
+    const auto alpha = blended ? static_cast<Uint8>(std::clamp<int64_t>(intensity, 0, 255)) : Uint8{255};
     SDL_SetTextureBlendMode(sdlTexture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(sdlTexture, blended ? static_cast<Uint8>(std::clamp<int64_t>(intensity, 0, 255)) : 255);
-    const SDL_FRect destination{safeCoordinate(where.x), safeCoordinate(where.y), safeCoordinate(where.width),
-                                safeCoordinate(where.height)};
+    if (reachesFarOut(where, screenWidth, screenHeight)) {
+        SDL_SetTextureAlphaMod(sdlTexture, 255);  // the quad's vertex colour carries the intensity
+        drawCutDown(life_->renderer, sdlTexture, where, alpha, screenWidth, screenHeight);
+        return;
+    }
+    SDL_SetTextureAlphaMod(sdlTexture, alpha);
+    const SDL_FRect destination{static_cast<float>(where.x), static_cast<float>(where.y),
+                                static_cast<float>(where.width), static_cast<float>(where.height)};
     // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
     const double degrees = static_cast<double>(where.angle) * (180.0 / std::numbers::pi);
     SDL_RenderCopyExF(life_->renderer, sdlTexture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
