@@ -1,0 +1,81 @@
+// The full-screen display on SDL: its window, its renderer, its events and presents, and the
+// sprites drawn into its back buffer as textures.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/platform/platform.h"
+
+namespace media::sdl {
+
+// Shared by the display and every texture made on it: textures made before a device reset are
+// stale, and a texture destroys itself only while its renderer still lives (SDL frees them all
+// with the renderer).
+struct RendererLife {
+    SDL_Renderer* renderer = nullptr;
+    uint64_t generation = 0;
+};
+
+class SdlDisplay {
+public:
+    SdlDisplay() = default;
+    ~SdlDisplay();
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    // Opens a borderless full-screen window of exactly width × height at the primary display's
+    // top left, with an accelerated renderer (presenting in step with the refresh when
+    // `waitForRefresh`), hides the pointer, and shows one black frame. Fails (false, nothing
+    // left open, pointer shown) for a depth other than 16 or 32 or other than the desktop's,
+    // a size with no exactly matching display mode, or any SDL failure. False when already open.
+    bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh);
+    // Destroys the renderer (and with it every texture) and the window; shows the pointer.
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+
+    // Takes every waiting SDL event; returns what concerns the runtime, in order. Render resets
+    // are remembered for condition().
+    std::vector<WindowEvent> pumpEvents();
+    // NeedsRestore after a render reset until restore(); Broken when not open; else Usable.
+    DeviceCondition condition() const;
+    // Forgets the reset; after a device reset every texture made before counts as stale.
+    // False when not open.
+    bool restore();
+
+    // Shows the back buffer. With waiting, never returns sooner than one refresh period after
+    // the previous present returned. False when not open.
+    bool present();
+    // Runs what was drawn since the last present without showing it, so nothing piles up.
+    void discardFrame();
+
+    // Fills the back buffer with colour (red bits 0-7, green 8-15, blue 16-23).
+    void clearFrame(uint32_t colour);
+    // Copies the sprite's texture into the rectangle, turned by the placement's angle about its
+    // centre. Nothing is drawn without a current texture made here, for an empty rectangle, or
+    // for an angle that is not finite.
+    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity);
+    // Makes or refreshes the sprite's texture. False (texture dropped) for an empty sprite, a
+    // pixel count other than width × height, a size beyond the renderer's limit, or when not open.
+    bool uploadSprite(SpriteData& sprite);
+    // The back buffer as pixels, red in bits 0-7, alpha 255; empty when not open or unreadable.
+    std::vector<uint32_t> captureFrame();
+
+private:
+    void destroy();
+
+    SDL_Window* window_ = nullptr;
+    std::shared_ptr<RendererLife> life_;
+    bool waitForRefresh_ = false;
+    int64_t refreshNanoseconds_ = 0;
+    int64_t lastPresentNanoseconds_ = 0;
+    bool resetSeen_ = false;
+    bool deviceResetSeen_ = false;
+};
+
+}  // namespace media::sdl

@@ -1,0 +1,86 @@
+#include "media/platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "media/platform/sdl/clock.h"
+#include "media/platform/sdl/display.h"
+#include "media/platform/sdl/display_modes.h"
+#include "media/platform/sdl/font_dpi.h"
+#include "media/platform/sdl/keyboard.h"
+#include "media/platform/sdl/sound.h"
+
+namespace media {
+
+namespace {
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override { stop(); }
+
+    void start() override {
+        if (started_) return;
+        // SDL would turn SIGINT and SIGTERM into quit events, which the show ignores: leave
+        // them to kill the process as usual.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    std::vector<DisplayMode> displayModes() override { return started_ ? sdl::desktopModes() : std::vector<DisplayMode>{}; }
+    int64_t fontDpi() override { return sdl::readFontDpi(); }
+    void stop() override {
+        sound_.close();
+        display_.close();
+        keyboardStarted_ = false;
+        if (started_) SDL_Quit();
+        started_ = false;
+    }
+
+    bool openSound() override { return sound_.open(); }
+    void closeSound() override { sound_.close(); }
+    void startRing(const uint8_t* ring, size_t bytes) override { sound_.startRing(ring, bytes); }
+    void stopRing() override { sound_.stopRing(); }
+    size_t ringPosition() override { return sound_.position(); }
+
+    bool startSpriteEngine() override {
+        return started_ && sdl::acceleratedDriverExists() && sdl::primaryHasSpriteDepth();
+    }
+    bool openDisplay(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
+                     bool waitForVerticalBlank) override {
+        return started_ && display_.open(width, height, depth, titleUtf8, waitForVerticalBlank);
+    }
+    void closeDisplay() override { display_.close(); }
+    std::vector<WindowEvent> pumpEvents() override { return display_.pumpEvents(); }
+    DeviceCondition deviceCondition() override { return display_.condition(); }
+    bool restoreDevice() override { return display_.restore(); }
+    bool present() override { return display_.present(); }
+    void discardFrame() override { display_.discardFrame(); }
+    void clearFrame(uint32_t colour) override { display_.clearFrame(colour); }
+    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity) override {
+        display_.drawSprite(sprite, where, blended, intensity);
+    }
+    bool uploadSprite(SpriteData& sprite) override { return display_.uploadSprite(sprite); }
+    std::vector<uint32_t> captureFrame() override { return display_.captureFrame(); }
+
+    bool startKeyboard() override { return keyboardStarted_ = started_ && sdl::keyboardAvailable(); }
+    void stopKeyboard() override { keyboardStarted_ = false; }
+    bool readKeyboard(uint8_t keys[256]) override {
+        return keyboardStarted_ && sdl::readKeyboard(display_.window(), keys);
+    }
+
+    int64_t nowNanoseconds() override { return sdl::nowNanoseconds(); }
+    void sleepMilliseconds(int64_t milliseconds) override { sdl::sleepMilliseconds(milliseconds); }
+    std::unique_ptr<PlatformThread> startThread(std::function<void()> body) override {
+        return sdl::startThread(std::move(body));
+    }
+
+private:
+    bool started_ = false;
+    bool keyboardStarted_ = false;
+    sdl::SdlSound sound_;
+    sdl::SdlDisplay display_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+}  // namespace media

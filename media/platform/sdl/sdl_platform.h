@@ -1,0 +1,31 @@
+// The real platform: the Linux desktop through SDL2.
+//
+// What it is for: the greeting as people see it. One borderless full-screen window on the
+// primary display at the desktop's own mode, drawn by SDL_Renderer on the GPU (sprites are
+// textures copied with a turn, alpha modulation and blending, nearest sampling), sound through
+// SDL's audio device playing the runtime's ring, the keyboard read from SDL's key state and
+// translated to PC set-1 scan codes, and the font resolution read from the X resource Xft.dpi.
+//
+// Limits:
+// - Under Xvfb (and with any GL driver that cannot wait for a vertical blank) there is no real
+//   blank to wait for: a display opened with waiting paces its presents to one refresh period
+//   (the mode's refresh rate, 60 Hz when the mode does not say).
+// - Only the desktop's own depth can be opened; another full-screen size needs a display mode
+//   of exactly that size. Without a window manager nothing else happens to the window.
+// - The device is never "lost" on GL; render resets from SDL are reported as NeedsRestore.
+// - The font resolution is an X11 notion: without an X server it reads 96.
+//
+// Depends on: SDL2 (video, events, audio, renderer), Xlib (resource database only), the C++
+// standard library for the clock and threads.
+#pragma once
+
+#include <memory>
+
+#include "media/platform/platform.h"
+
+namespace media {
+
+// Makes the SDL platform. Nothing touches the machine until start() is called.
+std::unique_ptr<Platform> MakeSdlPlatform();
+
+}  // namespace media

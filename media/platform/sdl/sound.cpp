@@ -1,0 +1,90 @@
+#include "media/platform/sdl/sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "media/platform/sdl/quiet_stderr.h"
+
+namespace media::sdl {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr Uint8 kChannels = 2;
+constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
+}  // namespace
+
+SdlSound::~SdlSound() { close(); }
+
+bool SdlSound::open() {
+    if (device_ != 0) return true;
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = &SdlSound::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    // No changes allowed: SDL converts to whatever the device really takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlSound::close() {
+    if (device_ == 0) return;
+    QuietStderr quiet;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    ring_ = nullptr;
+    bytes_ = 0;
+    position_.store(0, std::memory_order_release);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSound::startRing(const uint8_t* ring, size_t bytes) {
+    if (device_ == 0) return;
+    const bool usable = ring != nullptr && bytes >= kFrameBytes;
+    SDL_LockAudioDevice(device_);
+    ring_ = usable ? ring : nullptr;
+    bytes_ = usable ? bytes : 0;
+    position_.store(0, std::memory_order_release);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSound::stopRing() {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    ring_ = nullptr;
+    bytes_ = 0;
+    position_.store(0, std::memory_order_release);
+    SDL_UnlockAudioDevice(device_);
+}
+
+// Runs on SDL's audio thread with the device locked: copies from the play position, wrapping
+// at the ring's end, and moves the position on.
+void SDLCALL SdlSound::fill(void* self, Uint8* out, int length) {
+    auto& sound = *static_cast<SdlSound*>(self);
+    size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
+    if (sound.ring_ == nullptr) {
+        std::memset(out, 0, wanted);
+        return;
+    }
+    size_t at = sound.position_.load(std::memory_order_relaxed) % sound.bytes_;
+    while (wanted > 0) {
+        const size_t run = std::min(wanted, sound.bytes_ - at);
+        std::memcpy(out, sound.ring_ + at, run);
+        out += run;
+        wanted -= run;
+        at = (at + run) % sound.bytes_;
+    }
+    sound.position_.store(at, std::memory_order_release);
+}
+
+}  // namespace media::sdl

@@ -1,0 +1,44 @@
+// Sound output through SDL's audio device: 44,100 Hz, signed 16-bit, stereo, playing a ring of
+// bytes that the runtime fills.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace media::sdl {
+
+class SdlSound {
+public:
+    SdlSound() = default;
+    ~SdlSound();
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    // Brings up SDL audio and opens the default output device in exactly the ring's format,
+    // playing silence. False (and nothing left open) when no device opens. Prints nothing,
+    // whatever the sound libraries underneath would say. True at once when already open.
+    bool open();
+    // Closes the device and SDL audio. Harmless when not open.
+    void close();
+    // Plays `bytes` bytes at `ring` in a loop from its first byte. A null ring or fewer bytes
+    // than one sample frame (4) plays silence. Nothing happens when the device is not open.
+    void startRing(const uint8_t* ring, size_t bytes);
+    // Silence from now on; the ring is no longer read once this returns.
+    void stopRing();
+    // The byte offset in the ring that plays next; 0 when no ring plays (any thread).
+    size_t position() const { return position_.load(std::memory_order_acquire); }
+
+private:
+    static void SDLCALL fill(void* self, Uint8* out, int length);
+
+    SDL_AudioDeviceID device_ = 0;
+    // Changed only with the device locked, so the callback sees a ring and its size together.
+    const uint8_t* ring_ = nullptr;
+    size_t bytes_ = 0;
+    std::atomic<size_t> position_{0};
+};
+
+}  // namespace media::sdl

@@ -1,0 +1,148 @@
+// The display on a real X server: modes, font resolution, the window, its messages and focus,
+// the keyboard, presents and render resets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "sdl_fixture.h"
+#include "x_session.h"
+
+namespace media::test {
+namespace {
+
+using SdlDisplay = SdlPlatformTest;
+
+TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
+    const auto modes = platform_->displayModes();
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0].width, 1280);
+    EXPECT_EQ(modes[0].height, 720);
+    EXPECT_EQ(modes[0].depth, 32);  // Xvfb depth 24 stores 4 bytes per pixel
+    EXPECT_TRUE(platform_->startSpriteEngine());
+}
+
+TEST_F(SdlDisplay, FontDpiFollowsXftDpi) {
+    ASSERT_EQ(std::system("xrdb -remove >/dev/null 2>&1"), 0);
+    EXPECT_EQ(platform_->fontDpi(), 96);
+    ASSERT_EQ(std::system("echo 'Xft.dpi: 120' | xrdb -merge"), 0);
+    EXPECT_EQ(platform_->fontDpi(), 120);
+    ASSERT_EQ(std::system("echo 'Xft.dpi: 143.6' | xrdb -merge"), 0);
+    EXPECT_EQ(platform_->fontDpi(), 144);
+    ASSERT_EQ(std::system("xrdb -remove"), 0);
+    EXPECT_EQ(platform_->fontDpi(), 96);
+}
+
+TEST_F(SdlDisplay, OpensAMappedFullScreenWindow) {
+    ASSERT_TRUE(openDesktop());
+    XSession x;
+    ASSERT_TRUE(x.connected());
+    const auto window = x.findWindow("Merry Xmas");
+    ASSERT_TRUE(window.has_value());
+    EXPECT_TRUE(window->viewable);
+    EXPECT_EQ(window->x, 0);
+    EXPECT_EQ(window->y, 0);
+    EXPECT_EQ(window->width, 1280);
+    EXPECT_EQ(window->height, 720);
+    EXPECT_EQ(platform_->captureFrame().size(), 1280u * 720u);
+}
+
+TEST_F(SdlDisplay, RefusedOpensLeaveNothingOpen) {
+    struct Case { const char* name; int64_t width, height, depth; };
+    const Case cases[] = {
+        {"depth-24", 1280, 720, 24},
+        {"depth-8", 1280, 720, 8},
+        {"depth-16-on-a-32-bit-desktop", 1280, 720, 16},
+        {"size-without-a-mode", 640, 480, 32},
+        {"empty", 0, 0, 32},
+        {"beyond-int", int64_t{1} << 40, 720, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(platform_->openDisplay(c.width, c.height, c.depth, "Merry Xmas", true));
+        EXPECT_TRUE(platform_->captureFrame().empty());
+        EXPECT_FALSE(XSession().findWindow("Merry Xmas").has_value());
+    }
+    EXPECT_TRUE(openDesktop());
+}
+
+TEST_F(SdlDisplay, CloseRequestArrivesAndTheWindowStays) {
+    ASSERT_TRUE(openDesktop());
+    XSession x;
+    const auto window = x.findWindow("Merry Xmas");
+    ASSERT_TRUE(window.has_value());
+    x.requestClose(window->id);
+    EXPECT_TRUE(pumpUntil(WindowEvent::CloseRequested));
+    platform_->pumpEvents();
+    const auto after = x.findWindow("Merry Xmas");
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->viewable);
+    EXPECT_TRUE(platform_->present());
+}
+
+TEST_F(SdlDisplay, FocusDecidesActivationAndKeyboardReads) {
+    ASSERT_TRUE(platform_->startKeyboard());
+    ASSERT_TRUE(openDesktop());
+    uint8_t keys[256];
+    EXPECT_TRUE(waitFor([&] { return platform_->readKeyboard(keys); }));  // focused when mapped
+
+    XSession x;
+    const auto ours = x.findWindow("Merry Xmas");
+    ASSERT_TRUE(ours.has_value());
+    x.focus(x.makeOtherWindow());
+    EXPECT_TRUE(pumpUntil(WindowEvent::Deactivated));
+    EXPECT_FALSE(platform_->readKeyboard(keys));
+
+    x.focus(ours->id);
+    EXPECT_TRUE(pumpUntil(WindowEvent::Activated));
+    EXPECT_TRUE(platform_->readKeyboard(keys));
+}
+
+TEST_F(SdlDisplay, HeldEscapeReadsAsKeyOneDown) {
+    ASSERT_TRUE(platform_->startKeyboard());
+    ASSERT_TRUE(openDesktop());
+    uint8_t keys[256];
+    ASSERT_TRUE(waitFor([&] { return platform_->readKeyboard(keys); }));
+    EXPECT_EQ(keys[1], 0);
+
+    ASSERT_TRUE(xdotool("keydown Escape"));
+    const bool seenDown = waitFor([&] { return platform_->readKeyboard(keys) && keys[1] == 0x80; });
+    ASSERT_TRUE(xdotool("keyup Escape"));
+    EXPECT_TRUE(seenDown);
+    EXPECT_TRUE(waitFor([&] { return platform_->readKeyboard(keys) && keys[1] == 0; }));
+    for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], 0) << "code " << code;
+}
+
+TEST_F(SdlDisplay, PresentsWaitingForTheRefreshShowAtMostOneFramePerPeriod) {
+    ASSERT_TRUE(openDesktop(true));
+    ASSERT_TRUE(platform_->present());
+    const int64_t start = platform_->nowNanoseconds();
+    constexpr int kPresents = 12;
+    for (int i = 0; i < kPresents; ++i) ASSERT_TRUE(platform_->present());
+    // Xvfb reports no refresh rate, so 60 Hz. A lower bound only: a slow machine cannot fail it.
+    EXPECT_GE(platform_->nowNanoseconds() - start, kPresents * 1'000'000'000LL / 60 - 1'000'000);
+}
+
+}  // namespace
+}  // namespace media::test
+
+namespace media::test {
+namespace {
+
+// Under a 16-bit Xvfb (640x480x16).
+using SdlDepth16 = SdlPlatformTest;
+
+TEST_F(SdlDepth16, OpensAtSixteenBitsOnly) {
+    EXPECT_EQ(desktop_.width, 640);
+    EXPECT_EQ(desktop_.height, 480);
+    EXPECT_EQ(desktop_.depth, 16);
+    EXPECT_TRUE(platform_->startSpriteEngine());
+    EXPECT_FALSE(platform_->openDisplay(640, 480, 32, "Merry Xmas", true));
+    ASSERT_TRUE(openDesktop());
+    platform_->clearFrame(0xFFFFFFFFu);
+    const auto frame = platform_->captureFrame();
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    EXPECT_EQ(frame[0], 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace media::test

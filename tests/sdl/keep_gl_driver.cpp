@@ -1,0 +1,10 @@
+// The llvmpipe GL driver keeps some state until exit, and it is unloaded every time SDL closes
+// its X connection. Leak reports for an unloaded library carry no module name and so cannot be
+// suppressed; holding the driver loaded for the whole run keeps them attributable.
+#include <dlfcn.h>
+
+namespace {
+[[maybe_unused]] void* const kLlvm = dlopen("libLLVM-15.so.1", RTLD_NOW | RTLD_NODELETE);
+[[maybe_unused]] void* const kGlx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+[[maybe_unused]] void* const kDri = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+}  // namespace

@@ -1,0 +1,42 @@
+#include "sdl_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace media::test {
+
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void SdlPlatformTest::SetUp() {
+    platform_ = MakeSdlPlatform();
+    platform_->start();
+    const auto modes = platform_->displayModes();
+    ASSERT_FALSE(modes.empty()) << "no X display: run under tests/harness/with-xvfb";
+    desktop_ = modes[0];
+}
+
+void SdlPlatformTest::TearDown() {
+    platform_->closeDisplay();
+    platform_->stop();
+}
+
+bool SdlPlatformTest::openDesktop(bool waitForVerticalBlank) {
+    return platform_->openDisplay(desktop_.width, desktop_.height, desktop_.depth, "Merry Xmas", waitForVerticalBlank);
+}
+
+bool SdlPlatformTest::pumpUntil(WindowEvent wanted) {
+    return waitFor([&] {
+        const auto events = platform_->pumpEvents();
+        return std::find(events.begin(), events.end(), wanted) != events.end();
+    });
+}
+
+}  // namespace media::test

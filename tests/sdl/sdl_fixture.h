@@ -1,0 +1,31 @@
+// A started SDL platform on the test's X server, and bounded waits for what the window system
+// delivers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "media/platform/sdl/sdl_platform.h"
+
+namespace media::test {
+
+// Polls `done` every 10 ms for up to `seconds`; true as soon as it holds.
+bool waitFor(const std::function<bool()>& done, double seconds = 5.0);
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the display at the desktop's own mode, titled "Merry Xmas".
+    bool openDesktop(bool waitForVerticalBlank = false);
+    // Pumps until `wanted` arrives (bounded); true when it did.
+    bool pumpUntil(WindowEvent wanted);
+
+    std::unique_ptr<Platform> platform_;
+    DisplayMode desktop_;
+};
+
+}  // namespace media::test
