@@ -9,6 +9,7 @@ namespace media::raster {
 void drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, int64_t intensity) {
     if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
     if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0) return;
+    if (sprite.width > INT32_MAX / sprite.height) return;  // sampling indexes sprites in 32 bits
     if (where.width <= 0 || where.height <= 0 || !std::isfinite(where.angle)) return;
     const auto level = static_cast<uint32_t>(std::clamp<int64_t>(intensity, 0, 255));
     if (blended && level == 0) return;

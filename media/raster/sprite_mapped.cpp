@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "media/raster/clip.h"
@@ -69,35 +70,79 @@ Span rowColumns(const Mapping& m, double dy, double margin, int64_t frameWidth) 
     return wholeRange(m.centreX + lo - 0.5, m.centreX + hi - 0.5, margin, frameWidth);
 }
 
+// (u, v) of drawMapped's per-pixel formula for the pixel centre `centreX` (column + 0.5) of a
+// row with the given dy terms.
+struct Position {
+    double u, v;
+};
+inline Position positionOf(const Mapping& m, double centreX, double dySine, double dyCosine) {
+    const double dx = centreX - m.centreX;
+    return {(dx * m.cosine + dySine) + m.halfWidth, (dyCosine - dx * m.sine) + m.halfHeight};
+}
+
+bool isCovered(const Mapping& m, int64_t column, double dySine, double dyCosine) {
+    const Position p = positionOf(m, static_cast<double>(column) + 0.5, dySine, dyCosine);
+    return p.u >= 0.0 && p.u < m.width && p.v >= 0.0 && p.v < m.height;
+}
+
+// Columns mapped per batch: the sprite index of each goes into a small buffer on the stack.
+constexpr int kBatch = 64;
+
+// 0, 1, 2 ... as doubles, so the mapping loop needs no integer-to-double conversion.
+constexpr auto kBatchOffsets = [] {
+    std::array<double, kBatch> offsets{};
+    for (int i = 0; i < kBatch; ++i) offsets[i] = i;
+    return offsets;
+}();
+
+// Sprite pixel indices of `count` covered columns from `first` on: a loop without branches,
+// so the compiler turns it into vector code.
+template <bool kScaled>
+__attribute__((target_clones("avx2", "default"))) void mapColumns(const Mapping& m, int64_t first, int count, double dySine, double dyCosine,
+                int32_t spriteWidth, int32_t spriteHeight, int32_t* indices) {
+    // Column and centre are far below 2^53, so first + 0.5 + i is exact.
+    const double firstCentre = static_cast<double>(first) + 0.5;
+    for (int i = 0; i < count; ++i) {
+        const auto [u, v] = positionOf(m, firstCentre + kBatchOffsets[i], dySine, dyCosine);
+        int32_t tx = 0, ty = 0;
+        if constexpr (kScaled) {
+            tx = texelAt(u * m.spriteWidth / m.width, spriteWidth);
+            ty = texelAt(v * m.spriteHeight / m.height, spriteHeight);
+        } else {
+            // At the sprite's own size u * w / w picks the same texel as u: both cross a whole
+            // number at the same u, since the product and quotient round monotonically and a
+            // whole quotient is exact.
+            tx = texelAt(u, spriteWidth);
+            ty = texelAt(v, spriteHeight);
+        }
+        indices[i] = ty * spriteWidth + tx;
+    }
+}
+
 template <bool kBlended, bool kScaled>
 void drawRows(Canvas frame, ConstCanvas sprite, const Mapping& m, uint32_t intensity) {
     // Rounding in the span bounds grows with the magnitudes involved; two pixels cover it for
     // any sensible placement, the relative term for absurd ones.
     const double margin = 2.0 + (std::abs(m.centreX) + std::abs(m.centreY) + m.width + m.height) * 1e-12;
     const Span rows = wholeRange(m.centreY - m.reachY - 0.5, m.centreY + m.reachY - 0.5, margin, frame.height);
+    const auto spriteWidth = static_cast<int32_t>(sprite.width);
+    const auto spriteHeight = static_cast<int32_t>(sprite.height);
+    int32_t indices[kBatch];
     for (int64_t row = rows.begin; row < rows.end; ++row) {
         const double dy = (static_cast<double>(row) + 0.5) - m.centreY;
-        const Span columns = rowColumns(m, dy, margin, frame.width);
         const double dySine = dy * m.sine;
         const double dyCosine = dy * m.cosine;
+        // u and v are monotonic along a row (every step of the formula rounds monotonically), so
+        // the covered columns form one run: trim the estimate to it with the exact test, and
+        // the pixels inside need no test of their own.
+        Span run = rowColumns(m, dy, margin, frame.width);
+        while (!run.empty() && !isCovered(m, run.begin, dySine, dyCosine)) ++run.begin;
+        while (!run.empty() && !isCovered(m, run.end - 1, dySine, dyCosine)) --run.end;
         Pixel* out = frame.pixels + row * frame.width;
-        for (int64_t column = columns.begin; column < columns.end; ++column) {
-            const double dx = (static_cast<double>(column) + 0.5) - m.centreX;
-            const double u = (dx * m.cosine + dySine) + m.halfWidth;
-            const double v = (dyCosine - dx * m.sine) + m.halfHeight;
-            if (!(u >= 0.0 && u < m.width && v >= 0.0 && v < m.height)) continue;
-            int64_t tx = 0, ty = 0;
-            if constexpr (kScaled) {
-                tx = texelAt(u * m.spriteWidth / m.width, sprite.width);
-                ty = texelAt(v * m.spriteHeight / m.height, sprite.height);
-            } else {
-                // At the sprite's own size u * w / w picks the same texel as u: both cross a
-                // whole number at the same u, since the product and quotient round monotonically
-                // and a whole quotient is exact.
-                tx = texelAt(u, sprite.width);
-                ty = texelAt(v, sprite.height);
-            }
-            paintSpritePixel<kBlended>(out[column], sprite.pixels[ty * sprite.width + tx], intensity);
+        for (int64_t first = run.begin; first < run.end; first += kBatch) {
+            const int count = static_cast<int>(std::min<int64_t>(kBatch, run.end - first));
+            mapColumns<kScaled>(m, first, count, dySine, dyCosine, spriteWidth, spriteHeight, indices);
+            for (int i = 0; i < count; ++i) paintSpritePixel<kBlended>(out[first + i], sprite.pixels[indices[i]], intensity);
         }
     }
 }

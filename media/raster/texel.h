@@ -1,6 +1,7 @@
 // The nearest-texel tie rule of sprite sampling.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace media::raster::detail {
@@ -10,11 +11,12 @@ namespace media::raster::detail {
 // what the GPU does (a 32 -> 16 reduction samples texels 0, 2, 4 ..., where the floor of t would
 // give 1, 3, 5 ...). Positions outside the sprite, and NaN, are clamped to its first or last texel.
 // Kept in this one place so the rule can be tuned against the GPU.
-inline int64_t texelAt(double t, int64_t count) {
-    if (!(t > 1.0)) return 0;
-    if (t >= static_cast<double>(count)) return count - 1;
-    const auto whole = static_cast<int64_t>(t);
-    return whole - (static_cast<double>(whole) == t ? 1 : 0);
+// Branch-free and in 32 bits so that a row of positions vectorises; count must be below 2^31.
+inline int32_t texelAt(double t, int32_t count) {
+    // max(0, t) also turns NaN into 0.
+    const double inside = std::min(std::max(0.0, t), static_cast<double>(count));
+    const auto whole = static_cast<int32_t>(inside);
+    return std::max(whole - static_cast<int32_t>(static_cast<double>(whole) == inside), 0);
 }
 
 }  // namespace media::raster::detail
