@@ -1,0 +1,135 @@
+// Streaming a module: the first block and the feeder, the row and when it changes, a module that
+// runs out, stopping, and the order of closing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "media/media.h"
+#include "media/music/stream.h"
+#include "media/setup.h"
+#include "tests/music/test_modules.h"
+#include "tests/support/headless_show.h"
+
+namespace {
+
+using media::headless::HeadlessPlatform;
+
+constexpr double kBlockMilliseconds = 25600.0 * 1000.0 / 44100.0;  // about 580.5
+
+class Music : public ::testing::Test {
+protected:
+    HeadlessPlatform& startWith(const std::vector<uint8_t>& module, bool sound = true) {
+        media::headless::Machine machine = testing_support::smallMachine();
+        machine.sound = sound;
+        machine.recordSound = true;
+        HeadlessPlatform& platform = testing_support::installMachine(machine);
+        media::StartMediaRuntime();
+        media::StartSoundOutput();
+        int64_t block = media::AllocBlock(int64_t(module.size()));
+        std::memcpy(reinterpret_cast<void*>(block), module.data(), module.size());
+        loaded_ = media::MusicFromMemory(0, block, int64_t(module.size()));
+        return platform;
+    }
+    void TearDown() override { media::CloseMediaRuntime(); }
+
+    // MusicRow sampled every millisecond of virtual time for `milliseconds`: (time, row) at each change.
+    std::vector<std::pair<int64_t, int64_t>> rowChanges(HeadlessPlatform& platform, int64_t milliseconds) {
+        std::vector<std::pair<int64_t, int64_t>> changes{{platform.nowNanoseconds() / 1000000, media::MusicRow(0)}};
+        for (int64_t t = 0; t < milliseconds; ++t) {
+            platform.sleepMilliseconds(1);
+            int64_t row = media::MusicRow(0);
+            if (row != changes.back().second) changes.emplace_back(platform.nowNanoseconds() / 1000000, row);
+        }
+        return changes;
+    }
+
+    int64_t loaded_ = 0;
+};
+
+TEST_F(Music, TheRowFollowsTheBlocksRenderedAheadOfPlayback) {
+    std::vector<uint8_t> module = music_tests::toneModule(2, true);
+    std::vector<int32_t> expected = music_tests::rowsAtBlockEnds(module, 20);
+    HeadlessPlatform& platform = startWith(module);
+    ASSERT_TRUE(loaded_);
+    EXPECT_EQ(media::MusicRow(0), 0);  // loaded, not playing
+    const int64_t start = platform.nowNanoseconds() / 1000000;
+    ASSERT_EQ(media::StartMusic(0), 1);
+    EXPECT_EQ(media::MusicRow(0), expected[0]);  // the first block, rendered by StartMusic
+
+    std::vector<std::pair<int64_t, int64_t>> changes = rowChanges(platform, 10000);
+    // Two blocks right after the start (the second within the feeder's first 10 ms), then one
+    // each time playback enters the half just refilled, every 25,600 frames.
+    ASSERT_GE(changes.size(), 15u);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].second, expected[i]) << "block " << i + 1;
+        if (i < 2) continue;
+        double due = start + double(i - 1) * kBlockMilliseconds;
+        EXPECT_GE(double(changes[i].first), due) << "block " << i + 1;
+        EXPECT_LE(double(changes[i].first), due + 11) << "block " << i + 1;
+    }
+    EXPECT_LE(changes[1].first - start, 10);
+}
+
+TEST_F(Music, AModuleThatRunsOutPlaysSilenceAndKeepsItsLastRow) {
+    std::vector<uint8_t> module = music_tests::toneModule(1, false);  // 64 rows, about 3.8 s
+    HeadlessPlatform& platform = startWith(module);
+    ASSERT_EQ(media::StartMusic(0), 1);
+    platform.sleepMilliseconds(8000);
+    const int64_t frozen = media::MusicRow(0);
+    const size_t heardUpTo = platform.soundPlayed().size();
+    platform.sleepMilliseconds(3000);
+    EXPECT_EQ(media::MusicRow(0), frozen);  // still playing, row frozen
+    EXPECT_EQ(frozen, 0);                   // the last pattern played to its last row
+    const std::vector<int16_t>& played = platform.soundPlayed();
+    ASSERT_GT(played.size(), heardUpTo);
+    EXPECT_TRUE(std::all_of(played.begin() + long(heardUpTo), played.end(), [](int16_t s) { return s == 0; }));
+    // ...and before it ran out it was heard.
+    EXPECT_TRUE(std::any_of(played.begin(), played.begin() + 44100 * 2, [](int16_t s) { return s != 0; }));
+}
+
+TEST_F(Music, StartingAgainStopsTheFeederFirst) {
+    HeadlessPlatform& platform = startWith(music_tests::toneModule(2, true));
+    ASSERT_EQ(media::StartMusic(0), 1);
+    platform.sleepMilliseconds(700);
+    ASSERT_EQ(media::StartMusic(0), 1);
+    platform.sleepMilliseconds(700);
+    std::vector<std::string> log = platform.log();
+    std::vector<std::string> ring;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(ring),
+                 [](const std::string& call) { return call.find("Ring") != std::string::npos; });
+    EXPECT_EQ(ring, (std::vector<std::string>{"startRing", "stopRing", "startRing"}));
+}
+
+TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
+    HeadlessPlatform& platform = startWith(music_tests::toneModule(2, true));
+    ASSERT_EQ(media::StartMusic(0), 1);
+    platform.sleepMilliseconds(100);
+    media::CloseMediaRuntime();
+    std::vector<std::string> log = platform.log();
+    auto stopRing = std::find(log.begin(), log.end(), "stopRing");
+    auto closeSound = std::find(log.begin(), log.end(), "closeSound");
+    ASSERT_NE(stopRing, log.end());
+    EXPECT_LT(stopRing, closeSound);
+    EXPECT_EQ(media::MusicRow(0), 0);
+}
+
+TEST_F(Music, MissingMusicOrSoundStartsNothing) {
+    startWith(music_tests::toneModule(1, true));
+    EXPECT_EQ(media::StartMusic(7), 0);
+    EXPECT_EQ(media::MusicRow(7), 0);
+    std::vector<uint8_t> garbage(4000, 0x5A);
+    int64_t block = media::AllocBlock(int64_t(garbage.size()));
+    std::memcpy(reinterpret_cast<void*>(block), garbage.data(), garbage.size());
+    EXPECT_EQ(media::MusicFromMemory(0, block, int64_t(garbage.size())), 0);
+    EXPECT_EQ(media::StartMusic(0), 0);  // the old music 0 went with the failed load
+}
+
+TEST_F(Music, WithoutSoundOutputTheMusicDoesNotStart) {
+    startWith(music_tests::toneModule(1, true), false);
+    ASSERT_TRUE(loaded_);
+    EXPECT_EQ(media::StartMusic(0), 0);
+    EXPECT_EQ(media::MusicRow(0), 0);
+}
+
+}  // namespace
