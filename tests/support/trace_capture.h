@@ -1,28 +1,37 @@
-// Captures the runtime's trace in memory for a test.
+// Captures the runtime's trace for a test: every line kept in memory, or each line handed to a
+// sink as it is written (for a whole show, whose trace runs to millions of lines).
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
 
 class TraceCapture {
 public:
-    TraceCapture();   // starts tracing into memory
-    ~TraceCapture();  // stops tracing
-    // Stops tracing and gives the lines written so far (without their newlines).
+    using Sink = std::function<void(std::string_view line)>;
+    TraceCapture();                  // starts tracing; lines() gives them
+    explicit TraceCapture(Sink sink);  // starts tracing into the sink
+    ~TraceCapture();                 // stops tracing
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+    // Stops tracing and gives the lines kept (without their newlines).
     std::vector<std::string> lines();
 
 private:
+    static ssize_t write(void* self, const char* data, size_t size);
     void finish();
+
+    Sink sink_;
     std::FILE* stream_ = nullptr;
-    char* buffer_ = nullptr;
-    size_t size_ = 0;
+    std::string partial_;
     std::vector<std::string> lines_;
 };
 
 // The operation name of a trace line (its first word).
-std::string callName(const std::string& line);
+std::string callName(std::string_view line);
 
 }  // namespace testing_support

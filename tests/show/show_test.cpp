@@ -1,0 +1,131 @@
+// A whole show on the headless machine at 1920x1080, checked frame by frame through its trace.
+#include <gtest/gtest.h>
+
+#include "assets/data_area.h"
+#include "demo/globals.h"
+#include "demo/run.h"
+#include "media/platform/platform.h"
+#include "media/setup.h"
+#include "tests/show/show_pass_log.h"
+#include "tests/support/headless_show.h"
+#include "tests/support/trace_capture.h"
+
+namespace {
+
+constexpr int64_t W = 1920, H = 1080;
+
+TEST(Show, AWholeShowFrameByFrame) {
+    media::headless::Machine machine = testing_support::smallMachine(W, H);
+    machine.recordSound = true;
+    media::headless::HeadlessPlatform& platform = testing_support::installMachine(machine);
+
+    // The first frame shown: the picture alone on black, compared with the sprite's own pixels.
+    std::vector<uint32_t> picture;
+    int64_t pw = 0, ph = 0;
+    int64_t firstFrameMismatches = -1;
+    platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
+        if (frame.number != 1) return;
+        const media::SpriteData* background = media::InspectSprite(1000);
+        ASSERT_NE(background, nullptr);
+        picture = background->pixels;
+        pw = background->width;
+        ph = background->height;
+        firstFrameMismatches = 0;
+        const int64_t left = W / 2 - 400, top = H / 2 - 300;
+        for (int64_t y = 0; y < H; ++y) {
+            for (int64_t x = 0; x < W; ++x) {
+                bool inside = x >= left && x < left + pw && y >= top && y < top + ph;
+                uint32_t want = inside ? (picture[size_t((y - top) * pw + (x - left))] | 0xFF000000u) : 0xFF000000u;
+                if (frame.pixels.pixels[y * W + x] != want) ++firstFrameMismatches;
+            }
+        }
+        if (firstFrameMismatches) testing_support::saveFrame("first-frame", frame.pixels.pixels, W, H);
+    };
+
+    show_tests::PassLog log;
+    int64_t status;
+    {
+        testing_support::TraceCapture capture([&](std::string_view line) { log.line(line); });
+        status = greeting::RunGreeting();
+    }
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pw, 800);
+    EXPECT_EQ(ph, 600);
+    EXPECT_EQ(firstFrameMismatches, 0);
+    EXPECT_EQ(log.presents, 1920);
+    EXPECT_EQ(platform.framesShown(), 1920);
+    EXPECT_EQ(greeting::FrameCount, 1920);
+
+    // Before the loop: the picture only, no snow, no caption.
+    ASSERT_EQ(log.firstFrame.opaque.size(), 1u);
+    EXPECT_EQ(log.firstFrame.opaque[0].sprite, 1000);
+    EXPECT_EQ(log.firstFrame.flakes, 0);
+    EXPECT_TRUE(log.firstFrame.captions.empty());
+
+    ASSERT_EQ(log.passes.size(), 1920u);
+    int64_t odd = 0, even = 0;
+    for (size_t k = 0; k < log.passes.size(); ++k) {
+        const show_tests::Pass& pass = log.passes[k];
+        SCOPED_TRACE("pass " + std::to_string(k + 1));
+        ASSERT_EQ(pass.opaque.size(), 1u);
+        EXPECT_EQ(pass.opaque[0].sprite, 1000);
+        EXPECT_EQ(pass.opaque[0].x, W / 2 - 400);
+        EXPECT_EQ(pass.opaque[0].y, H / 2 - 300);
+        EXPECT_EQ(pass.flakes, 512);
+        ASSERT_EQ(pass.captions.size(), 1u);  // exactly one caption, drawn last
+        EXPECT_EQ(pass.drawsAfterCaption, 0);
+        const bool isOdd = pass.musicRow % 2 != 0;
+        (isOdd ? odd : even)++;
+        EXPECT_EQ(pass.captions[0].sprite, isOdd ? 5 : 6);
+        EXPECT_EQ(pass.captions[0].x, isOdd ? W / 2 - 400 : W / 2 + 144);
+        EXPECT_EQ(pass.captions[0].y, H / 2 + 220);
+    }
+    // The tune's tempo makes both captions show regularly through a show.
+    EXPECT_GT(odd, 1920 / 4);
+    EXPECT_GT(even, 1920 / 4);
+
+    // The row moves only when a block is rendered: about every 0.58 s, 34 or 35 frames apart.
+    int64_t lastChange = 1;
+    for (size_t k = 2; k < log.passes.size(); ++k) {
+        if (log.passes[k].musicRow == log.passes[k - 1].musicRow) continue;
+        if (lastChange > 1) {
+            EXPECT_GE(int64_t(k) - lastChange, 34) << "pass " << k + 1;
+        }
+        lastChange = int64_t(k);
+    }
+
+    // The music was heard, in step with the frames: 1920 refreshes at 60 Hz.
+    const std::vector<int16_t>& sound = platform.soundPlayed();
+    EXPECT_NEAR(double(sound.size()) / 2, 1920.0 / 60 * 44100, 44100.0 / 60 * 2);
+    int64_t loud = 0;
+    for (int16_t sample : sound) loud += sample > 2000 || sample < -2000;
+    EXPECT_GT(loud, int64_t(sound.size() / 20));
+}
+
+TEST(Show, WithoutMusicEveryFrameShowsXmas) {
+    // The music block made unreadable: unpacking fails and no module loads.
+    std::span<const char16_t* const> real = assets::DataArea();
+    std::vector<const char16_t*> strings(real.begin(), real.end());
+    static const std::u16string damaged(76, u'\u5FFF');
+    for (size_t i = size_t(assets::MusicBlock); i < strings.size(); ++i) strings[i] = damaged.c_str();
+
+    media::headless::Machine machine = testing_support::smallMachine(640, 480);
+    machine.script.escapeFrom = 200;
+    testing_support::installMachine(machine);
+    media::InstallDataArea(strings);
+    show_tests::PassLog log;
+    {
+        testing_support::TraceCapture capture([&](std::string_view line) { log.line(line); });
+        greeting::RunGreeting();
+    }
+    media::InstallDataArea(real);
+    ASSERT_EQ(log.passes.size(), 200u);
+    for (const show_tests::Pass& pass : log.passes) {
+        EXPECT_EQ(pass.musicRow, 0);
+        ASSERT_EQ(pass.captions.size(), 1u);
+        EXPECT_EQ(pass.captions[0].sprite, 6);
+    }
+}
+
+}  // namespace
