@@ -1,5 +1,6 @@
 #include "media/platform/headless/virtual_clock.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace media::headless {
@@ -22,6 +23,11 @@ private:
 };
 
 }  // namespace
+
+// More clock threads than this at once would allocate while sleeping, nothing worse.
+constexpr size_t kSleepersReserved = 16;
+
+VirtualClock::VirtualClock() { sleepers_.reserve(kSleepersReserved); }
 
 int64_t VirtualClock::now() {
     std::lock_guard lock(mutex_);
@@ -46,12 +52,17 @@ void VirtualClock::passTime(std::unique_lock<std::mutex>&, int64_t to) {
 void VirtualClock::advance(std::unique_lock<std::mutex>& lock, int64_t nanoseconds) {
     const int64_t target = now_ + (nanoseconds > 0 ? nanoseconds : 0);
     waitUntilAllAsleep(lock);
-    while (!sleepers_.empty() && sleepers_.begin()->first <= target) {
-        auto [wake, ticket] = *sleepers_.begin();
-        sleepers_.erase(sleepers_.begin());
-        passTime(lock, wake);
+    for (;;) {
+        // The earliest wake-up, ties in the order the threads went to sleep.
+        auto next = std::min_element(sleepers_.begin(), sleepers_.end(), [](const Sleeper* a, const Sleeper* b) {
+            return a->wake != b->wake ? a->wake < b->wake : a->ticket < b->ticket;
+        });
+        if (next == sleepers_.end() || (*next)->wake > target) break;
+        Sleeper* sleeper = *next;
+        sleepers_.erase(next);
+        passTime(lock, sleeper->wake);
         ++running_;
-        released_.insert(ticket);
+        sleeper->released = true;
         changed_.notify_all();
         waitUntilAllAsleep(lock);
     }
@@ -64,12 +75,11 @@ void VirtualClock::sleep(int64_t nanoseconds) {
         advance(lock, nanoseconds);
         return;
     }
-    const uint64_t ticket = nextTicket_++;
-    sleepers_.insert({now_ + (nanoseconds > 0 ? nanoseconds : 0), ticket});
+    Sleeper sleeper{now_ + (nanoseconds > 0 ? nanoseconds : 0), nextTicket_++, false};
+    sleepers_.push_back(&sleeper);
     --running_;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return released_.count(ticket) != 0; });
-    released_.erase(ticket);
+    changed_.wait(lock, [&] { return sleeper.released; });
 }
 
 std::unique_ptr<PlatformThread> VirtualClock::startThread(std::function<void()> body) {

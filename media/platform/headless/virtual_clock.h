@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <vector>
 
 #include "media/platform/platform.h"
 
@@ -19,6 +19,7 @@ namespace media::headless {
 
 class VirtualClock {
 public:
+    VirtualClock();
     // Nanoseconds since the clock was made.
     int64_t now();
     // On the driving thread: moves time forward by `nanoseconds`, running each sleeper that comes
@@ -31,6 +32,13 @@ public:
     void onTimePassing(std::function<void(int64_t from, int64_t to)> listener);
 
 private:
+    // A clock thread asleep: it lives on that thread's stack until it is released.
+    struct Sleeper {
+        int64_t wake;
+        uint64_t ticket;
+        bool released;
+    };
+
     void advance(std::unique_lock<std::mutex>& lock, int64_t nanoseconds);
     void waitUntilAllAsleep(std::unique_lock<std::mutex>& lock);
     void passTime(std::unique_lock<std::mutex>& lock, int64_t to);
@@ -40,8 +48,7 @@ private:
     int64_t now_ = 0;
     int running_ = 0;  // clock threads that are neither asleep nor finished
     uint64_t nextTicket_ = 0;
-    std::set<std::pair<int64_t, uint64_t>> sleepers_;  // (wake-up, ticket), in order
-    std::set<uint64_t> released_;
+    std::vector<Sleeper*> sleepers_;  // room reserved up front: sleeping allocates nothing
     std::function<void(int64_t, int64_t)> listener_;
 };
 
