@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "media/image/j2k_size.h"
 #include "media/image/picture.h"
 
 namespace media::image {
@@ -80,8 +81,8 @@ std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(MemorySource* source) {
 }
 
 bool isUsableComponent(const opj_image_comp_t& component) {
-    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 &&
-           component.dy > 0 && component.prec >= 1 && component.prec <= 31;
+    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 && component.dy > 0 &&
+           component.prec >= 1 && component.prec <= 31;
 }
 
 // One sample brought to 0..255: signed samples shifted up by half their range, out-of-range
@@ -132,7 +133,7 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
 }
 
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count) {
-    if (!looksLikeJ2k(bytes, count)) return std::nullopt;
+    if (!looksLikeJ2k(bytes, count) || !hasAcceptableSize(bytes, count)) return std::nullopt;
     auto codec = makeDecoder();
     MemorySource source{bytes, count, 0};
     auto stream = makeStream(&source);
