@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "media/image/j2k_size.h"
 #include "media/image/picture.h"
@@ -110,16 +111,17 @@ std::optional<RgbImage> toRgb(const opj_image_t& decoded, int64_t width, int64_t
     image.width = width;
     image.height = height;
     image.rgb.resize(static_cast<size_t>(width * height * 3));
+    std::vector<int64_t> columns(static_cast<size_t>(width));
     for (int c = 0; c < 3; ++c) {
         const opj_image_comp_t& component = decoded.comps[c];
+        for (int64_t x = 0; x < width; ++x) {
+            columns[static_cast<size_t>(x)] = sampleIndex(decoded.x0 + x, component.dx, component.x0, component.w);
+        }
         for (int64_t y = 0; y < height; ++y) {
             const int64_t sy = sampleIndex(decoded.y0 + y, component.dy, component.y0, component.h);
             const OPJ_INT32* row = component.data + sy * component.w;
             uint8_t* out = &image.rgb[static_cast<size_t>(y * width * 3 + c)];
-            for (int64_t x = 0; x < width; ++x) {
-                const int64_t sx = sampleIndex(decoded.x0 + x, component.dx, component.x0, component.w);
-                out[x * 3] = toEightBits(row[sx], component);
-            }
+            for (int64_t x = 0; x < width; ++x) out[x * 3] = toEightBits(row[columns[static_cast<size_t>(x)]], component);
         }
     }
     return image;
