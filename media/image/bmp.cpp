@@ -81,8 +81,8 @@ std::optional<BmpHeader> readHeader(const ByteReader& in) {
     return header;
 }
 
-// The colour table of an indexed picture: its entries (B, G, R, unused) as RGB. Indices past the
-// table read as black.
+// The colour table of an indexed picture: its entries (B, G, R, unused) as RGB. A colour count
+// above 2^bits is capped there (no index reaches further); indices past the table read as black.
 class Palette {
 public:
     static std::optional<Palette> read(const ByteReader& in, const BmpHeader& header) {
