@@ -81,14 +81,14 @@ std::optional<BmpHeader> readHeader(const ByteReader& in) {
     return header;
 }
 
-// The colour table of an indexed picture: its entries (B, G, R, unused) as RGB. Indices past the
-// table read as black.
+// The colour table of an indexed picture: its entries (B, G, R, unused) as RGB. A colour count
+// above 2^bits is capped there (no index reaches further); indices past the table read as black.
 class Palette {
 public:
     static std::optional<Palette> read(const ByteReader& in, const BmpHeader& header) {
         const uint64_t maxEntries = uint64_t{1} << header.bitsPerPixel;
-        const uint64_t entries = header.coloursUsed == 0 ? maxEntries
-                                                         : std::min<uint64_t>(header.coloursUsed, maxEntries);
+        const uint64_t entries =
+            header.coloursUsed == 0 ? maxEntries : std::min<uint64_t>(header.coloursUsed, maxEntries);
         const uint64_t offset = kFileHeaderSize + header.infoHeaderSize;
         if (!in.has(offset, entries * 4)) return std::nullopt;
         Palette palette;
@@ -147,8 +147,7 @@ Rgb samplePixel(const uint8_t* row, int64_t x, Layout layout, const Palette* pal
     return {0, 0, 0};
 }
 
-std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader& header,
-                                           const Palette* palette) {
+std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader& header, const Palette* palette) {
     const int64_t rowBits = header.width * header.bitsPerPixel;
     const int64_t stride = (rowBits + 31) / 32 * 4;
     // The last row's padding may be missing: only its pixels must be there.
@@ -212,8 +211,8 @@ std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count) {
     ByteReader in(bytes, count);
     auto header = readHeader(in);
     if (!header) return std::nullopt;
-    const bool indexed = header->layout == Layout::Indexed4 || header->layout == Layout::Indexed8 ||
-                         header->layout == Layout::Rle8;
+    const bool indexed =
+        header->layout == Layout::Indexed4 || header->layout == Layout::Indexed8 || header->layout == Layout::Rle8;
     std::optional<Palette> palette;
     if (indexed) {
         palette = Palette::read(in, *header);

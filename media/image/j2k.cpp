@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "media/image/j2k_size.h"
 #include "media/image/picture.h"
 
 namespace media::image {
@@ -80,8 +82,8 @@ std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(MemorySource* source) {
 }
 
 bool isUsableComponent(const opj_image_comp_t& component) {
-    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 &&
-           component.dy > 0 && component.prec >= 1 && component.prec <= 31;
+    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 && component.dy > 0 &&
+           component.prec >= 1 && component.prec <= 31;
 }
 
 // One sample brought to 0..255: signed samples shifted up by half their range, out-of-range
@@ -109,16 +111,17 @@ std::optional<RgbImage> toRgb(const opj_image_t& decoded, int64_t width, int64_t
     image.width = width;
     image.height = height;
     image.rgb.resize(static_cast<size_t>(width * height * 3));
+    std::vector<int64_t> columns(static_cast<size_t>(width));
     for (int c = 0; c < 3; ++c) {
         const opj_image_comp_t& component = decoded.comps[c];
+        for (int64_t x = 0; x < width; ++x) {
+            columns[static_cast<size_t>(x)] = sampleIndex(decoded.x0 + x, component.dx, component.x0, component.w);
+        }
         for (int64_t y = 0; y < height; ++y) {
             const int64_t sy = sampleIndex(decoded.y0 + y, component.dy, component.y0, component.h);
             const OPJ_INT32* row = component.data + sy * component.w;
             uint8_t* out = &image.rgb[static_cast<size_t>(y * width * 3 + c)];
-            for (int64_t x = 0; x < width; ++x) {
-                const int64_t sx = sampleIndex(decoded.x0 + x, component.dx, component.x0, component.w);
-                out[x * 3] = toEightBits(row[sx], component);
-            }
+            for (int64_t x = 0; x < width; ++x) out[x * 3] = toEightBits(row[columns[static_cast<size_t>(x)]], component);
         }
     }
     return image;
@@ -132,7 +135,7 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
 }
 
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count) {
-    if (!looksLikeJ2k(bytes, count)) return std::nullopt;
+    if (!looksLikeJ2k(bytes, count) || !hasAcceptableSize(bytes, count)) return std::nullopt;
     auto codec = makeDecoder();
     MemorySource source{bytes, count, 0};
     auto stream = makeStream(&source);

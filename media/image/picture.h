@@ -36,9 +36,10 @@ std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count);
 // True when the bytes start FF 4F FF 51 (SOC then SIZ).
 bool looksLikeJ2k(const uint8_t* bytes, size_t count);
 // Decodes a bare codestream at full resolution, all layers; nullopt when it fails, is truncated,
-// or has fewer than 3 or more than 4 components. Components 0, 1, 2 give R, G, B; a 4th is unused.
-// Other precisions are scaled to 8 bits, signed components shifted to unsigned, and subsampled
-// components upsampled to the image grid by nearest sample.
+// has fewer than 3 or more than 4 components, a size past the limits or more than 1024 tiles
+// (all checked before OpenJPEG reads the header). Components 0, 1, 2 give R, G, B; a 4th is
+// unused. Other precisions are scaled to 8 bits, signed components shifted to unsigned, and
+// subsampled components upsampled to the image grid by nearest sample.
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count);
 
 // BMP first, then JPEG 2000: the first format that recognises the bytes decodes them.

@@ -63,9 +63,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> lzmaSeeds() {
             std::vector<uint8_t> seed = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
             const auto packed = unpack::testing::packLzma(part, marker, 4096);
             seed.insert(seed.end(), packed.begin(), packed.end());
-            seeds.emplace_back("lzma" + std::to_string(size) +
-                                   (marker == unpack::testing::EndMarker::Written ? "-marker" : ""),
-                               seed);
+            seeds.emplace_back(
+                "lzma" + std::to_string(size) + (marker == unpack::testing::EndMarker::Written ? "-marker" : ""), seed);
         }
     }
     return seeds;

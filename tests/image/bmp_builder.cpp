@@ -78,9 +78,8 @@ std::vector<uint8_t> sampleBmp24() {
     BmpFields fields;
     fields.width = 5;
     fields.height = 3;
-    fields.pixels = packRows(5, 3, 24, [](int x, int y) {
-        return static_cast<uint32_t>((x * 50) << 16 | (y * 100) << 8 | (200 - x * 10));
-    });
+    fields.pixels = packRows(
+        5, 3, 24, [](int x, int y) { return static_cast<uint32_t>((x * 50) << 16 | (y * 100) << 8 | (200 - x * 10)); });
     return buildBmp(fields);
 }
 

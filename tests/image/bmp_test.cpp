@@ -79,42 +79,34 @@ std::vector<VariantCase> variantCases() {
     const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
     const std::vector<uint32_t> masks555 = {0x7C00, 0x03E0, 0x001F};
     std::vector<VariantCase> cases;
-    cases.push_back({"1-bit",
-                     withTable(fields(13, 3, 1), {0xFF0000, 0x00FF00}),
+    cases.push_back({"1-bit", withTable(fields(13, 3, 1), {0xFF0000, 0x00FF00}),
                      [](int x, int y) { return static_cast<uint32_t>((x + y) % 3 == 0); },
                      [](int x, int y) { return (x + y) % 3 == 0 ? 0xFFFFFFu : 0u; }});
-    cases.push_back({"4-bit",
-                     withTable(fields(5, 3, 4), palette16),
+    cases.push_back({"4-bit", withTable(fields(5, 3, 4), palette16),
                      [](int x, int y) { return static_cast<uint32_t>((x * 3 + y * 5) % 16); },
                      [=](int x, int y) { return palette16[(x * 3 + y * 5) % 16]; }});
-    cases.push_back({"8-bit",
-                     withTable(fields(7, 3, 8), palette256),
+    cases.push_back({"8-bit", withTable(fields(7, 3, 8), palette256),
                      [](int x, int y) { return static_cast<uint32_t>((x * 37 + y * 91) % 256); },
                      [=](int x, int y) { return palette256[(x * 37 + y * 91) % 256]; }});
-    cases.push_back({"8-bit-index-past-table",
-                     withTable(fields(3, 2, 8), rampPalette(4), 4),
+    cases.push_back({"8-bit-index-past-table", withTable(fields(3, 2, 8), rampPalette(4), 4),
                      [](int x, int y) { return static_cast<uint32_t>(x + 3 * y); },
                      [=](int x, int y) { return x + 3 * y < 4 ? rampPalette(4)[x + 3 * y] : 0u; }});
-    cases.push_back({"16-bit-555",
-                     fields(3, 4, 16),
-                     [=](int x, int y) { return word(k555Words, x, y).stored; },
+    cases.push_back({"16-bit-555", fields(3, 4, 16), [=](int x, int y) { return word(k555Words, x, y).stored; },
                      [=](int x, int y) { return word(k555Words, x, y).rgb; }});
-    cases.push_back({"16-bit-565-masks-after-header",
-                     withMasks(fields(3, 4, 16, 3), masks565),
+    cases.push_back({"16-bit-565-masks-after-header", withMasks(fields(3, 4, 16, 3), masks565),
                      [=](int x, int y) { return word(k565Words, x, y).stored; },
                      [=](int x, int y) { return word(k565Words, x, y).rgb; }});
-    cases.push_back({"16-bit-565-masks-in-header-124",
-                     withMasks(fields(5, 2, 16, 3, 124), masks565),
+    cases.push_back({"16-bit-565-masks-in-header-124", withMasks(fields(5, 2, 16, 3, 124), masks565),
                      [=](int x, int y) { return word(k565Words, x, y).stored; },
                      [=](int x, int y) { return word(k565Words, x, y).rgb; }});
-    cases.push_back({"16-bit-555-masks",
-                     withMasks(fields(3, 2, 16, 3, 56), masks555),
+    cases.push_back({"16-bit-555-masks", withMasks(fields(3, 2, 16, 3, 56), masks555),
                      [=](int x, int y) { return word(k555Words, x, y).stored; },
                      [=](int x, int y) { return word(k555Words, x, y).rgb; }});
-    const auto gradient = [](int x, int y) { return static_cast<uint32_t>((x * 40) << 16 | (y * 60) << 8 | (x ^ y) * 9); };
+    const auto gradient = [](int x, int y) {
+        return static_cast<uint32_t>((x * 40) << 16 | (y * 60) << 8 | (x ^ y) * 9);
+    };
     cases.push_back({"24-bit", fields(5, 3, 24), gradient, gradient});
-    cases.push_back({"24-bit-header-108", fields(7, 2, 24, 0, 108),
-                     gradient, gradient});
+    cases.push_back({"24-bit-header-108", fields(7, 2, 24, 0, 108), gradient, gradient});
     cases.push_back({"32-bit", fields(3, 3, 32), gradient, gradient});
     return cases;
 }
@@ -124,7 +116,8 @@ TEST(BmpDecoder, DecodesEachVariantTopRowFirst) {
         BmpFields f = c.fields;
         f.pixels = packRows(f.width, f.height, f.bitsPerPixel, c.stored);
         const std::vector<uint8_t> file = buildBmp(f);
-        EXPECT_TRUE(samePicture(c.name, decodeBmp(file.data(), file.size()), makePicture(f.width, f.height, c.expected)));
+        EXPECT_TRUE(
+            samePicture(c.name, decodeBmp(file.data(), file.size()), makePicture(f.width, f.height, c.expected)));
     }
 }
 

@@ -36,8 +36,7 @@ void ignore(const char*, void*) {}
 
 }  // namespace
 
-std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components,
-                               J2kFormat format) {
+std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components, J2kFormat format) {
     std::vector<opj_image_cmptparm_t> parameters(components.size());
     bool subsampled = false;
     for (size_t c = 0; c < components.size(); ++c) {
@@ -51,7 +50,8 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
         p.sgnd = components[c].isSigned;
         subsampled = subsampled || p.dx != 1 || p.dy != 1;
     }
-    opj_image_t* image = opj_image_create(static_cast<OPJ_UINT32>(components.size()), parameters.data(), OPJ_CLRSPC_SRGB);
+    opj_image_t* image =
+        opj_image_create(static_cast<OPJ_UINT32>(components.size()), parameters.data(), OPJ_CLRSPC_SRGB);
     if (!image) return {};
     image->x1 = static_cast<OPJ_UINT32>(width);
     image->y1 = static_cast<OPJ_UINT32>(height);
@@ -71,7 +71,8 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
     OPJ_UINT32 smallest = UINT32_MAX;
     for (const auto& p : parameters) smallest = std::min({smallest, p.w, p.h});
     settings.numresolution = 1;
-    while (settings.numresolution < 6 && (OPJ_UINT32{1} << settings.numresolution) <= smallest) ++settings.numresolution;
+    while (settings.numresolution < 6 && (OPJ_UINT32{1} << settings.numresolution) <= smallest)
+        ++settings.numresolution;
 
     std::vector<uint8_t> result;
     opj_codec_t* codec = opj_create_compress(format == J2kFormat::Codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);

@@ -53,11 +53,12 @@ std::vector<J2kCase> decodeCases() {
     const auto wide = [](int32_t (*channel)(int, int)) {
         return [channel](int x, int y) { return channel(x, y) << 4 | (x + y) % 16; };
     };
-    cases.push_back({"12-bit",
-                     w,
-                     h,
-                     {component(w, h, wide(red), 12), component(w, h, wide(green), 12), component(w, h, wide(blue), 12)},
-                     plain});
+    cases.push_back(
+        {"12-bit",
+         w,
+         h,
+         {component(w, h, wide(red), 12), component(w, h, wide(green), 12), component(w, h, wide(blue), 12)},
+         plain});
     // 4 bits: 0..15 stretched to 0..255, so v becomes 17 v.
     const auto nibble = [](int x, int y) { return (x + 3 * y) % 16; };
     cases.push_back({"4-bit",
@@ -109,8 +110,8 @@ TEST(J2kDecoder, RefusesTooFewOrTooManyComponents) {
 
 TEST(J2kDecoder, RefusesJp2Files) {
     const int w = 9, h = 8;
-    const auto file =
-        encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)}, testing::J2kFormat::Jp2File);
+    const auto file = encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)},
+                                testing::J2kFormat::Jp2File);
     ASSERT_FALSE(file.empty());
     EXPECT_FALSE(looksLikeJ2k(file.data(), file.size()));
     EXPECT_FALSE(decodeJ2k(file.data(), file.size()));

@@ -33,24 +33,23 @@ void writePng(const std::string& path, const RgbImage& image) {
                                        const RgbImage& expected) {
     if (!decoded) {
         writePng(name + "-expected.png", expected);
-        return ::testing::AssertionFailure() << name << ": refused, expected " << expected.width << " x "
-                                             << expected.height;
+        return ::testing::AssertionFailure()
+               << name << ": refused, expected " << expected.width << " x " << expected.height;
     }
     if (decoded->width == expected.width && decoded->height == expected.height && decoded->rgb == expected.rgb) {
         return ::testing::AssertionSuccess();
     }
     writePng(name + "-drawn.png", *decoded);
     writePng(name + "-expected.png", expected);
-    auto failure = ::testing::AssertionFailure() << name << ": decoded " << decoded->width << " x "
-                                                 << decoded->height << ", expected " << expected.width << " x "
-                                                 << expected.height;
+    auto failure = ::testing::AssertionFailure() << name << ": decoded " << decoded->width << " x " << decoded->height
+                                                 << ", expected " << expected.width << " x " << expected.height;
     if (decoded->rgb.size() == expected.rgb.size()) {
         for (size_t i = 0; i < expected.rgb.size(); ++i) {
             if (decoded->rgb[i] != expected.rgb[i]) {
                 const size_t pixel = i / 3;
-                failure << "; first difference at pixel (" << pixel % expected.width << ", "
-                        << pixel / expected.width << ") channel " << i % 3 << ": " << int{decoded->rgb[i]}
-                        << " instead of " << int{expected.rgb[i]};
+                failure << "; first difference at pixel (" << pixel % expected.width << ", " << pixel / expected.width
+                        << ") channel " << i % 3 << ": " << int{decoded->rgb[i]} << " instead of "
+                        << int{expected.rgb[i]};
                 break;
             }
         }

@@ -1,7 +1,8 @@
 // Choosing the decoder: BMP first, then JPEG 2000, and a recognising format's verdict is final.
+#include "media/image/picture.h"
+
 #include <gtest/gtest.h>
 
-#include "media/image/picture.h"
 #include "tests/image/bmp_builder.h"
 #include "tests/image/j2k_encoder.h"
 

@@ -1,11 +1,12 @@
 // The LZMA method against streams packed in the test with liblzma: complete, cut short, damaged
 // and hostile; the target's guard region shows any write past targetSize.
+#include "media/unpack/lzma.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "media/unpack/lzma.h"
 #include "tests/unpack/lzma_packer.h"
 
 namespace media::unpack {
@@ -31,7 +32,8 @@ Unpacked unpack(const std::vector<uint8_t>& packed, int64_t targetSize) {
     std::copy(packed.begin(), packed.end(), source.get());
     std::vector<uint8_t> target(static_cast<size_t>(targetSize) + kGuard, kUntouched);
     const int64_t result = unpackLzma(source.get(), static_cast<int64_t>(packed.size()), target.data(), targetSize);
-    const bool guardIntact = std::all_of(target.end() - kGuard, target.end(), [](uint8_t b) { return b == kUntouched; });
+    const bool guardIntact =
+        std::all_of(target.end() - kGuard, target.end(), [](uint8_t b) { return b == kUntouched; });
     target.resize(static_cast<size_t>(targetSize));
     return {result, target, guardIntact};
 }
