@@ -263,11 +263,11 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 // Decodes the picture in the byteCount bytes at address and makes it sprite spriteNo (freeing the
 // sprite there before): BMP first (1 bit black and white; 4 and 8 bits through the colour table;
 // 8-bit run-length; 16-bit 5-5-5, and 5-6-5 with bit fields; 24 and 32 bits), then the bare JPEG 2000
-// codestream (3 or more components). The sprite has the picture's size and colours, row 0 the top
+// codestream (3 or 4 components). The sprite has the picture's size and colours, row 0 the top
 // row; pure black pixels get alpha 0, all others 255. The bytes are copied; they may change
 // afterwards. Gives nonzero when made; 0 when neither format accepts the bytes, the picture is
-// malformed or larger than 16384 in either direction, or the range is outside the live blocks, and
-// then spriteNo holds no picture.
+// malformed, larger than 16384 in either direction or than 4096 × 4096 pixels in all, or the range is
+// outside the live blocks, and then spriteNo holds no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
 // Loads the tracker module in the byteCount bytes at address (the player recognises the format) as
