@@ -33,6 +33,10 @@ ShowProcess::ShowProcess(const std::string& program, const std::string& name)
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
     environment.push_back(mark_.data());
+#ifdef MERRY_XMAS_PRELOAD
+    std::string preload = "LD_PRELOAD=" MERRY_XMAS_PRELOAD;
+    environment.push_back(preload.data());
+#endif
     environment.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
