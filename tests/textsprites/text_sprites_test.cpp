@@ -85,6 +85,16 @@ TEST_F(TextSprites, AFaceNameThatMatchesNothingStillDrawsText) {
     }
 }
 
+TEST_F(TextSprites, TextWithoutInkLeavesItsSpriteWhollyTransparent) {
+    startAt();
+    greeting::MakeTextSprites();
+    for (const std::u16string& text : {std::u16string(u" "), std::u16string(u"   ")}) {
+        greeting::MakeTextSprite(7, text, 32, 32, kWhite);
+        const Pixels sprite = *copySprite(7);
+        EXPECT_EQ(sprite.argb, std::vector<uint32_t>(32 * 32, 0)) << text.size() << " spaces";
+    }
+}
+
 TEST_F(TextSprites, ASpriteThatCannotBeMadeIsLeftAloneByTheDrawingCalls) {
     startAt();
     greeting::MakeTextSprites();
