@@ -1,0 +1,35 @@
+// Counts of what one screenshot of the show holds: the picture centred on black, snow over both,
+// and the caption's red or green ink on the picture's bottom rows.
+#pragma once
+
+#include <cstdint>
+
+#include "desktop.h"
+
+namespace real {
+
+// The picture's place on a screen: 800 × 600, centred.
+struct PictureBox {
+    int left, top, right, bottom;  // right and bottom are one past the last column and row
+    static PictureBox centredOn(const Screenshot& shot);
+};
+
+struct FrameFacts {
+    int64_t pictureArea = 0;
+    int64_t pictureNonBlack = 0;
+    int64_t pictureFlake = 0;   // near-white pixels on the picture
+    int64_t marginArea = 0;
+    int64_t marginBlack = 0;
+    int64_t marginFlake = 0;    // grey pixels, white blended over black
+    int64_t marginColoured = 0; // anything else: neither black nor grey
+    int64_t redInk = 0;         // strong red on the bottom 80 rows, left 256 columns
+    int64_t greenInk = 0;       // strong green on the bottom 80 rows, right 256 columns
+    // The same inks on the bottom 80 rows but outside their own columns: the picture itself has
+    // red and green higher up (presents, lights), none down there.
+    int64_t redElsewhereOnBand = 0;
+    int64_t greenElsewhereOnBand = 0;
+};
+
+FrameFacts factsOf(const Screenshot& shot);
+
+}  // namespace real

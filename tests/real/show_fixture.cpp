@@ -1,0 +1,57 @@
+#include "show_fixture.h"
+
+
+namespace real {
+
+void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+
+std::string RealShow::caseName() const {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+void RealShow::SetUp() {
+    ASSERT_TRUE(desktop_.connected()) << "no X server at DISPLAY";
+    ASSERT_TRUE(session_.connected());
+}
+
+media::test::WindowFacts RealShow::startShow() {
+    show_ = std::make_unique<ShowProcess>(kProgram, caseName());
+    EXPECT_TRUE(show_->started()) << "could not start " << kProgram;
+    // The first window mapped can be replaced by another soon after (the GL renderer makes its
+    // own), so the window counts once the same one has stayed mapped over two looks.
+    std::optional<media::test::WindowFacts> window;
+    Window previous = 0;
+    const bool mapped = waitFor(
+        [&] {
+            window = session_.findWindow(kTitle);
+            if (!show_->running()) return true;
+            if (!window || !window->viewable) return false;
+            const bool stable = window->id == previous;
+            previous = window->id;
+            return stable;
+        },
+        kStartLimit);
+    EXPECT_TRUE(mapped && window && window->viewable)
+        << "no mapped window titled \"" << kTitle << "\"; the program "
+        << (show_->running() ? "is still running" : "has ended") << "; stderr: " << show_->stderrText();
+    return window.value_or(media::test::WindowFacts{});
+}
+
+void RealShow::endWithEscape() {
+    ASSERT_TRUE(show_->running()) << "the show ended before Escape";
+    ASSERT_TRUE(holdEscape()) << "xdotool failed";
+    const std::optional<int> status = show_->waitExit(kEndLimit);
+    ASSERT_FALSE(show_->running()) << "still running " << kEndLimit.count() << " ms after Escape was held";
+    EXPECT_EQ(show_->termSignal(), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(show_->stdoutText(), "");
+    EXPECT_EQ(show_->stderrText(), "");
+    EXPECT_TRUE(show_->markedProcesses().empty()) << "processes of the run are left behind";
+}
+
+void RealShow::keep(const Screenshot& shot, const std::string& label) const {
+    shot.save(caseName() + "-" + label);
+}
+
+}  // namespace real

@@ -1,0 +1,56 @@
+// A test fixture that starts the real program on the test's X server, waits for its window, and
+// ends it with Escape (or kills it when a test fails before that).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "desktop.h"
+#include "show_process.h"
+#include "x_session.h"
+
+namespace real {
+
+// The program under test, from the build.
+inline const std::string kProgram = MERRY_XMAS_PROGRAM;
+inline const std::string kTitle = "Merry Xmas";
+// Generous, for sanitized builds on a busy machine.
+constexpr std::chrono::milliseconds kStartLimit{20000};
+constexpr std::chrono::milliseconds kEndLimit{15000};
+
+class RealShow : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Starts the program and waits until its window is mapped; the window's facts.
+    media::test::WindowFacts startShow();
+    // Holds Escape and checks the run ends as it should: exit status 0, no output, nothing
+    // of it left running.
+    void endWithEscape();
+    // Saves `shot` as `<case>-<label>.png`; used when a check on it failed.
+    void keep(const Screenshot& shot, const std::string& label) const;
+    std::string caseName() const;
+
+    Desktop desktop_;
+    media::test::XSession session_;
+    std::unique_ptr<ShowProcess> show_;
+};
+
+// Waits until `condition` holds or `limit` passes; whether it held.
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return true;
+}
+
+void pause(std::chrono::milliseconds time);
+
+}  // namespace real

@@ -1,0 +1,105 @@
+// The real program on an X desktop with a sound server: its window, what it shows, and how it
+// answers Escape, close requests and focus moves.
+// GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
+#include "show_fixture.h"
+
+#include "frame_facts.h"
+
+namespace real {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(RealShow, TakesOverTheScreenQuietlyAndEndsOnEscape) {
+    const media::test::WindowFacts window = startShow();
+    ASSERT_NE(window.id, 0u);
+    EXPECT_EQ(window.x, 0);
+    EXPECT_EQ(window.y, 0);
+    EXPECT_EQ(window.width, 1280);
+    EXPECT_EQ(window.height, 720);
+    EXPECT_EQ(desktop_.netWmName(window.id), kTitle);
+    EXPECT_EQ(desktop_.borderWidth(window.id), 0);
+    EXPECT_EQ(desktop_.wantsDecorations(window.id), false) << "no hint for a borderless window";
+    pause(1s);
+    endWithEscape();
+    EXPECT_FALSE(session_.findWindow(kTitle).has_value()) << "the window outlives the program";
+}
+
+TEST_F(RealShow, ShowsPictureSnowAndOneCaptionAtATime) {
+    startShow();
+    ASSERT_TRUE(show_->running());
+    pause(3s);
+    bool sawRed = false, sawGreen = false;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) pause(900ms);
+        const Screenshot shot = desktop_.grab();
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        const FrameFacts f = factsOf(shot);
+        SCOPED_TRACE("screenshot " + std::to_string(i));
+        const bool red = f.redInk >= 500, green = f.greenInk >= 500;
+        sawRed |= red;
+        sawGreen |= green;
+        // The picture is deep night colours, never black; the margins black but for snow.
+        EXPECT_GT(f.pictureNonBlack, f.pictureArea * 97 / 100);
+        EXPECT_GT(f.marginBlack, f.marginArea * 80 / 100);
+        EXPECT_EQ(f.marginColoured, 0);
+        EXPECT_GT(f.marginFlake, 300);
+        EXPECT_GT(f.pictureFlake, 100);
+        EXPECT_NE(red, green) << "red ink " << f.redInk << ", green ink " << f.greenInk;
+        EXPECT_EQ(red ? f.greenInk : f.redInk, 0);
+        EXPECT_EQ(f.redElsewhereOnBand, 0);
+        EXPECT_EQ(f.greenElsewhereOnBand, 0);
+        if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
+    }
+    endWithEscape();
+}
+
+TEST_F(RealShow, IgnoresACloseRequest) {
+    const media::test::WindowFacts window = startShow();
+    ASSERT_NE(window.id, 0u);
+    pause(1s);
+    session_.requestClose(window.id);
+    pause(1500ms);
+    ASSERT_TRUE(show_->running()) << "the program ended on a close request";
+    const auto after = session_.findWindow(kTitle);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->id, window.id);
+    EXPECT_TRUE(after->viewable);
+    const Screenshot first = desktop_.grab();
+    pause(500ms);
+    const Screenshot second = desktop_.grab();
+    EXPECT_GT(differingPixels(first, second), 1000) << "the show stopped moving after the close request";
+    if (HasFailure()) {
+        keep(first, "first");
+        keep(second, "second");
+    }
+    endWithEscape();
+}
+
+TEST_F(RealShow, ResumesAfterTheFocusReturns) {
+    const media::test::WindowFacts window = startShow();
+    ASSERT_NE(window.id, 0u);
+    const Window other = session_.makeOtherWindow();
+    pause(1s);
+    session_.focus(other);
+    // Escape held while another window has the focus is not the show's to see.
+    ASSERT_TRUE(holdEscape());
+    pause(200ms);
+    ASSERT_TRUE(show_->running()) << "Escape ended the show while it did not have the focus";
+    session_.focus(window.id);
+    pause(500ms);
+    ASSERT_TRUE(show_->running());
+    const Screenshot first = desktop_.grab();
+    pause(500ms);
+    const Screenshot second = desktop_.grab();
+    EXPECT_GT(differingPixels(first, second), 1000) << "the show does not present after the focus returned";
+    if (HasFailure()) {
+        keep(first, "first");
+        keep(second, "second");
+    }
+    endWithEscape();
+}
+
+}  // namespace
+}  // namespace real

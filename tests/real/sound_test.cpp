@@ -1,0 +1,84 @@
+// The real program's sound: music on a sound server while the show runs, and a quiet end without
+// any window when there is no sound output at all.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "show_fixture.h"
+
+namespace real {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The sound server's recording: raw s16le stereo at 44,100 Hz.
+constexpr size_t kFramesPerSecond = 44100;
+
+std::vector<int16_t> readRecording(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    return samples;
+}
+
+// Root mean square of each whole second of stereo samples from `first` (a sample index) on.
+std::vector<double> rmsPerSecond(const std::vector<int16_t>& samples, size_t first) {
+    std::vector<double> levels;
+    const size_t window = kFramesPerSecond * 2;
+    for (size_t start = first; start + window <= samples.size(); start += window) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        levels.push_back(std::sqrt(sum / window));
+    }
+    return levels;
+}
+
+using RealSound = RealShow;
+
+TEST_F(RealSound, PlaysMusicWhileTheShowRuns) {
+    const char* recordPath = std::getenv("PULSE_RECORD");
+    ASSERT_NE(recordPath, nullptr) << "run under with-pulse with PULSE_RECORD set";
+    startShow();
+    pause(7s);
+    endWithEscape();
+    pause(500ms);  // the recorder lags the sink by its latency
+    const std::vector<int16_t> samples = readRecording(recordPath);
+    size_t onset = 0;
+    while (onset < samples.size() && std::abs(samples[onset]) < 64) ++onset;
+    ASSERT_LT(onset, samples.size()) << "the recording is silent throughout";
+    onset -= onset % 2;
+    const std::vector<double> levels = rmsPerSecond(samples, onset);
+    // Seven seconds of show, of which the recording holds a little less (it starts late on a
+    // busy machine); the last second may hold the fade after Escape.
+    ASSERT_GE(levels.size(), 4u) << "music lasted less than four seconds";
+    int loud = 0;
+    std::string listed;
+    for (double level : levels) {
+        loud += level > 500;
+        listed += " " + std::to_string(static_cast<int>(level));
+    }
+    EXPECT_GE(loud, static_cast<int>(levels.size()) - 1) << "RMS per second after the onset:" << listed;
+}
+
+TEST(RealNoSound, EndsQuietlyWithoutEverMakingAWindow) {
+    Desktop desktop;
+    ASSERT_TRUE(desktop.connected());
+    desktop.watchTopLevelWindows();
+    ShowProcess show(kProgram, "RealNoSound.EndsQuietlyWithoutEverMakingAWindow");
+    ASSERT_TRUE(show.started());
+    const std::optional<int> status = show.waitExit(kEndLimit);
+    ASSERT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a sound server";
+    EXPECT_EQ(show.termSignal(), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(show.stdoutText(), "");
+    EXPECT_EQ(show.stderrText(), "");
+    EXPECT_TRUE(desktop.windowsSeen().empty()) << "a window was created or mapped";
+    EXPECT_TRUE(show.markedProcesses().empty());
+}
+
+}  // namespace
+}  // namespace real

@@ -1,0 +1,50 @@
+#include "sprite_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "media/platform/platform.h"
+#include "media/setup.h"
+#include "tools/png/png_file.h"
+
+namespace textsprites {
+
+std::optional<Pixels> copySprite(int64_t number) {
+    const media::SpriteData* sprite = media::InspectSprite(number);
+    if (!sprite) return std::nullopt;
+    return Pixels{sprite->width, sprite->height, sprite->pixels};
+}
+
+std::optional<InkBox> inkBox(const Pixels& pixels) {
+    std::optional<InkBox> box;
+    for (int64_t y = 0; y < pixels.height; ++y)
+        for (int64_t x = 0; x < pixels.width; ++x) {
+            if (Pixels::alpha(pixels.at(x, y)) == 0) continue;
+            if (!box) box = InkBox{x, y, x, y};
+            box->left = std::min(box->left, x);
+            box->right = std::max(box->right, x);
+            box->top = std::min(box->top, y);
+            box->bottom = std::max(box->bottom, y);
+        }
+    return box;
+}
+
+int64_t inkPixels(const Pixels& pixels) {
+    return std::count_if(pixels.argb.begin(), pixels.argb.end(), [](uint32_t p) { return Pixels::alpha(p) != 0; });
+}
+
+int64_t inkTotal(const Pixels& pixels) {
+    int64_t total = 0;
+    for (uint32_t p : pixels.argb) total += Pixels::alpha(p);
+    return total;
+}
+
+void savePng(const Pixels& pixels, const std::string& label) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    tools::writePng(name + "-" + label + ".png", pixels.argb.data(), pixels.width, pixels.height, true);
+}
+
+}  // namespace textsprites
