@@ -70,12 +70,14 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     SDL_DisplayMode mode = choice->mode;
     if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return destroy(), false;
     if (SDL_SetWindowFullscreen(window_, choice->flag) != 0) return destroy(), false;
-    SDL_ShowWindow(window_);
 
+    // The renderer comes before the window is shown: making a GL renderer rebuilds the window,
+    // which would otherwise map a first window and destroy it again.
     const Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (waitForRefresh ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (renderer == nullptr) return destroy(), false;
     life_ = std::make_shared<RendererLife>(RendererLife{renderer, 0});
+    SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
 
     SDL_DisplayMode current{};
