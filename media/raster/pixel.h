@@ -23,20 +23,20 @@ constexpr uint32_t mixChannel(uint32_t sprite, uint32_t frame, uint32_t weight) 
     return (sprite * weight + frame * (kFullOpacity - weight) + kFullOpacity / 2) / kFullOpacity;
 }
 
-// Writes sprite pixel `src` into frame pixel `dst`. Opaque: the sprite's colour, alpha ignored.
-// Blended: the colour mixed by the sprite's alpha times `intensity` (0-255); opacity 0 leaves
-// the pixel as it is. The frame's alpha is set to 255 either way.
+// Frame pixel `dst` with sprite pixel `src` written over it. Opaque: the sprite's colour, alpha
+// ignored. Blended: the colour mixed by the sprite's alpha times `intensity` (0-255), the frame's
+// alpha set to 255; opacity 0 leaves the pixel as it is. Branch free (a select), so that loops
+// over it vectorise.
 template <bool kBlended>
-inline void paintSpritePixel(Pixel& dst, Pixel src, uint32_t intensity) {
+inline Pixel paintedPixel(Pixel dst, Pixel src, uint32_t intensity) {
     if constexpr (!kBlended) {
-        dst = src | 0xFF000000u;
+        return src | 0xFF000000u;
     } else {
         const uint32_t weight = alphaOf(src) * intensity;
-        if (weight == 0) return;
-        const Pixel old = dst;
-        dst = pack(mixChannel(channel(src, 0), channel(old, 0), weight),
-                   mixChannel(channel(src, 8), channel(old, 8), weight),
-                   mixChannel(channel(src, 16), channel(old, 16), weight), 255);
+        const Pixel mixed = pack(mixChannel(channel(src, 0), channel(dst, 0), weight),
+                                 mixChannel(channel(src, 8), channel(dst, 8), weight),
+                                 mixChannel(channel(src, 16), channel(dst, 16), weight), 255);
+        return weight == 0 ? dst : mixed;
     }
 }
 

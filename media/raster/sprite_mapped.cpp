@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "media/raster/clip.h"
-#include "media/raster/pixel.h"
+#include "media/raster/paint_run.h"
 #include "media/raster/sprite_paths.h"
-#include "media/raster/texel.h"
 
 namespace media::raster::detail {
 namespace {
@@ -20,6 +18,8 @@ struct Mapping {
     double spriteWidth, spriteHeight;
     // Half extents of the turned rectangle's bounding box.
     double reachX, reachY;
+    // 1 / cos and -1 / sin, for estimating row runs by multiplication; 0 when negligible.
+    double inverseCosine, inverseMinusSine;
 };
 
 Mapping mappingFor(ConstCanvas sprite, const Placement& where) {
@@ -36,114 +36,115 @@ Mapping mappingFor(ConstCanvas sprite, const Placement& where) {
     m.spriteHeight = static_cast<double>(sprite.height);
     m.reachX = m.halfWidth * std::abs(m.cosine) + m.halfHeight * std::abs(m.sine);
     m.reachY = m.halfWidth * std::abs(m.sine) + m.halfHeight * std::abs(m.cosine);
+    m.inverseCosine = std::abs(m.cosine) < kNegligibleCosine ? 0.0 : 1.0 / m.cosine;
+    m.inverseMinusSine = std::abs(m.sine) < kNegligibleCosine ? 0.0 : -1.0 / m.sine;
     return m;
 }
 
-// [lo, hi) of whole numbers, widened by `margin` beyond [from, to] and clamped into [0, limit];
-// empty when either bound is NaN. Clamping in double first keeps the conversion defined.
-Span wholeRange(double from, double to, double margin, int64_t limit) {
-    const double lo = std::floor(from - margin);
-    const double hi = std::ceil(to + margin) + 1.0;
-    if (!(lo < hi)) return {};
-    const double top = static_cast<double>(limit);
-    return {static_cast<int64_t>(std::clamp(lo, 0.0, top)), static_cast<int64_t>(std::clamp(hi, 0.0, top))};
+// A whole number in [0, limit] near t (NaN gives 0); clamping in double keeps the conversion
+// defined for any t.
+int64_t clampedWhole(double t, int64_t limit) {
+    return static_cast<int64_t>(std::clamp(std::isnan(t) ? 0.0 : t, 0.0, static_cast<double>(limit)));
 }
 
-// Narrows [lo, hi] to the offsets d with coefficient * d + offset in [-half, half].
-void narrow(double& lo, double& hi, double coefficient, double offset, double half) {
-    if (std::abs(coefficient) < kNegligibleCosine) return;
-    double a = (-half - offset) / coefficient;
-    double b = (half - offset) / coefficient;
+// Narrows [lo, hi] to about the offsets d with d / inverse + offset in [-half, half]; an
+// inverse of 0 leaves them.
+void narrow(double& lo, double& hi, double inverse, double offset, double half) {
+    if (inverse == 0.0) return;
+    double a = (-half - offset) * inverse;
+    double b = (half - offset) * inverse;
     if (a > b) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
 }
 
-// Columns of row `row` that may hold covered pixels: a slightly widened superset, found from the
-// two pairs of edges; the exact per-pixel test decides.
-Span rowColumns(const Mapping& m, double dy, double margin, int64_t frameWidth) {
+// Sprites whose bounding box has at most this half-width times half-height are prefetched.
+constexpr double kPrefetchArea = 64.0 * 64.0;
+
+// One frame row: its dy terms of the per-pixel formula.
+struct Row {
+    double dy, dySine, dyCosine;
+};
+
+// The exact coverage test of drawMapped's formula for one column.
+bool isCovered(const Mapping& m, const Row& row, int64_t column) {
+    const double dx = (static_cast<double>(column) + 0.5) - m.centreX;
+    const double u = (dx * m.cosine + row.dySine) + m.halfWidth;
+    const double v = (row.dyCosine - dx * m.sine) + m.halfHeight;
+    return u >= 0.0 && u < m.width && v >= 0.0 && v < m.height;
+}
+
+// The covered columns of a row. u and v are monotonic along a row (every step of the formula
+// rounds monotonically), so they form one run. The run's ends are estimated from the two pairs
+// of edges, which is off by rounding only, and then settled with the exact test: a step or two
+// at each end instead of a walk from a widened superset.
+Span coveredRun(const Mapping& m, const Row& row, double slack, int64_t frameWidth) {
     double lo = -m.reachX;
     double hi = m.reachX;
-    narrow(lo, hi, m.cosine, dy * m.sine, m.halfWidth);
-    narrow(lo, hi, -m.sine, dy * m.cosine, m.halfHeight);
-    if (!(lo <= hi)) return {};
-    return wholeRange(m.centreX + lo - 0.5, m.centreX + hi - 0.5, margin, frameWidth);
-}
-
-// (u, v) of drawMapped's per-pixel formula for the pixel centre `centreX` (column + 0.5) of a
-// row with the given dy terms.
-struct Position {
-    double u, v;
-};
-inline Position positionOf(const Mapping& m, double centreX, double dySine, double dyCosine) {
-    const double dx = centreX - m.centreX;
-    return {(dx * m.cosine + dySine) + m.halfWidth, (dyCosine - dx * m.sine) + m.halfHeight};
-}
-
-bool isCovered(const Mapping& m, int64_t column, double dySine, double dyCosine) {
-    const Position p = positionOf(m, static_cast<double>(column) + 0.5, dySine, dyCosine);
-    return p.u >= 0.0 && p.u < m.width && p.v >= 0.0 && p.v < m.height;
-}
-
-// Columns mapped per batch: the sprite index of each goes into a small buffer on the stack.
-constexpr int kBatch = 64;
-
-// 0, 1, 2 ... as doubles, so the mapping loop needs no integer-to-double conversion.
-constexpr auto kBatchOffsets = [] {
-    std::array<double, kBatch> offsets{};
-    for (int i = 0; i < kBatch; ++i) offsets[i] = i;
-    return offsets;
-}();
-
-// Sprite pixel indices of `count` covered columns from `first` on: a loop without branches,
-// so the compiler turns it into vector code.
-template <bool kScaled>
-__attribute__((target_clones("avx2", "default"))) void mapColumns(const Mapping& m, int64_t first, int count, double dySine, double dyCosine,
-                int32_t spriteWidth, int32_t spriteHeight, int32_t* indices) {
-    // Column and centre are far below 2^53, so first + 0.5 + i is exact.
-    const double firstCentre = static_cast<double>(first) + 0.5;
-    for (int i = 0; i < count; ++i) {
-        const auto [u, v] = positionOf(m, firstCentre + kBatchOffsets[i], dySine, dyCosine);
-        int32_t tx = 0, ty = 0;
-        if constexpr (kScaled) {
-            tx = texelAt(u * m.spriteWidth / m.width, spriteWidth);
-            ty = texelAt(v * m.spriteHeight / m.height, spriteHeight);
-        } else {
-            // At the sprite's own size u * w / w picks the same texel as u: both cross a whole
-            // number at the same u, since the product and quotient round monotonically and a
-            // whole quotient is exact.
-            tx = texelAt(u, spriteWidth);
-            ty = texelAt(v, spriteHeight);
-        }
-        indices[i] = ty * spriteWidth + tx;
+    narrow(lo, hi, m.inverseCosine, row.dySine, m.halfWidth);
+    narrow(lo, hi, m.inverseMinusSine, row.dyCosine, m.halfHeight);
+    if (!(lo <= hi + 2.0 * slack)) return {};
+    // Estimated first and one-past-last column: centres c + 0.5 with dx in [lo, hi].
+    int64_t begin = clampedWhole(std::ceil(m.centreX + lo - 0.5), frameWidth);
+    const int64_t endEstimate = clampedWhole(std::floor(m.centreX + hi - 0.5) + 1.0, frameWidth);
+    const int64_t searchEnd = clampedWhole(std::floor(m.centreX + hi - 0.5 + slack) + 2.0, frameWidth);
+    if (begin < frameWidth && isCovered(m, row, begin)) {
+        while (begin > 0 && isCovered(m, row, begin - 1)) --begin;
+    } else {
+        do ++begin;
+        while (begin < searchEnd && !isCovered(m, row, begin));
+        if (begin >= searchEnd) return {};
     }
+    int64_t end = std::max(endEstimate, begin + 1);
+    if (isCovered(m, row, end - 1)) {
+        while (end < frameWidth && isCovered(m, row, end)) ++end;
+    } else {
+        while (!isCovered(m, row, end - 1)) --end;  // stops at begin, which is covered
+    }
+    return {begin, end};
 }
 
 template <bool kBlended, bool kScaled>
 void drawRows(Canvas frame, ConstCanvas sprite, const Mapping& m, uint32_t intensity) {
-    // Rounding in the span bounds grows with the magnitudes involved; two pixels cover it for
-    // any sensible placement, the relative term for absurd ones.
-    const double margin = 2.0 + (std::abs(m.centreX) + std::abs(m.centreY) + m.width + m.height) * 1e-12;
-    const Span rows = wholeRange(m.centreY - m.reachY - 0.5, m.centreY + m.reachY - 0.5, margin, frame.height);
-    const auto spriteWidth = static_cast<int32_t>(sprite.width);
-    const auto spriteHeight = static_cast<int32_t>(sprite.height);
-    int32_t indices[kBatch];
-    for (int64_t row = rows.begin; row < rows.end; ++row) {
-        const double dy = (static_cast<double>(row) + 0.5) - m.centreY;
-        const double dySine = dy * m.sine;
-        const double dyCosine = dy * m.cosine;
-        // u and v are monotonic along a row (every step of the formula rounds monotonically), so
-        // the covered columns form one run: trim the estimate to it with the exact test, and
-        // the pixels inside need no test of their own.
-        Span run = rowColumns(m, dy, margin, frame.width);
-        while (!run.empty() && !isCovered(m, run.begin, dySine, dyCosine)) ++run.begin;
-        while (!run.empty() && !isCovered(m, run.end - 1, dySine, dyCosine)) --run.end;
-        Pixel* out = frame.pixels + row * frame.width;
-        for (int64_t first = run.begin; first < run.end; first += kBatch) {
-            const int count = static_cast<int>(std::min<int64_t>(kBatch, run.end - first));
-            mapColumns<kScaled>(m, first, count, dySine, dyCosine, spriteWidth, spriteHeight, indices);
-            for (int i = 0; i < count; ++i) paintSpritePixel<kBlended>(out[first + i], sprite.pixels[indices[i]], intensity);
+    // Rounding in the run estimates grows with the magnitudes involved; the slack covers it.
+    const double slack = 1.0 + (std::abs(m.centreX) + std::abs(m.centreY) + m.width + m.height) * 1e-12;
+    const int64_t firstRow = clampedWhole(std::floor(m.centreY - m.reachY - 0.5 - slack), frame.height);
+    const int64_t endRow = clampedWhole(std::ceil(m.centreY + m.reachY - 0.5 + slack) + 1.0, frame.height);
+    RowMapping r{};
+    r.centreX = m.centreX;
+    r.halfWidth = m.halfWidth;
+    r.halfHeight = m.halfHeight;
+    r.cosine = m.cosine;
+    r.sine = m.sine;
+    r.spriteWidth = m.spriteWidth;
+    r.width = m.width;
+    r.spriteHeight = m.spriteHeight;
+    r.height = m.height;
+    r.texelsAcross = static_cast<int32_t>(sprite.width);
+    r.texelsDown = static_cast<int32_t>(sprite.height);
+    // A small sprite lands on frame rows that are seldom in the nearer caches: ask for all of
+    // its box at once, so the misses overlap instead of stalling the pixel loop one by one.
+    if (m.reachX * m.reachY < kPrefetchArea) {
+        const int64_t left = clampedWhole(m.centreX - m.reachX - 1.0, frame.width);
+        const int64_t right = clampedWhole(m.centreX + m.reachX + 1.0, frame.width);
+        for (int64_t y = firstRow; y < endRow; ++y) {
+            const Pixel* line = frame.pixels + y * frame.width;
+            for (int64_t x = left; x < right; x += 16) __builtin_prefetch(line + x, 1);
+            __builtin_prefetch(line + right - 1, 1);
         }
+    }
+    for (int64_t y = firstRow; y < endRow; ++y) {
+        Row row{};
+        row.dy = (static_cast<double>(y) + 0.5) - m.centreY;
+        row.dySine = row.dy * m.sine;
+        row.dyCosine = row.dy * m.cosine;
+        const Span run = coveredRun(m, row, slack, frame.width);
+        if (run.empty()) continue;
+        r.firstCentre = static_cast<double>(run.begin) + 0.5;
+        r.dySine = row.dySine;
+        r.dyCosine = row.dyCosine;
+        paintRun<kBlended, kScaled>(frame.pixels + y * frame.width + run.begin, sprite.pixels, r,
+                                    static_cast<int32_t>(run.end - run.begin), intensity);
     }
 }
 

@@ -11,7 +11,7 @@ void copyRows(Canvas frame, ConstCanvas sprite, int64_t x, int64_t y, Span colum
     for (int64_t row = rows.begin; row < rows.end; ++row) {
         Pixel* out = frame.pixels + row * frame.width + columns.begin;
         const Pixel* in = sprite.pixels + (row - y) * sprite.width + (columns.begin - x);
-        for (int64_t i = 0; i < count; ++i) paintSpritePixel<kBlended>(out[i], in[i], intensity);
+        for (int64_t i = 0; i < count; ++i) out[i] = paintedPixel<kBlended>(out[i], in[i], intensity);
     }
 }
 

@@ -1,0 +1,125 @@
+// paintRun eight pixels at a time. Every step is the scalar one lane by lane: the same double
+// operations in the same order, texelAt as max(ceil(t) - 1, 0) (equal for t in [0, count]), and
+// the blend's division by 65025 as an exact multiply and shift.
+#include <immintrin.h>
+
+#include "media/raster/paint_run.h"
+#include "media/raster/pixel.h"
+
+// Only this file's own code is built for AVX2: an inline function from a header included
+// below the pragma could be the copy the linker keeps for every caller.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace media::raster::detail {
+namespace {
+
+// floor(x / 65025) = (x * 33818122) >> 41 for every x below 255 * 65025 + 32513, which bounds
+// the blend's numerators (checked for all of them when the constant was chosen).
+constexpr uint32_t kDivideMultiplier = 33818122;
+constexpr int kDivideShift = 41;
+
+inline __m256i divideBy65025(__m256i x) {
+    const __m256i multiplier = _mm256_set1_epi64x(kDivideMultiplier);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, multiplier), kDivideShift);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), multiplier), kDivideShift);
+    return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+}
+
+// texelAt for four positions, as 32-bit lanes.
+inline __m128i texelsAt(__m256d t, __m256d count) {
+    // max(t, 0) gives 0 for NaN, as texelAt does.
+    const __m256d inside = _mm256_min_pd(_mm256_max_pd(t, _mm256_setzero_pd()), count);
+    const __m128i below = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_ceil_pd(inside), _mm256_set1_pd(1.0)));
+    return _mm_max_epi32(below, _mm_setzero_si128());
+}
+
+struct Lanes {
+    __m256d firstCentre, centreX, cosine, sine, dySine, dyCosine, halfWidth, halfHeight;
+    __m256d spriteWidth, width, spriteHeight, height, across, down;
+    __m128i texelsAcross;
+};
+
+template <bool kScaled>
+inline __m128i indicesOf(const Lanes& l, __m256d offsets) {
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(l.firstCentre, offsets), l.centreX);
+    __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, l.cosine), l.dySine), l.halfWidth);
+    __m256d v = _mm256_add_pd(_mm256_sub_pd(l.dyCosine, _mm256_mul_pd(dx, l.sine)), l.halfHeight);
+    if constexpr (kScaled) {
+        u = _mm256_div_pd(_mm256_mul_pd(u, l.spriteWidth), l.width);
+        v = _mm256_div_pd(_mm256_mul_pd(v, l.spriteHeight), l.height);
+    }
+    return _mm_add_epi32(_mm_mullo_epi32(texelsAt(v, l.down), l.texelsAcross), texelsAt(u, l.across));
+}
+
+inline __m256i mixChannels(__m256i src, __m256i dst, __m256i weight, __m256i rest, int shift) {
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i s = _mm256_and_si256(_mm256_srli_epi32(src, shift), byte);
+    const __m256i d = _mm256_and_si256(_mm256_srli_epi32(dst, shift), byte);
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, weight), _mm256_mullo_epi32(d, rest)),
+                                         _mm256_set1_epi32(kFullOpacity / 2));
+    return _mm256_slli_epi32(divideBy65025(sum), shift);
+}
+
+// The eight texels at `index`. Plain loads: the gather instruction is many times slower on
+// processors with the microcode fix for its data sampling leak.
+inline __m256i gathered(const Pixel* texels, __m256i index) {
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
+                             static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]),
+                             static_cast<int>(texels[at[4]]), static_cast<int>(texels[at[5]]),
+                             static_cast<int>(texels[at[6]]), static_cast<int>(texels[at[7]]));
+}
+
+template <bool kBlended>
+inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (!kBlended) {
+        return _mm256_or_si256(src, opaque);
+    } else {
+        const __m256i weight = _mm256_mullo_epi32(_mm256_srli_epi32(src, 24), intensity);
+        const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(kFullOpacity), weight);
+        const __m256i mixed = _mm256_or_si256(
+            _mm256_or_si256(mixChannels(src, dst, weight, rest, 0), mixChannels(src, dst, weight, rest, 8)),
+            _mm256_or_si256(mixChannels(src, dst, weight, rest, 16), opaque));
+        return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
+    }
+}
+
+}  // namespace
+
+template <bool kBlended, bool kScaled>
+void paintRunAvx2(Pixel* out, const Pixel* texels, const RowMapping& r, int32_t count, uint32_t intensity) {
+    const Lanes l{_mm256_set1_pd(r.firstCentre), _mm256_set1_pd(r.centreX),      _mm256_set1_pd(r.cosine),
+                  _mm256_set1_pd(r.sine),        _mm256_set1_pd(r.dySine),       _mm256_set1_pd(r.dyCosine),
+                  _mm256_set1_pd(r.halfWidth),   _mm256_set1_pd(r.halfHeight),   _mm256_set1_pd(r.spriteWidth),
+                  _mm256_set1_pd(r.width),       _mm256_set1_pd(r.spriteHeight), _mm256_set1_pd(r.height),
+                  _mm256_set1_pd(static_cast<double>(r.texelsAcross)),
+                  _mm256_set1_pd(static_cast<double>(r.texelsDown)), _mm_set1_epi32(r.texelsAcross)};
+    const __m256i level = _mm256_set1_epi32(static_cast<int>(intensity));
+    const __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256d low = _mm256_setr_pd(0, 1, 2, 3);
+    const __m256d four = _mm256_set1_pd(4.0), eight = _mm256_set1_pd(8.0);
+    for (int32_t i = 0; i < count; i += 8, low = _mm256_add_pd(low, eight)) {
+        // Offsets i + lane are whole doubles below 2^31, so counting them up in double is exact.
+        const __m256i index =
+            _mm256_set_m128i(indicesOf<kScaled>(l, _mm256_add_pd(low, four)), indicesOf<kScaled>(l, low));
+        // Lanes past the run still sample a valid texel (positions are clamped into the sprite)
+        // but are neither read from nor written to the frame.
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), laneNumbers);
+        const __m256i src = gathered(texels, index);
+        auto* at = reinterpret_cast<int*>(out + i);
+        const __m256i dst = kBlended ? _mm256_maskload_epi32(at, live) : _mm256_setzero_si256();
+        _mm256_maskstore_epi32(at, live, painted<kBlended>(dst, src, level));
+    }
+}
+
+template void paintRunAvx2<false, false>(Pixel*, const Pixel*, const RowMapping&, int32_t, uint32_t);
+template void paintRunAvx2<false, true>(Pixel*, const Pixel*, const RowMapping&, int32_t, uint32_t);
+template void paintRunAvx2<true, false>(Pixel*, const Pixel*, const RowMapping&, int32_t, uint32_t);
+template void paintRunAvx2<true, true>(Pixel*, const Pixel*, const RowMapping&, int32_t, uint32_t);
+
+}  // namespace media::raster::detail
+
+#pragma GCC pop_options
