@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "png_dump.h"
 #include "reference.h"
 #include "sdl_fixture.h"
+#include "tools/png/png_file.h"
 
 namespace media::test {
 namespace {
@@ -45,8 +45,8 @@ int64_t compareFrames(const std::string& name, const std::vector<uint32_t>& draw
             }
         }
     if (wrong != 0) {
-        writePng(name + "-drawn.png", drawn, expected.width, expected.height);
-        writePng(name + "-expected.png", expected.pixels, expected.width, expected.height);
+        tools::writePng(name + "-drawn.png", drawn.data(), expected.width, expected.height, false);
+        tools::writePng(name + "-expected.png", expected.pixels.data(), expected.width, expected.height, false);
     }
     return wrong;
 }
