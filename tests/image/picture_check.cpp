@@ -1,30 +1,14 @@
 #include "tests/image/picture_check.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include "tools/png/png_file.h"
 
 namespace media::image::testing {
 namespace {
 
+// Writes the picture as an RGB PNG at `path`, unless its pixels do not match its size.
 void writePng(const std::string& path, const RgbImage& image) {
-    if (image.width <= 0 || image.height <= 0) return;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png && info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int64_t y = 0; y < image.height; ++y) {
-            png_write_row(png, const_cast<png_bytep>(&image.rgb[static_cast<size_t>(y * image.width * 3)]));
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    if (image.rgb.size() == static_cast<size_t>(image.width * image.height * 3))
+        tools::writeRgbPng(path, image.rgb.data(), image.width, image.height);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "png_dump.h"
 #include "reference.h"
 #include "sdl_fixture.h"
+#include "tools/png/png_file.h"
 
 namespace media::test {
 namespace {
@@ -45,11 +45,20 @@ int64_t compareFrames(const std::string& name, const std::vector<uint32_t>& draw
             }
         }
     if (wrong != 0) {
-        writePng(name + "-drawn.png", drawn, expected.width, expected.height);
-        writePng(name + "-expected.png", expected.pixels, expected.width, expected.height);
+        tools::writePng(name + "-drawn.png", drawn.data(), expected.width, expected.height, false);
+        tools::writePng(name + "-expected.png", expected.pixels.data(), expected.width, expected.height, false);
     }
     return wrong;
 }
+
+struct DrawCase {
+    const char* name;
+    int64_t spriteWidth, spriteHeight;
+    SpritePlacement where;
+    bool blended;
+    int64_t intensity;
+    int tolerance;  // GL blends within ±1 of the exact rounding; copies are exact
+};
 
 class SdlDrawing : public SdlPlatformTest {
 protected:
@@ -61,15 +70,16 @@ protected:
         return Frame{desktop_.width, desktop_.height,
                      std::vector<uint32_t>(static_cast<size_t>(desktop_.width * desktop_.height), kBackground)};
     }
-};
-
-struct DrawCase {
-    const char* name;
-    int64_t spriteWidth, spriteHeight;
-    SpritePlacement where;
-    bool blended;
-    int64_t intensity;
-    int tolerance;  // GL blends within ±1 of the exact rounding; copies are exact
+    // Draws case `c`'s pattern sprite on the background; `wrong` gets the pixels off the reference.
+    void drawPatternCase(const DrawCase& c, int64_t& wrong) {
+        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
+        ASSERT_TRUE(platform_->uploadSprite(sprite));
+        platform_->clearFrame(kBackground);
+        platform_->drawSprite(sprite, c.where, c.blended, c.intensity);
+        Frame expected = backgroundFrame();
+        drawReference(expected, sprite, c.where, c.blended, c.intensity);
+        wrong = compareFrames(c.name, platform_->captureFrame(), expected, c.tolerance);
+    }
 };
 
 constexpr float kDegree = static_cast<float>(std::numbers::pi / 180.0);
@@ -88,13 +98,9 @@ const DrawCase kDrawCases[] = {
 TEST_F(SdlDrawing, SpritesMatchTheReference) {
     for (const auto& c : kDrawCases) {
         SCOPED_TRACE(c.name);
-        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        ASSERT_TRUE(platform_->uploadSprite(sprite));
-        platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, c.where, c.blended, c.intensity);
-        Frame expected = backgroundFrame();
-        drawReference(expected, sprite, c.where, c.blended, c.intensity);
-        EXPECT_EQ(compareFrames(c.name, platform_->captureFrame(), expected, c.tolerance), 0);
+        int64_t wrong = -1;
+        ASSERT_NO_FATAL_FAILURE(drawPatternCase(c, wrong));
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -133,13 +139,8 @@ TEST_F(SdlDrawing, FarReachingRectanglesSampleAsTheWholeRectangleWould) {
     };
     for (const auto& [c, budget] : cases) {
         SCOPED_TRACE(c.name);
-        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        ASSERT_TRUE(platform_->uploadSprite(sprite));
-        platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, c.where, c.blended, c.intensity);
-        Frame expected = backgroundFrame();
-        drawReference(expected, sprite, c.where, c.blended, c.intensity);
-        const int64_t wrong = compareFrames(c.name, platform_->captureFrame(), expected, c.tolerance);
+        int64_t wrong = -1;
+        ASSERT_NO_FATAL_FAILURE(drawPatternCase(c, wrong));
         EXPECT_GE(wrong, 0);
         EXPECT_LE(wrong, budget);
     }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "media/text/font.h"
+#include "tests/support/ink_box.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -18,23 +18,12 @@ inline bool inkAt(const Rendering& image, int64_t x, int64_t y) {
     return p[0] != 0 || p[1] != 0 || p[2] != 0;
 }
 
-// The smallest box holding every pixel with ink, edges inclusive.
-struct InkBox {
-    int64_t left, top, right, bottom;
-};
+using testing_support::InkBox;
 
+// The smallest box holding every pixel with ink in any channel, edges inclusive.
 inline std::optional<InkBox> inkBox(const Rendering& image) {
-    std::optional<InkBox> box;
-    for (int64_t y = 0; y < image.height; ++y)
-        for (int64_t x = 0; x < image.width; ++x) {
-            if (!inkAt(image, x, y)) continue;
-            if (!box) box = InkBox{x, y, x, y};
-            box->left = std::min(box->left, x);
-            box->right = std::max(box->right, x);
-            box->top = std::min(box->top, y);
-            box->bottom = std::max(box->bottom, y);
-        }
-    return box;
+    return testing_support::inkBoxWhere(image.width, image.height,
+                                        [&](int64_t x, int64_t y) { return inkAt(image, x, y); });
 }
 
 // Whether the image holds exactly width × height pixels of three bytes.

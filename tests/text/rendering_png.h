@@ -7,10 +7,6 @@
 
 namespace media::text::testing {
 
-// Writes the rendering as an 8-bit RGB PNG at `path` (relative to the working directory).
-// Returns false when the file cannot be written or the rendering is empty.
-bool saveRenderingPng(const std::string& path, const Rendering& image);
-
 // Saves `<caseName>-drawn.png`, and `<caseName>-expected.png` when an expected image is given.
 void saveCase(const std::string& caseName, const Rendering& drawn);
 void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected);

@@ -1,12 +1,10 @@
 #include "ink.h"
 #include "media/text/font.h"
 #include "rendering_png.h"
+#include "tests/support/fontconfig_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -16,38 +14,8 @@ namespace {
 using testing::CaseFailures;
 using testing::pixelAt;
 using testing::saveCase;
-
-// A fontconfig file that takes the system's configuration first and then forces one setting;
-// an edit placed before the include would lose to the system's own.
-std::string writeConfig(const std::string& name, const std::string& edit) {
-    // fontconfig takes a relative FONTCONFIG_FILE from its own directory, not ours.
-    const std::string path = std::filesystem::absolute(name + ".fonts.conf").string();
-    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                        << "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
-                        << "  <match target=\"pattern\">" << edit << "</match>\n</fontconfig>\n";
-    return path;
-}
-
-// Sets FONTCONFIG_FILE for the life of the object; fontconfig reads it when a FontSystem starts.
-class ScopedFontconfigFile {
-public:
-    explicit ScopedFontconfigFile(const std::optional<std::string>& path) {
-        if (const char* old = std::getenv("FONTCONFIG_FILE")) previous_ = old;
-        if (path)
-            setenv("FONTCONFIG_FILE", path->c_str(), 1);
-        else
-            unsetenv("FONTCONFIG_FILE");
-    }
-    ~ScopedFontconfigFile() {
-        if (previous_)
-            setenv("FONTCONFIG_FILE", previous_->c_str(), 1);
-        else
-            unsetenv("FONTCONFIG_FILE");
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
+using testing_support::ScopedFontconfigFile;
+using testing_support::writeFontconfigFile;
 
 // Renders the caption word under a configuration (none: the system's own).
 Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text) {
@@ -104,7 +72,7 @@ TEST(Smoothing, SystemDefaultIsGreyscale) {
 
 TEST(Smoothing, AntialiasOffGivesOnlyBlackAndWhite) {
     const std::string config =
-        writeConfig("mono", "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>");
+        writeFontconfigFile("mono", "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>");
     const Rendering image = renderUnder(config, kWord);
     const PixelCounts counts = countPixels(image);
     EXPECT_GT(counts.ink, 0);
@@ -119,8 +87,8 @@ TEST(Smoothing, AntialiasOffGivesOnlyBlackAndWhite) {
 
 TEST(Smoothing, SubpixelOrdersGiveColouredFringesInTheirOrder) {
     const auto subpixelConfig = [](const std::string& order) {
-        return writeConfig("rgba-" + order, "<edit name=\"rgba\" mode=\"assign\"><const>" + order +
-                                                 "</const></edit>");
+        return writeFontconfigFile("rgba-" + order, "<edit name=\"rgba\" mode=\"assign\"><const>" + order +
+                                                         "</const></edit>");
     };
     const Rendering rgb = renderUnder(subpixelConfig("rgb"), kWord);
     const Rendering bgr = renderUnder(subpixelConfig("bgr"), kWord);
@@ -147,10 +115,10 @@ TEST(Smoothing, SubpixelOrdersGiveColouredFringesInTheirOrder) {
 
 TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
     const auto filtered = [](const std::string& filter) {
-        return renderUnder(writeConfig("lcd-" + filter,
-                                       "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
-                                       "<edit name=\"lcdfilter\" mode=\"assign\"><const>" + filter +
-                                           "</const></edit>"),
+        return renderUnder(writeFontconfigFile("lcd-" + filter,
+                                               "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+                                               "<edit name=\"lcdfilter\" mode=\"assign\"><const>" + filter +
+                                                   "</const></edit>"),
                            u"Merry");
     };
     const Rendering none = filtered("lcdnone");

@@ -1,15 +1,13 @@
 // The text sprites under the desktop's font smoothing: none, greyscale or subpixel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "demo/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
+#include "tests/support/fontconfig_file.h"
 #include "text_sprites_fixture.h"
 
 namespace textsprites {
@@ -19,27 +17,15 @@ namespace {
 // own and then assigns one property in every request. The font system reads it when it starts.
 class ForcedFontSetting {
 public:
-    ForcedFontSetting(const std::string& name, const std::string& property, const std::string& value) {
-        // fontconfig resolves a relative FONTCONFIG_FILE against its own directory.
-        path_ = std::filesystem::absolute(name + ".fonts.conf").string();
-        std::ofstream(path_) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                             << "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
-                             << "  <match target=\"pattern\"><edit name=\"" << property << "\" mode=\"assign\">"
-                             << value << "</edit></match>\n</fontconfig>\n";
-        if (const char* old = std::getenv("FONTCONFIG_FILE")) previous_ = old;
-        setenv("FONTCONFIG_FILE", path_.c_str(), 1);
-    }
-    ~ForcedFontSetting() {
-        if (previous_)
-            setenv("FONTCONFIG_FILE", previous_->c_str(), 1);
-        else
-            unsetenv("FONTCONFIG_FILE");
-        std::filesystem::remove(path_);
-    }
+    ForcedFontSetting(const std::string& name, const std::string& property, const std::string& value)
+        : path_(testing_support::writeFontconfigFile(
+              name, "<edit name=\"" + property + "\" mode=\"assign\">" + value + "</edit>")),
+          scoped_(path_) {}
+    ~ForcedFontSetting() { std::filesystem::remove(path_); }
 
 private:
     std::string path_;
-    std::optional<std::string> previous_;
+    testing_support::ScopedFontconfigFile scoped_;
 };
 
 TEST_F(TextSprites, WithoutSmoothingEveryAlphaIsZeroOrFull) {

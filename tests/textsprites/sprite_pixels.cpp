@@ -17,17 +17,8 @@ std::optional<Pixels> copySprite(int64_t number) {
 }
 
 std::optional<InkBox> inkBox(const Pixels& pixels) {
-    std::optional<InkBox> box;
-    for (int64_t y = 0; y < pixels.height; ++y)
-        for (int64_t x = 0; x < pixels.width; ++x) {
-            if (Pixels::alpha(pixels.at(x, y)) == 0) continue;
-            if (!box) box = InkBox{x, y, x, y};
-            box->left = std::min(box->left, x);
-            box->right = std::max(box->right, x);
-            box->top = std::min(box->top, y);
-            box->bottom = std::max(box->bottom, y);
-        }
-    return box;
+    return testing_support::inkBoxWhere(pixels.width, pixels.height,
+                                        [&](int64_t x, int64_t y) { return Pixels::alpha(pixels.at(x, y)) != 0; });
 }
 
 int64_t inkPixels(const Pixels& pixels) {

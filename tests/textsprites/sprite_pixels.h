@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ink_box.h"
+
 namespace textsprites {
 
 struct Pixels {
@@ -22,9 +24,7 @@ struct Pixels {
 std::optional<Pixels> copySprite(int64_t number);
 
 // The smallest box holding every pixel with alpha, edges inclusive.
-struct InkBox {
-    int64_t left, top, right, bottom;
-};
+using testing_support::InkBox;
 std::optional<InkBox> inkBox(const Pixels& pixels);
 
 // Pixels with alpha above 0, and the sum of their alphas.

@@ -5,7 +5,7 @@
 
 #include "tools/assets/j2k_codec.h"
 #include "tools/assets/night_scene.h"
-#include "tools/assets/png_file.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / static_cast<double>(scene.rgb.size())));
   std::printf("picture %zu bytes, %.1f dB PSNR, %zu pure-black pixels\n", codestream->size(), psnr, black);
-  if (argc == 3 && !WritePng(argv[2], *decoded)) {
+  if (argc == 3 && !tools::writeRgbPng(argv[2], decoded->rgb.data(), decoded->width, decoded->height)) {
     std::fprintf(stderr, "make-picture: cannot write %s\n", argv[2]);
     return 1;
   }
