@@ -4,10 +4,23 @@
 
 namespace media::raster::detail {
 
+namespace {
+
+bool processorHasAvx2() {
+    // Static initialisers may run before the runtime has read the processor's features.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+bool useAvx2 = processorHasAvx2();
+
+}  // namespace
+
+void allowPaintRunAvx2(bool allowed) { useAvx2 = allowed && processorHasAvx2(); }
+
 template <bool kBlended, bool kScaled>
 void paintRun(Pixel* out, const Pixel* texels, const RowMapping& r, int32_t count, uint32_t intensity) {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) {
+    if (useAvx2) {
         paintRunAvx2<kBlended, kScaled>(out, texels, r, count, intensity);
         return;
     }

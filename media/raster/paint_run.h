@@ -13,6 +13,10 @@ namespace media::raster::detail {
 template <bool kBlended, bool kScaled>
 void paintRun(Pixel* out, const Pixel* texels, const RowMapping& r, int32_t count, uint32_t intensity);
 
+// Whether paintRun may use its AVX2 version (it does by default where the processor has it).
+// Tests switch it off to check the plain loop against it.
+void allowPaintRunAvx2(bool allowed);
+
 // The AVX2 version, for processors that have it.
 template <bool kBlended, bool kScaled>
 void paintRunAvx2(Pixel* out, const Pixel* texels, const RowMapping& r, int32_t count, uint32_t intensity);

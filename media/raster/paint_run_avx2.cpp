@@ -109,6 +109,8 @@ void paintRunAvx2(Pixel* out, const Pixel* texels, const RowMapping& r, int32_t 
         // but are neither read from nor written to the frame.
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), laneNumbers);
         const __m256i src = gathered(texels, index);
+        // Eight transparent texels leave the frame as it is: the common case at a glyph's edges.
+        if (kBlended && _mm256_testz_si256(src, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) continue;
         auto* at = reinterpret_cast<int*>(out + i);
         const __m256i dst = kBlended ? _mm256_maskload_epi32(at, live) : _mm256_setzero_si256();
         _mm256_maskstore_epi32(at, live, painted<kBlended>(dst, src, level));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/raster/paint_run.h"
 #include "media/raster/raster.h"
 #include "png_dump.h"
 #include "sprite_reference.h"
@@ -97,27 +98,82 @@ const Case kCases[] = {
     {"intensity-negative", 32, 32, 30, 20, 32, 32, 37, true, -5},
 };
 
+// Which texels of the pattern stay visible: a blended draw skips the transparent rest, so the
+// cases are drawn with sprites whose visible texels sit in smaller and smaller boxes.
+struct Visibility {
+    const char* suffix;
+    double left, top, right, bottom;  // the visible box as fractions of the sprite's size
+};
+const Visibility kVisibilities[] = {
+    {"", 0.0, 0.0, 1.0, 1.0},
+    {"-margins", 0.15, 0.1, 0.7, 0.8},
+    {"-one-texel", 0.5, 0.3, 0.5, 0.3},
+    {"-transparent", 0.0, 0.0, 0.0, 0.0},
+};
+
+// The pattern with alpha 0 outside the visibility's box; a one-texel box gets alpha 200.
+std::vector<Pixel> spriteFor(const Case& c, const Visibility& visible) {
+    std::vector<Pixel> pixels = patternSprite(c.spriteWidth, c.spriteHeight);
+    const auto at = [](double fraction, int64_t size) { return static_cast<int64_t>(fraction * size); };
+    const int64_t left = at(visible.left, c.spriteWidth), right = at(visible.right, c.spriteWidth);
+    const int64_t top = at(visible.top, c.spriteHeight), bottom = at(visible.bottom, c.spriteHeight);
+    for (int64_t y = 0; y < c.spriteHeight; ++y) {
+        for (int64_t x = 0; x < c.spriteWidth; ++x) {
+            Pixel& p = pixels[y * c.spriteWidth + x];
+            if (left == right && top == bottom && visible.right > 0.0 && x == left && y == top) {
+                p = (p & 0xFFFFFFu) | rgba(0, 0, 0, 200);
+            } else if (x < left || x >= right || y < top || y >= bottom) {
+                p &= 0xFFFFFFu;
+            }
+        }
+    }
+    return pixels;
+}
+
+void expectSameFrames(const std::string& name, const std::vector<Pixel>& drawn, const std::vector<Pixel>& expected) {
+    int64_t wrong = 0, first = -1;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != expected[i] && wrong++ == 0) first = static_cast<int64_t>(i);
+    }
+    if (wrong == 0) return;
+    ADD_FAILURE() << name << ": " << wrong << " pixels differ, first at (" << first % kFrameWidth << ", "
+                  << first / kFrameWidth << ") drawn " << std::hex << drawn[first] << " expected " << expected[first];
+    raster_test::writePng(name + "-drawn.png", {drawn.data(), kFrameWidth, kFrameHeight});
+    raster_test::writePng(name + "-expected.png", {expected.data(), kFrameWidth, kFrameHeight});
+}
+
+std::vector<Pixel> drawnCase(const Case& c, const std::vector<Pixel>& sprite) {
+    std::vector<Pixel> frame = patternFrame();
+    media::raster::drawSprite({frame.data(), kFrameWidth, kFrameHeight}, {sprite.data(), c.spriteWidth, c.spriteHeight},
+                              {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended, c.intensity);
+    return frame;
+}
+
 TEST(DrawSprite, AgreesWithThePerPixelReference) {
     for (const Case& c : kCases) {
-        const std::vector<Pixel> sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        const ConstCanvas spriteCanvas{sprite.data(), c.spriteWidth, c.spriteHeight};
-        const Placement where{c.x, c.y, c.width, c.height, radians(c.degrees)};
-        std::vector<Pixel> drawn = patternFrame();
-        std::vector<Pixel> expected = drawn;
-        media::raster::drawSprite({drawn.data(), kFrameWidth, kFrameHeight}, spriteCanvas, where, c.blended,
-                                  c.intensity);
-        raster_test::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight}, spriteCanvas, where, c.blended,
-                                         c.intensity);
-        int64_t wrong = 0, first = -1;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            if (drawn[i] != expected[i] && wrong++ == 0) first = static_cast<int64_t>(i);
+        for (const Visibility& visible : kVisibilities) {
+            const std::vector<Pixel> sprite = spriteFor(c, visible);
+            std::vector<Pixel> expected = patternFrame();
+            raster_test::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                             {sprite.data(), c.spriteWidth, c.spriteHeight},
+                                             {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended,
+                                             c.intensity);
+            expectSameFrames(std::string(c.name) + visible.suffix, drawnCase(c, sprite), expected);
         }
-        if (wrong == 0) continue;
-        ADD_FAILURE() << c.name << ": " << wrong << " pixels differ, first at (" << first % kFrameWidth << ", "
-                      << first / kFrameWidth << ") drawn " << std::hex << drawn[first] << " expected "
-                      << expected[first];
-        raster_test::writePng(std::string(c.name) + "-drawn.png", {drawn.data(), kFrameWidth, kFrameHeight});
-        raster_test::writePng(std::string(c.name) + "-expected.png", {expected.data(), kFrameWidth, kFrameHeight});
+    }
+}
+
+// The plain per-pixel loop stands in for the AVX2 one on processors without it.
+TEST(DrawSprite, PlainLoopAgreesWithTheDispatchedOne) {
+    for (const Case& c : kCases) {
+        for (const Visibility& visible : kVisibilities) {
+            const std::vector<Pixel> sprite = spriteFor(c, visible);
+            const std::vector<Pixel> dispatched = drawnCase(c, sprite);
+            media::raster::detail::allowPaintRunAvx2(false);
+            const std::vector<Pixel> plain = drawnCase(c, sprite);
+            media::raster::detail::allowPaintRunAvx2(true);
+            expectSameFrames(std::string(c.name) + visible.suffix + "-plain", plain, dispatched);
+        }
     }
 }
 

@@ -65,4 +65,19 @@ TEST(FillBox, EmptyBoxesAndBadCanvasesDoNothing) {
     EXPECT_EQ(pixels, untouched);
 }
 
+// A frame-sized fill goes past the caches in 16-byte stores: every start and end alignment must
+// still fill exactly the box's pixels.
+TEST(FillBox, LargeFillsWriteEveryPixelAndNoMore) {
+    constexpr int64_t kWidth = 1283, kHeight = 1001;
+    for (int64_t offset = 0; offset < 4; ++offset) {
+        std::vector<Pixel> pixels(kWidth * kHeight + 8, kGround);
+        media::raster::fillBox({pixels.data() + offset, kWidth, kHeight}, 0, 0, kWidth, kHeight, kColour,
+                               DrawMode::Overwrite);
+        for (int64_t i = 0; i < static_cast<int64_t>(pixels.size()); ++i) {
+            const bool in = i >= offset && i < offset + kWidth * kHeight;
+            ASSERT_EQ(pixels[i], in ? kColour : kGround) << "offset " << offset << ", pixel " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -170,7 +170,9 @@ bool HeadlessPlatform::present() {
 void HeadlessPlatform::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
 
 void HeadlessPlatform::clearFrame(uint32_t colour) {
-    std::fill(frame_.begin(), frame_.end(), colour | 0xFF000000u);
+    // The frame as one row: the whole buffer in one run, nothing when no display is open.
+    raster::fillBox({frame_.data(), static_cast<int64_t>(frame_.size()), 1}, 0, 0, static_cast<int64_t>(frame_.size()),
+                    1, colour | 0xFF000000u, raster::DrawMode::Overwrite);
 }
 
 void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
