@@ -8,7 +8,7 @@
 
 #include "media/raster/paint_run.h"
 #include "media/raster/raster.h"
-#include "png_dump.h"
+#include "tools/png/png_file.h"
 #include "sprite_reference.h"
 
 namespace {
@@ -138,8 +138,8 @@ void expectSameFrames(const std::string& name, const std::vector<Pixel>& drawn, 
     if (wrong == 0) return;
     ADD_FAILURE() << name << ": " << wrong << " pixels differ, first at (" << first % kFrameWidth << ", "
                   << first / kFrameWidth << ") drawn " << std::hex << drawn[first] << " expected " << expected[first];
-    raster_test::writePng(name + "-drawn.png", {drawn.data(), kFrameWidth, kFrameHeight});
-    raster_test::writePng(name + "-expected.png", {expected.data(), kFrameWidth, kFrameHeight});
+    tools::writePng(name + "-drawn.png", drawn.data(), kFrameWidth, kFrameHeight, true);
+    tools::writePng(name + "-expected.png", expected.data(), kFrameWidth, kFrameHeight, true);
 }
 
 std::vector<Pixel> drawnCase(const Case& c, const std::vector<Pixel>& sprite) {

@@ -1,0 +1,119 @@
+// The headless display: scripted window events and device troubles; frames drawn by the CPU
+// rasterizer.
+#include "media/platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+namespace media::headless {
+namespace {
+
+constexpr int64_t kUnshownPassNanoseconds = 1'000'000;
+
+bool contains(const std::vector<int64_t>& passes, int64_t pass) {
+    return std::find(passes.begin(), passes.end(), pass) != passes.end();
+}
+
+}  // namespace
+
+bool HeadlessPlatform::startSpriteEngine() {
+    log_.push_back("startSpriteEngine");
+    // The adapter lists 16- and 32-bit modes whatever the desktop's depth; the depth is judged
+    // when the display opens.
+    return machine_.renderer;
+}
+
+bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth, const std::string&,
+                                   bool waitForVerticalBlank) {
+    log_.push_back("openDisplay");
+    if (displayOpen_ || machine_.displays.empty()) return false;
+    const DisplayMode& desktop = machine_.displays[0];
+    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) return false;
+    displayOpen_ = true;
+    vsync_ = waitForVerticalBlank;
+    width_ = width;
+    height_ = height;
+    frame_.assign(size_t(width * height), 0xFF000000u);
+    framesShown_ = 0;
+    pumps_ = 0;
+    openedAt_ = clock_.now();
+    return true;
+}
+
+void HeadlessPlatform::closeDisplay() {
+    log_.push_back("closeDisplay");
+    displayOpen_ = false;
+    frame_.clear();
+    frame_.shrink_to_fit();
+}
+
+bool HeadlessPlatform::inForeground(int64_t pass) const {
+    for (auto [from, to] : machine_.script.focusOut)
+        if (pass >= from && pass <= to) return false;
+    return true;
+}
+
+std::vector<WindowEvent> HeadlessPlatform::pumpEvents() {
+    const int64_t pass = ++pumps_;
+    const Script& script = machine_.script;
+    std::vector<WindowEvent> events;
+    if (inForeground(pass - 1) && !inForeground(pass)) events.push_back(WindowEvent::Deactivated);
+    if (!inForeground(pass - 1) && inForeground(pass)) events.push_back(WindowEvent::Activated);
+    if (contains(script.closeRequests, pass)) events.push_back(WindowEvent::CloseRequested);
+    for (auto [at, milliseconds] : script.deviceLost)
+        if (at == pass) lostUntil_ = clock_.now() + milliseconds * 1'000'000;
+    if (contains(script.deviceNeedsRestore, pass)) restoreDue_ = true;
+    if (contains(script.deviceBroken, pass)) broken_ = true;
+    return events;
+}
+
+DeviceCondition HeadlessPlatform::deviceCondition() {
+    if (broken_) return DeviceCondition::Broken;
+    if (clock_.now() < lostUntil_) return DeviceCondition::Lost;
+    if (restoreDue_) return DeviceCondition::NeedsRestore;
+    return DeviceCondition::Usable;
+}
+
+bool HeadlessPlatform::restoreDevice() {
+    restoreDue_ = false;
+    ++restores_;
+    return true;
+}
+
+bool HeadlessPlatform::present() {
+    if (!displayOpen_) return false;
+    ++framesShown_;
+    if (vsync_) {
+        // Exact refresh instants from the open, so rounding never drifts.
+        const int64_t hz = machine_.refreshHz > 0 ? machine_.refreshHz : 60;
+        const int64_t next = openedAt_ + int64_t(__int128(framesShown_) * 1'000'000'000 / hz);
+        clock_.sleep(next - clock_.now());
+    }
+    if (onFrameShown) onFrameShown({framesShown_, pumps_, clock_.now(), {frame_.data(), width_, height_}});
+    return true;
+}
+
+// A pass that shows nothing still takes a little time: the machine runs it as fast as it can.
+void HeadlessPlatform::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
+
+void HeadlessPlatform::clearFrame(uint32_t colour) {
+    // The frame as one row: the whole buffer in one run, nothing when no display is open.
+    raster::fillBox({frame_.data(), static_cast<int64_t>(frame_.size()), 1}, 0, 0, static_cast<int64_t>(frame_.size()),
+                    1, colour | 0xFF000000u, raster::DrawMode::Overwrite);
+}
+
+void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
+                                  int64_t intensity) {
+    if (!displayOpen_) return;
+    raster::drawSprite({frame_.data(), width_, height_}, {sprite.pixels.data(), sprite.width, sprite.height},
+                       {where.x, where.y, where.width, where.height, where.angle}, blended, intensity);
+}
+
+bool HeadlessPlatform::uploadSprite(SpriteData&) {
+    if (!displayOpen_) return false;
+    ++uploads_;
+    return true;
+}
+
+std::vector<uint32_t> HeadlessPlatform::captureFrame() { return frame_; }
+
+}  // namespace media::headless

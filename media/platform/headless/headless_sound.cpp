@@ -1,0 +1,63 @@
+// The headless sound device: it plays 44,100 frames per second of virtual time.
+#include "media/platform/headless/headless_platform.h"
+
+#include <cstring>
+
+namespace media::headless {
+namespace {
+
+constexpr int64_t kSoundRate = 44100;
+constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
+
+}  // namespace
+
+bool HeadlessPlatform::openSound() {
+    log_.push_back("openSound");
+    soundOpen_ = machine_.sound;
+    return soundOpen_;
+}
+
+void HeadlessPlatform::closeSound() {
+    log_.push_back("closeSound");
+    soundOpen_ = false;
+    ring_ = nullptr;
+}
+
+void HeadlessPlatform::startRing(const uint8_t* ring, size_t bytes) {
+    log_.push_back("startRing");
+    if (!soundOpen_ || bytes < kBytesPerSoundFrame) return;
+    ring_ = ring;
+    ringBytes_ = bytes - bytes % kBytesPerSoundFrame;
+    ringStartFrame_ = soundFrameAt(clock_.now());
+}
+
+void HeadlessPlatform::stopRing() {
+    log_.push_back("stopRing");
+    ring_ = nullptr;
+}
+
+int64_t HeadlessPlatform::soundFrameAt(int64_t nanoseconds) const {
+    return int64_t(__int128(nanoseconds) * kSoundRate / 1'000'000'000);
+}
+
+size_t HeadlessPlatform::ringPosition() {
+    if (!ring_) return 0;
+    int64_t frames = soundFrameAt(clock_.now()) - ringStartFrame_;
+    return size_t(frames) * kBytesPerSoundFrame % ringBytes_;
+}
+
+// Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays.
+void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
+    if (!machine_.recordSound || !soundOpen_) return;
+    for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
+        int16_t sample[2] = {0, 0};
+        if (ring_) {
+            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ringBytes_;
+            std::memcpy(sample, ring_ + at, sizeof sample);
+        }
+        played_.push_back(sample[0]);
+        played_.push_back(sample[1]);
+    }
+}
+
+}  // namespace media::headless
