@@ -124,7 +124,8 @@ inline constexpr int64_t OwnAlphaChannel = 8;
 // every pixel opaque black (0, 0, 0, 255), drawn at its own size and angle 0. A sprite already
 // under that number is freed first. Every sprite keeps its own alpha channel (OwnAlphaChannel is
 // the one flag the runtime knows; others are ignored). Gives nonzero when made; 0 for a size
-// outside 1-16384 in either direction, and then spriteNo holds no sprite.
+// outside 1-16384 in either direction, without the memory for it, or before the runtime started,
+// and then spriteNo holds no sprite.
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags);
 
 // Opens a drawing context on sprite spriteNo's pixels: (0, 0) is its top-left pixel, x grows to the

@@ -31,7 +31,7 @@ int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount) {
         }
         runtime::putSprite(spriteNo, picture->width, picture->height, std::move(pixels));
     } else {
-        rt.sprites.erase(spriteNo);
+        runtime::dropSprite(spriteNo);
     }
     return runtime::traced(int64_t(picture.has_value()), "SpriteFromMemory", spriteNo, runtime::Address{address},
                            byteCount);

@@ -1,5 +1,6 @@
 // Numbered sprites: making them, their angle and drawn size.
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "media/media.h"
@@ -23,10 +24,15 @@ void uploadIfShown(SpriteData& sprite) {
     if (state().displayOpen) machine()->uploadSprite(sprite);
 }
 
-SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels) {
+void dropSprite(int64_t number) {
     Runtime& rt = state();
     if (rt.context.sprite && rt.context.sprite == findSprite(number)) rt.context = {};
     rt.sprites.erase(number);
+}
+
+SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels) {
+    Runtime& rt = state();
+    dropSprite(number);
     auto sprite = std::make_unique<SpriteData>();
     sprite->width = sprite->drawWidth = width;
     sprite->height = sprite->drawHeight = height;
@@ -51,12 +57,16 @@ const SpriteData* InspectSprite(int64_t number) { return findSprite(number); }
 
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags) {
     bool made = false;
+    runtime::dropSprite(spriteNo);
     if (width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide && height <= runtime::kMaxSpriteSide &&
         runtime::state().started) {
-        runtime::putSprite(spriteNo, width, height, std::vector<uint32_t>(size_t(width * height), 0xFF000000u));
-        made = true;
-    } else {
-        runtime::state().sprites.erase(spriteNo);
+        try {
+            std::vector<uint32_t> pixels(size_t(width * height), 0xFF000000u);
+            runtime::putSprite(spriteNo, width, height, std::move(pixels));
+            made = true;
+        } catch (const std::bad_alloc&) {
+            // No memory for the pixels: the sprite is not made.
+        }
     }
     return runtime::traced(int64_t(made), "MakeSprite", spriteNo, width, height, flags);
 }

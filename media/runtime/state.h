@@ -73,9 +73,10 @@ std::span<const char16_t* const> dataArea();
 
 // The sprite under `number`, or nullptr.
 SpriteData* findSprite(int64_t number);
+// Frees sprite `number`, closing a drawing context open on it.
+void dropSprite(int64_t number);
 // Makes (or replaces) sprite `number` with the given pixels at its own size and angle 0, and
-// uploads it when a display is open. Frees the sprite there before, even when the new one is
-// refused (it is then left empty). Gives the new sprite.
+// uploads it when a display is open; the sprite there before is dropped first. Gives the new sprite.
 SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels);
 // Uploads the sprite to the display's device when a display is open.
 void uploadIfShown(SpriteData& sprite);

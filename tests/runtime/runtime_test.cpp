@@ -127,6 +127,20 @@ TEST_F(Runtime, SpriteAngleAndSizeFollowTheirModes) {
     EXPECT_EQ(media::MakeSprite(4, 16385, 1, 8), 0);
 }
 
+TEST_F(Runtime, RemakingTheSpriteOfAnOpenContextClosesTheContext) {
+    start();
+    ASSERT_TRUE(media::MakeSprite(2, 8, 8, media::OwnAlphaChannel));
+    ASSERT_TRUE(media::BeginSpriteDrawing(2));
+    ASSERT_TRUE(media::MakeSprite(2, 4, 4, media::OwnAlphaChannel));  // the old pixels are gone
+    media::FillBox(0, 0, 8, 8, -1);                                   // no context: nothing drawn
+    EXPECT_EQ(media::InspectSprite(2)->pixels[0], 0xFF000000u);
+    EXPECT_EQ(media::SetDrawMode(media::DrawBlend), 0);
+    EXPECT_EQ(media::BeginSpriteDrawing(2), 1);
+    media::EndDrawing();
+    EXPECT_EQ(media::MakeSprite(2, 0, 0, media::OwnAlphaChannel), 0);
+    EXPECT_EQ(media::BeginSpriteDrawing(2), 0);
+}
+
 TEST_F(Runtime, TheKeyboardReadsAsUpUntilASnapshotSucceeds) {
     media::headless::Machine m = testing_support::smallMachine();
     m.script.escapeFrom = 1;
