@@ -113,20 +113,19 @@ TEST_F(GpuAgreement, SingleSprites) {
         SpritePlacement where;
         bool blended;
         int64_t intensity;
-        // Pixels off by more than 1, as measured with llvmpipe. Nonzero only where sample
-        // positions land exactly on texel edges (the scaled cases, and 45° where the turn puts
-        // centres on them): GL decides those in float texture coordinates, which neither the
-        // lower-texel rule nor a plain floor reproduces on every axis and size.
+        // Pixels off by more than 1, as measured with llvmpipe. Nonzero only where a turn puts
+        // sample positions within float rounding of texel edges (45°, where the reference's
+        // float angle decides the side, and a few clipped pixels): GL cannot tell those apart.
         int64_t budget;
     };
     const Case cases[] = {
         {"unturned", 32, 32, {100, 100, 32, 32, 0}, true, 255, 0},
         {"unturned-opaque", 32, 32, {100, 100, 32, 32, 0}, false, 255, 0},
-        {"enlarged-48", 32, 32, {100, 100, 48, 48, 0}, true, 255, 734},
+        {"enlarged-48", 32, 32, {100, 100, 48, 48, 0}, true, 255, 0},
         {"enlarged-100x70", 32, 32, {100, 100, 100, 70, 0}, false, 255, 0},
-        {"reduced-16-ties", 32, 32, {100, 100, 16, 16, 0}, false, 255, 256},
+        {"reduced-16-ties", 32, 32, {100, 100, 16, 16, 0}, false, 255, 0},
         {"reduced-13", 32, 32, {100, 100, 13, 13, 0}, false, 255, 0},
-        {"enlarged-33-ties", 32, 32, {100, 100, 33, 33, 0}, false, 255, 33},
+        {"enlarged-33-ties", 32, 32, {100, 100, 33, 33, 0}, false, 255, 0},
         {"turned-37", 32, 32, {200, 150, 32, 32, 37 * kDegree}, true, 255, 0},
         {"turned-45", 32, 32, {200, 150, 32, 32, 45 * kDegree}, true, 255, 21},
         {"turned-90", 32, 32, {200, 150, 32, 32, 90 * kDegree}, true, 255, 0},
@@ -142,7 +141,9 @@ TEST_F(GpuAgreement, SingleSprites) {
         {"corner-reaching-in", 32, 32, {-33, -33, 32, 32, 45 * kDegree}, true, 255, 0},
         {"intensity-192", 32, 32, {200, 150, 32, 32, 37 * kDegree}, true, 192, 0},
         {"intensity-136", 32, 32, {200, 150, 32, 32, 37 * kDegree}, true, 136, 0},
-        {"stretched-24x40", 32, 16, {200, 150, 24, 40, 0}, true, 255, 159},
+        {"stretched-24x40", 32, 16, {200, 150, 24, 40, 0}, true, 255, 0},
+        {"reduced-16-far-corner", 32, 32, {w - 17, h - 17, 16, 16, 0}, false, 255, 0},
+        {"reduced-256-to-128", 256, 256, {w - 300, h - 300, 128, 128, 0}, false, 255, 0},
     };
     for (const Case& c : cases) {
         SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
@@ -156,7 +157,7 @@ TEST_F(GpuAgreement, FlakeSprite) {
         {"flake-unturned", {300, 200, 32, 32, 0}, 255, 0},
         {"flake-turned-37", {300, 200, 32, 32, 37 * kDegree}, 192, 0},
         {"flake-reduced-13", {300, 200, 13, 13, 70 * kDegree}, 136, 0},
-        {"flake-reduced-16", {300, 200, 16, 16, 0}, 255, 44},
+        {"flake-reduced-16", {300, 200, 16, 16, 0}, 255, 0},
     };
     for (const Case& c : cases) {
         SpriteData flake = flakeSprite();
@@ -181,8 +182,8 @@ std::vector<Draw> snowFrame(int64_t width, int64_t height, int64_t frame) {
 }
 
 TEST_F(GpuAgreement, SnowFrames) {
-    // Pixels off by more than 1 per frame, as measured: the pulsing flakes pass through sizes
-    // whose sample positions hit texel edges (see SingleSprites).
+    // Pixels off by more than 1 per frame, as measured: turned flakes whose sample positions
+    // fall within float rounding of texel edges (see SingleSprites).
     const struct { int64_t frame, budget; } cases[] = {{1, 47}, {400, 0}, {2021, 48}};
     for (const auto& c : cases) {
         SpriteData flake = flakeSprite();

@@ -38,11 +38,23 @@ private:
 
 SdlTexture* sdlTextureOf(const SpriteData& sprite) { return dynamic_cast<SdlTexture*>(sprite.texture.get()); }
 
+using Real = long double;  // 64-bit mantissa: int64 corners and their halves stay exact
+
 // GL rasterisers may drop triangles whose corners lie very far out. Rectangles reaching
 // further than this beyond the screen are cut down to the part near the screen first; that
 // also keeps every coordinate far inside float range.
 constexpr int64_t kFarOut = 4096;
-constexpr long double kCutMargin = 64;
+constexpr Real kCutMargin = 64;
+
+// GL samples texel floor(t) at texture position t, and llvmpipe's interpolated t lands a little
+// either side of a whole number where the exact position is one (a 32 -> 16 reduction sampled
+// texels 1, 3, 5 ... across but 0, 2 ... 20, 23, 25 ... down). Moving the texture coordinates by
+// this many screen pixels towards lower texels makes each such tie take the lower texel, as the
+// CPU reference does. llvmpipe's error grows with the distance from the screen's top-left
+// corner: measured, 1/8192 px was not enough at the far corner of 3840x2160 and 1/4096 was. Any
+// other sample position lies at least 1/(2n) px from a tie along an axis of n texels, so the
+// nudge changes nothing else for sprites under 1024 texels across.
+constexpr Real kTieNudge = 1.0L / 2048;
 
 bool reachesFarOut(const SpritePlacement& where, int screenWidth, int screenHeight) {
     // Written so that nothing overflows: start is checked before it takes part in a sum.
@@ -52,44 +64,61 @@ bool reachesFarOut(const SpritePlacement& where, int screenWidth, int screenHeig
     return beyond(where.x, where.width, screenWidth) || beyond(where.y, where.height, screenHeight);
 }
 
-// Draws the part of the turned rectangle that can reach the screen, as one quad with the
-// texture coordinates of that part, so every covered screen pixel samples what it would have
-// sampled from the whole rectangle.
-void drawCutDown(SDL_Renderer* renderer, SDL_Texture* texture, const SpritePlacement& where, Uint8 alpha,
-                 int screenWidth, int screenHeight) {
-    using Real = long double;  // 64-bit mantissa: int64 corners and their halves stay exact
+// The drawn rectangle turned about its centre, and a part of it in its own unturned frame
+// (centre at 0): a from -w/2 to w/2 across, b from -h/2 to h/2 down.
+struct TurnedRectangle {
+    Real w, h, cx, cy, c, s;
+    Real a0, a1, b0, b1;
+};
+
+TurnedRectangle wholeRectangle(const SpritePlacement& where) {
     const Real w = static_cast<Real>(where.width);
     const Real h = static_cast<Real>(where.height);
-    const Real cx = static_cast<Real>(where.x) + w / 2;
-    const Real cy = static_cast<Real>(where.y) + h / 2;
-    const Real c = std::cos(static_cast<Real>(where.angle));
-    const Real s = std::sin(static_cast<Real>(where.angle));
+    return {w, h, static_cast<Real>(where.x) + w / 2, static_cast<Real>(where.y) + h / 2,
+            std::cos(static_cast<Real>(where.angle)), std::sin(static_cast<Real>(where.angle)),
+            -w / 2, w / 2, -h / 2, h / 2};
+}
 
-    // The screen (with a margin) in the rectangle's own frame: centre at 0, turned back.
-    Real a0 = w / 2, a1 = -w / 2, b0 = h / 2, b1 = -h / 2;
+// Cuts the part down to what can reach the screen (with a margin); false when nothing can.
+bool cutDown(TurnedRectangle& r, int screenWidth, int screenHeight) {
+    Real a0 = r.a1, a1 = r.a0, b0 = r.b1, b1 = r.b0;
     for (const Real X : {-kCutMargin, screenWidth + kCutMargin}) {
         for (const Real Y : {-kCutMargin, screenHeight + kCutMargin}) {
-            const Real a = (X - cx) * c + (Y - cy) * s;
-            const Real b = -(X - cx) * s + (Y - cy) * c;
+            const Real a = (X - r.cx) * r.c + (Y - r.cy) * r.s;
+            const Real b = -(X - r.cx) * r.s + (Y - r.cy) * r.c;
             a0 = std::min(a0, a);
             a1 = std::max(a1, a);
             b0 = std::min(b0, b);
             b1 = std::max(b1, b);
         }
     }
-    a0 = std::max(a0, -w / 2);
-    a1 = std::min(a1, w / 2);
-    b0 = std::max(b0, -h / 2);
-    b1 = std::min(b1, h / 2);
-    if (a0 >= a1 || b0 >= b1) return;
+    r.a0 = std::max(a0, r.a0);
+    r.a1 = std::min(a1, r.a1);
+    r.b0 = std::max(b0, r.b0);
+    r.b1 = std::min(b1, r.b1);
+    return r.a0 < r.a1 && r.b0 < r.b1;
+}
 
+// Draws the part as one quad with the texture coordinates of that part, so every covered
+// screen pixel samples what it would have sampled from the whole rectangle, less the tie nudge.
+void drawPart(SDL_Renderer* renderer, SDL_Texture* texture, TurnedRectangle r, Real nudge, Uint8 alpha) {
+    const Real nudgeU = nudge / r.w;
+    const Real nudgeV = nudge / r.h;
+    // SDL refuses texture coordinates below 0. Pixel centres nearer the leading edges than the
+    // nudge would sample texel 0 either way; leaving that sliver out keeps the coordinates in
+    // range, and at a whole-pixel edge it moves no edge across a pixel centre.
+    r.a0 = std::max(r.a0, -r.w / 2 + nudge);
+    r.b0 = std::max(r.b0, -r.h / 2 + nudge);
+    if (r.a0 >= r.a1 || r.b0 >= r.b1) return;
     SDL_Vertex corners[4];
-    const Real local[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+    const Real local[4][2] = {{r.a0, r.b0}, {r.a1, r.b0}, {r.a1, r.b1}, {r.a0, r.b1}};
     for (int i = 0; i < 4; ++i) {
         const Real a = local[i][0];
         const Real b = local[i][1];
-        corners[i].position = {static_cast<float>(cx + a * c - b * s), static_cast<float>(cy + a * s + b * c)};
-        corners[i].tex_coord = {static_cast<float>((a + w / 2) / w), static_cast<float>((b + h / 2) / h)};
+        corners[i].position = {static_cast<float>(r.cx + a * r.c - b * r.s),
+                               static_cast<float>(r.cy + a * r.s + b * r.c)};
+        corners[i].tex_coord = {static_cast<float>(std::max<Real>(0, (a + r.w / 2) / r.w - nudgeU)),
+                                static_cast<float>(std::max<Real>(0, (b + r.h / 2) / r.h - nudgeV))};
         corners[i].color = {255, 255, 255, alpha};
     }
     const int triangles[] = {0, 1, 2, 0, 2, 3};
@@ -117,17 +146,23 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const SpritePlacement& whe
     if (SDL_GetRendererOutputSize(life_->renderer, &screenWidth, &screenHeight) != 0) return;
     const auto alpha = blended ? static_cast<Uint8>(std::clamp<int64_t>(intensity, 0, 255)) : Uint8{255};
     SDL_SetTextureBlendMode(sdlTexture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (reachesFarOut(where, screenWidth, screenHeight)) {
-        SDL_SetTextureAlphaMod(sdlTexture, 255);  // the quad's vertex colour carries the intensity
-        drawCutDown(life_->renderer, sdlTexture, where, alpha, screenWidth, screenHeight);
+    const bool farOut = reachesFarOut(where, screenWidth, screenHeight);
+    if (where.angle != 0 && !farOut) {
+        // A turned sprite has no exact ties to nudge, only near ones that float arithmetic
+        // decides either way; SDL's own turned copy missed fewer of them than the quad below
+        // (21 pixels against 30 at 45 degrees, and one fewer per snow frame).
+        SDL_SetTextureAlphaMod(sdlTexture, alpha);
+        const SDL_FRect destination{static_cast<float>(where.x), static_cast<float>(where.y),
+                                    static_cast<float>(where.width), static_cast<float>(where.height)};
+        // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
+        const double degrees = static_cast<double>(where.angle) * (180.0 / std::numbers::pi);
+        SDL_RenderCopyExF(life_->renderer, sdlTexture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_SetTextureAlphaMod(sdlTexture, alpha);
-    const SDL_FRect destination{static_cast<float>(where.x), static_cast<float>(where.y),
-                                static_cast<float>(where.width), static_cast<float>(where.height)};
-    // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
-    const double degrees = static_cast<double>(where.angle) * (180.0 / std::numbers::pi);
-    SDL_RenderCopyExF(life_->renderer, sdlTexture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);  // the vertex colour carries the intensity
+    TurnedRectangle rectangle = wholeRectangle(where);
+    if (farOut && !cutDown(rectangle, screenWidth, screenHeight)) return;
+    drawPart(life_->renderer, sdlTexture, rectangle, where.angle == 0 ? kTieNudge : 0, alpha);
 }
 
 bool SdlDisplay::uploadSprite(SpriteData& sprite) {
