@@ -4,6 +4,7 @@
 
 #include "media/runtime/state.h"
 #include "media/runtime/utf.h"
+#include "media/text/utf16.h"
 #include "media/setup.h"
 
 namespace media {
@@ -23,18 +24,18 @@ void appendEscape(std::string& out, uint32_t unit) {
 }
 
 // A JSON string literal in UTF-8; unpaired surrogates are kept as \u escapes.
-void appendJsonString(std::string& out, std::u16string_view text) {
+void appendJsonString(std::string& out, std::u16string_view value) {
     out += '"';
-    forEachCodePoint(text, [&](uint32_t c, bool unpaired) {
-        if (unpaired || c < 0x20) {
-            appendEscape(out, c);
+    for (char32_t c : text::decodeUtf16(value)) {
+        if (text::isSurrogate(c) || c < 0x20) {
+            appendEscape(out, uint32_t(c));
         } else if (c == '"' || c == '\\') {
             out += '\\';
             out += char(c);
         } else {
-            appendUtf8(out, c);
+            appendUtf8(out, uint32_t(c));
         }
-    });
+    }
     out += '"';
 }
 

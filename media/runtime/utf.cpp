@@ -1,5 +1,7 @@
 #include "media/runtime/utf.h"
 
+#include "media/text/utf16.h"
+
 namespace media::runtime {
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -20,10 +22,10 @@ void appendUtf8(std::string& out, uint32_t c) {
     }
 }
 
-std::string toUtf8(std::u16string_view text) {
+std::string toUtf8(std::u16string_view utf16) {
     std::string out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&](uint32_t c, bool unpaired) { appendUtf8(out, unpaired ? 0xFFFD : c); });
+    out.reserve(utf16.size());
+    for (char32_t c : text::decodeUtf16(utf16)) appendUtf8(out, text::isSurrogate(c) ? 0xFFFD : uint32_t(c));
     return out;
 }
 
