@@ -2,6 +2,8 @@
 
 #include <openjpeg.h>
 
+#include "media/image/picture.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,20 +11,11 @@
 namespace asset_tools {
 namespace {
 
-// A growing or read-only byte buffer behind an OpenJPEG stream.
+// A growing byte buffer behind an OpenJPEG output stream.
 struct MemoryStream {
   Bytes bytes;
   size_t at = 0;
 };
-
-OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T size, void* user) {
-  auto* s = static_cast<MemoryStream*>(user);
-  if (s->at >= s->bytes.size()) return static_cast<OPJ_SIZE_T>(-1);
-  const size_t n = std::min<size_t>(size, s->bytes.size() - s->at);
-  std::memcpy(buffer, s->bytes.data() + s->at, n);
-  s->at += n;
-  return n;
-}
 
 OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T size, void* user) {
   auto* s = static_cast<MemoryStream*>(user);
@@ -60,17 +53,12 @@ using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
 
-Stream MakeStream(MemoryStream& memory, bool input) {
-  Stream stream(opj_stream_default_create(input ? OPJ_TRUE : OPJ_FALSE));
+// An output stream into `memory`.
+Stream MakeStream(MemoryStream& memory) {
+  Stream stream(opj_stream_default_create(OPJ_FALSE));
   if (!stream) return stream;
   opj_stream_set_user_data(stream.get(), &memory, nullptr);
-  if (input) {
-    // Without the length OpenJPEG aborts on an assertion.
-    opj_stream_set_user_data_length(stream.get(), memory.bytes.size());
-    opj_stream_set_read_function(stream.get(), StreamRead);
-  } else {
-    opj_stream_set_write_function(stream.get(), StreamWrite);
-  }
+  opj_stream_set_write_function(stream.get(), StreamWrite);
   opj_stream_set_skip_function(stream.get(), StreamSkip);
   opj_stream_set_seek_function(stream.get(), StreamSeek);
   return stream;
@@ -110,7 +98,7 @@ std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes) {
 
   Codec codec(opj_create_compress(OPJ_CODEC_J2K));
   MemoryStream memory;
-  Stream stream = MakeStream(memory, false);
+  Stream stream = MakeStream(memory);
   if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
       !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
       !opj_end_compress(codec.get(), stream.get())) {
@@ -132,38 +120,11 @@ std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes) {
   return std::nullopt;
 }
 
+// The runtime's own decoder, so the tools see the picture exactly as the greeting will.
 std::optional<RgbImage> DecodeJ2k(const Bytes& codestream) {
-  MemoryStream memory{codestream, 0};
-  Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
-  Stream stream = MakeStream(memory, true);
-  opj_dparameters_t parameters;
-  opj_set_default_decoder_parameters(&parameters);
-  opj_image_t* header = nullptr;
-  if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) ||
-      !opj_read_header(stream.get(), codec.get(), &header)) {
-    return std::nullopt;
-  }
-  Image decoded(header);
-  if (!opj_decode(codec.get(), stream.get(), decoded.get()) || !opj_end_decompress(codec.get(), stream.get()) ||
-      decoded->numcomps < 3) {
-    return std::nullopt;
-  }
-  const opj_image_comp_t* comps = decoded->comps;
-  for (int c = 0; c < 3; ++c) {
-    if (comps[c].prec != 8 || comps[c].sgnd || comps[c].dx != 1 || comps[c].dy != 1 || !comps[c].data ||
-        comps[c].w != comps[0].w || comps[c].h != comps[0].h) {
-      return std::nullopt;
-    }
-  }
-  RgbImage image;
-  image.width = static_cast<int>(comps[0].w);
-  image.height = static_cast<int>(comps[0].h);
-  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-  image.rgb.resize(pixels * 3);
-  for (size_t i = 0; i < pixels; ++i) {
-    for (int c = 0; c < 3; ++c) image.rgb[i * 3 + c] = static_cast<uint8_t>(std::clamp(comps[c].data[i], 0, 255));
-  }
-  return image;
+  std::optional<media::image::RgbImage> decoded = media::image::decodeJ2k(codestream.data(), codestream.size());
+  if (!decoded) return std::nullopt;
+  return RgbImage{static_cast<int>(decoded->width), static_cast<int>(decoded->height), std::move(decoded->rgb)};
 }
 
 }  // namespace asset_tools

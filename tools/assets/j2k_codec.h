@@ -17,8 +17,7 @@ std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes);
 // each overshoot until the result fits (at most a few tries). nullopt when nothing fits.
 std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes);
 
-// Decodes a codestream of three 8-bit components back to RGB; nullopt when OpenJPEG refuses it or
-// it is not three or more unsubsampled 8-bit components.
+// Decodes a codestream back to RGB with the runtime's own decoder; nullopt when it refuses it.
 std::optional<RgbImage> DecodeJ2k(const Bytes& codestream);
 
 }  // namespace asset_tools
