@@ -1,5 +1,7 @@
 // One synthetic show pass drawn by the CPU rasterizer: clear, the 800 x 600 picture, 512 turned
-// and pulsing flakes spread as the snow spreads them, and the 256 x 80 caption.
+// and pulsing flakes spread as the snow spreads them, and the 256 x 80 caption; beside it the
+// same scene drawn by SDL2's software renderer and a memset of the frame, its anchors:
+//   taskset -c 3 bench_raster --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,27 +10,26 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/anchors.h"
+#include "bench/support/ratios.h"
+#include "bench/support/scene.h"
 #include "media/raster/raster.h"
 
 namespace {
 
+using bench::Scene;
+using bench::SceneDraw;
+using bench::SceneSprite;
 using media::raster::Canvas;
-using media::raster::ConstCanvas;
 using media::raster::Pixel;
 using media::raster::Placement;
 
 constexpr int kFlakes = 512;
 constexpr int kFrames = 16;  // distinct snow states cycled through, so no one layout is measured
 
-struct Image {
-    int64_t width = 0, height = 0;
-    std::vector<Pixel> pixels;
-    ConstCanvas canvas() const { return {pixels.data(), width, height}; }
-};
-
 // A white six-armed star with soft edges, about a quarter of its pixels visible.
-Image flakeSprite(int variant) {
-    Image image{32, 32, std::vector<Pixel>(32 * 32)};
+SceneSprite flakeSprite(int variant) {
+    SceneSprite image{32, 32, std::vector<Pixel>(32 * 32)};
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
@@ -43,8 +44,8 @@ Image flakeSprite(int variant) {
 }
 
 // Red strokes on a transparent ground, like a rendered caption.
-Image captionSprite() {
-    Image image{256, 80, std::vector<Pixel>(256 * 80, 0)};
+SceneSprite captionSprite() {
+    SceneSprite image{256, 80, std::vector<Pixel>(256 * 80, 0)};
     for (int y = 18; y < 66; ++y) {
         for (int x = 8; x < 248; ++x) {
             if (x % 9 < 3 || (y % 24 < 4 && x % 40 < 30)) image.pixels[y * 256 + x] = 0xFF0000FFu;
@@ -53,22 +54,17 @@ Image captionSprite() {
     return image;
 }
 
-Image pictureSprite() {
-    Image image{800, 600, std::vector<Pixel>(800 * 600)};
+SceneSprite pictureSprite() {
+    SceneSprite image{800, 600, std::vector<Pixel>(800 * 600)};
     for (int64_t i = 0; i < 800 * 600; ++i) image.pixels[i] = static_cast<Pixel>(i * 2654435761u) | 0xFF000000u;
     return image;
 }
 
-struct FlakeDraw {
-    int sprite;
-    Placement where;
-    int64_t intensity;
-};
+constexpr size_t kCaption = 5, kPicture = 6;
 
 // The snow's layout after `frame` frames: flake i uses sprite i mod 5, the flakes of sprite 0
 // pulse between 2 and 30 pixels, the others stay 32; all turn, sway and fall.
-std::vector<FlakeDraw> snowAt(int64_t width, int64_t height, int64_t frame, std::mt19937_64& random) {
-    std::vector<FlakeDraw> draws;
+void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64_t frame, std::mt19937_64& random) {
     for (int i = 0; i < kFlakes; ++i) {
         const double restX = static_cast<double>(random() % (width + 257)) - 256.0;
         const double depth = static_cast<double>(random() % 161) / 10.0;
@@ -77,11 +73,28 @@ std::vector<FlakeDraw> snowAt(int64_t width, int64_t height, int64_t frame, std:
         const auto degrees = static_cast<float>(std::sin((i + frame) / 100.0) * 360.0);
         const int64_t side = i % 5 == 0 ? size : 32;
         const auto x = static_cast<int64_t>(std::nearbyint(restX + std::sin(frame / (depth * 10 + 80)) * 256));
-        draws.push_back({i % 5, {x, static_cast<int64_t>(y), side, side, static_cast<float>(M_PI * degrees / 180)},
-                         size * 4 + 128});
+        draws.push_back({static_cast<size_t>(i % 5), x, static_cast<int64_t>(y), side, side,
+                         static_cast<float>(M_PI * degrees / 180), true, size * 4 + 128});
     }
-    return draws;
 }
+
+// kFrames passes: the picture in the middle, the snow, the caption at the picture's bottom left.
+Scene showScene(int64_t width, int64_t height) {
+    Scene scene{0xFF000000u, {}, {}};
+    for (int v = 0; v < 5; ++v) scene.sprites.push_back(flakeSprite(v));
+    scene.sprites.push_back(captionSprite());
+    scene.sprites.push_back(pictureSprite());
+    std::mt19937_64 random(2026);
+    for (int f = 0; f < kFrames; ++f) {
+        std::vector<SceneDraw> pass{{kPicture, width / 2 - 400, height / 2 - 300, 800, 600, 0.0f, false, 255}};
+        addSnow(pass, width, height, 1 + f * 97, random);
+        pass.push_back({kCaption, width / 2 - 400, height / 2 + 220, 256, 80, 0.0f, true, 255});
+        scene.passes.push_back(std::move(pass));
+    }
+    return scene;
+}
+
+Placement placementOf(const SceneDraw& d) { return {d.x, d.y, d.width, d.height, d.angle}; }
 
 // Frame pixels that a blended draw covers: drawing an opaque white sprite onto the black
 // scratch frame marks them. Only the box the turned rectangle can reach is scanned and cleared.
@@ -103,29 +116,22 @@ void showPass(benchmark::State& state) {
     const int64_t width = state.range(0), height = state.range(1);
     std::vector<Pixel> pixels(width * height);
     const Canvas frame{pixels.data(), width, height};
-    std::vector<Image> flakes;
-    for (int v = 0; v < 5; ++v) flakes.push_back(flakeSprite(v));
-    const Image caption = captionSprite();
-    const Image picture = pictureSprite();
-    std::mt19937_64 random(2026);
-    std::vector<std::vector<FlakeDraw>> frames;
+    const Scene scene = showScene(width, height);
     int64_t blendedPixels = 0;
-    for (int f = 0; f < kFrames; ++f) {
-        frames.push_back(snowAt(width, height, 1 + f * 97, random));
-        for (const FlakeDraw& d : frames.back()) blendedPixels += coveredPixels(pixels, width, height, d.where);
+    for (const std::vector<SceneDraw>& pass : scene.passes) {
+        for (const SceneDraw& d : pass) {
+            if (d.blended) blendedPixels += coveredPixels(pixels, width, height, placementOf(d));
+        }
     }
-    const Placement captionAt{width / 2 - 400, height / 2 + 220, 256, 80, 0.0f};
-    blendedPixels += kFrames * coveredPixels(pixels, width, height, captionAt);
 
     int64_t passes = 0;
     for (auto _ : state) {
-        media::raster::fillBox(frame, 0, 0, width, height, 0xFF000000u, media::raster::DrawMode::Overwrite);
-        media::raster::drawSprite(frame, picture.canvas(), {width / 2 - 400, height / 2 - 300, 800, 600, 0.0f}, false,
-                                  255);
-        for (const FlakeDraw& d : frames[passes % kFrames]) {
-            media::raster::drawSprite(frame, flakes[d.sprite].canvas(), d.where, true, d.intensity);
+        media::raster::fillBox(frame, 0, 0, width, height, scene.clearColour, media::raster::DrawMode::Overwrite);
+        for (const SceneDraw& d : scene.passes[passes % kFrames]) {
+            const SceneSprite& sprite = scene.sprites[d.sprite];
+            media::raster::drawSprite(frame, {sprite.pixels.data(), sprite.width, sprite.height}, placementOf(d),
+                                      d.blended, d.intensity);
         }
-        media::raster::drawSprite(frame, caption.canvas(), captionAt, true, 255);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
         ++passes;
@@ -136,6 +142,14 @@ void showPass(benchmark::State& state) {
                                                             benchmark::Counter::kIsRate);
 }
 
+void softwarePass(benchmark::State& state) { bench::softwarePass(state, showScene(state.range(0), state.range(1))); }
+
 BENCHMARK(showPass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(softwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, {{"showPass", "softwarePass"}, {"showPass", "memsetFrame"}});
+}

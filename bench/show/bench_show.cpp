@@ -1,21 +1,34 @@
 // One pass of the show (clear, background, 512 flakes, caption) through the real greeting steps:
 // on the headless machine (the CPU reference rasterizer) and, when a display is there, on the
-// SDL platform's GPU path, where the figure is the CPU time spent submitting the pass.
-//   bench_show                                   the CPU reference at 1920x1080 and 3840x2160
+// SDL platform's GPU path, where the figure is the CPU time spent submitting the pass. The same
+// passes, recorded from the greeting's calls, are drawn by SDL2's software renderer beside them,
+// and a memset of the frame; the run ends with the ratios to those anchors.
+//   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter=Gpu
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "assets/data_area.h"
+#include "bench/support/anchors.h"
+#include "bench/support/ratios.h"
+#include "bench/support/scene.h"
 #include "demo/globals.h"
 #include "demo/steps.h"
 #include "media/media.h"
 #include "media/platform/headless/headless_platform.h"
+#include "media/platform/platform.h"
 #include "media/platform/sdl/sdl_platform.h"
 #include "media/setup.h"
 
 namespace {
+
+// Passes recorded for the anchors, cycled through as the greeting's own passes move on.
+constexpr int kRecordedPasses = 16;
 
 // Prepares the show on the installed machine, as the start-up does, without sound.
 bool prepare(int64_t width, int64_t height) {
@@ -42,16 +55,91 @@ void pass() {
     greeting::DrawCaption();
 }
 
-void CpuReferencePass(benchmark::State& state) {
+bool openHeadless(int64_t width, int64_t height) {
     media::headless::Machine machine;
-    machine.displays = {{state.range(0), state.range(1), 32}};
+    machine.displays = {{width, height, 32}};
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(machine));
-    if (!prepare(0, 0)) state.SkipWithError("no display");
+    return prepare(0, 0);
+}
+
+// Turns the greeting's traced calls of a pass into scene draws: each DrawSprite line is read
+// as it is written, while the sprite's size and angle are still the ones that draw uses.
+class SceneRecorder {
+public:
+    explicit SceneRecorder(bench::Scene& scene) : scene_(scene) {}
+
+    static ssize_t write(void* self, const char* bytes, size_t size) {
+        auto* recorder = static_cast<SceneRecorder*>(self);
+        recorder->pending_.append(bytes, size);
+        for (size_t end; (end = recorder->pending_.find('\n')) != std::string::npos;) {
+            recorder->line(std::string_view(recorder->pending_).substr(0, end));
+            recorder->pending_.erase(0, end + 1);
+        }
+        return static_cast<ssize_t>(size);
+    }
+
+private:
+    void line(std::string_view text) {
+        const bool blended = text.starts_with("DrawSpriteBlended ");
+        if (!blended && !text.starts_with("DrawSprite ")) {
+            if (text.starts_with("ClearFrame ")) scene_.clearColour = static_cast<uint32_t>(std::atoll(text.data() + 11));
+            return;
+        }
+        long long number = 0, x = 0, y = 0, intensity = 255;
+        const std::string args(text.substr(text.find(' ') + 1));
+        if (std::sscanf(args.c_str(), "%lld %lld %lld %lld", &number, &x, &y, &intensity) < 3) return;
+        const media::SpriteData* sprite = media::InspectSprite(number);
+        if (sprite == nullptr) return;
+        auto [at, added] = sprites_.try_emplace(sprite, scene_.sprites.size());
+        if (added) scene_.sprites.push_back({sprite->width, sprite->height, sprite->pixels});
+        scene_.passes.back().push_back({at->second, x, y, sprite->drawWidth, sprite->drawHeight, sprite->angle, blended,
+                                        std::clamp<long long>(intensity, 0, 255)});
+    }
+
+    bench::Scene& scene_;
+    std::string pending_;
+    std::map<const media::SpriteData*, size_t> sprites_;
+};
+
+// kRecordedPasses passes of the show at this size, as the greeting draws them.
+bench::Scene recordedScene(int64_t width, int64_t height) {
+    bench::Scene scene;
+    if (!openHeadless(width, height)) return scene;
+    SceneRecorder recorder(scene);
+    std::FILE* trace = fopencookie(&recorder, "w", {nullptr, &SceneRecorder::write, nullptr, nullptr});
+    if (trace != nullptr) {
+        std::setvbuf(trace, nullptr, _IOLBF, 0);
+        media::SetTraceOutput(trace);
+        for (int i = 0; i < kRecordedPasses; ++i) {
+            scene.passes.emplace_back();
+            pass();
+        }
+        media::SetTraceOutput(nullptr);
+        std::fclose(trace);
+    }
+    media::CloseMediaRuntime();
+    return scene;
+}
+
+void CpuReferencePass(benchmark::State& state) {
+    if (!openHeadless(state.range(0), state.range(1))) state.SkipWithError("no display");
     for (auto _ : state) pass();
     state.counters["passes_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     media::CloseMediaRuntime();
 }
 BENCHMARK(CpuReferencePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+void SdlSoftwarePass(benchmark::State& state) {
+    const bench::Scene scene = recordedScene(state.range(0), state.range(1));
+    if (scene.passes.empty()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    bench::softwarePass(state, scene);
+}
+BENCHMARK(SdlSoftwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
 // waits for it) is outside the measurement.
@@ -72,8 +160,6 @@ void GpuSubmission(benchmark::State& state) {
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (display && *display) benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"CpuReferencePass", "SdlSoftwarePass"}, {"CpuReferencePass", "FrameMemset"}});
 }

@@ -1,0 +1,35 @@
+#include "bench/support/anchors.h"
+
+#include <cstring>
+#include <vector>
+
+namespace bench {
+
+void memsetFrame(benchmark::State& state) {
+    std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)), 1);
+    for (auto _ : state) {
+        std::memset(frame.data(), 0, frame.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void softwarePass(benchmark::State& state, const Scene& scene) {
+    SoftwareFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (frame.renderer() == nullptr) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    SdlScene sdl(frame.renderer(), scene);
+    if (!sdl.ready()) {
+        state.SkipWithError("the scene's textures could not be made");
+        return;
+    }
+    size_t pass = 0;
+    for (auto _ : state) {
+        sdl.queuePass(pass++);
+        SDL_RenderFlush(frame.renderer());
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,19 @@
+// The anchors as benchmarks: what a frame-sized pass costs at the least, and what SDL2's own
+// software renderer takes for the same scene. Both take the frame's width and height as
+// state.range(0) and state.range(1).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/scene.h"
+
+namespace bench {
+
+// memset over a frame of 32-bit pixels: the floor for anything that writes every pixel.
+void memsetFrame(benchmark::State& state);
+
+// The scene's passes, one per iteration, drawn by SDL_CreateSoftwareRenderer on a frame-sized
+// surface (the clear and SDL_RenderCopyExF per draw, flushed so that every pixel is written).
+void softwarePass(benchmark::State& state, const Scene& scene);
+
+}  // namespace bench
