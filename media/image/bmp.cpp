@@ -6,6 +6,7 @@
 
 #include "media/image/byte_reader.h"
 #include "media/image/picture.h"
+#include "media/image/refusal.h"
 
 namespace media::image {
 namespace {
@@ -36,7 +37,28 @@ bool isKnownInfoHeaderSize(uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t compression) {
+std::string compressionName(uint32_t compression) {
+    const std::string number = "compression " + std::to_string(compression);
+    switch (compression) {
+        case kCompressionNone: return number + " (none)";
+        case kCompressionRle8: return number + " (8-bit run-length)";
+        case 2: return number + " (4-bit run-length)";
+        case kCompressionBitFields: return number + " (bit fields)";
+        case 4: return number + " (embedded JPEG)";
+        case 5: return number + " (embedded PNG)";
+        case 6: return number + " (bit fields with alpha)";
+        default: return number;
+    }
+}
+
+std::string hex(uint32_t value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 15];
+    return text;
+}
+
+std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t compression, std::string* why) {
     if (compression == kCompressionNone) {
         switch (bits) {
             case 1: return Layout::Mono;
@@ -45,24 +67,30 @@ std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t
             case 16: return Layout::Rgb555;
             case 24: return Layout::Bgr24;
             case 32: return Layout::Bgrx32;
-            default: return std::nullopt;
+            default: return refuse(why, "BMP: " + std::to_string(bits) + " bits per pixel is not supported");
         }
     }
     if (compression == kCompressionRle8 && bits == 8) return Layout::Rle8;
     if (compression == kCompressionBitFields && bits == 16) {
         auto red = in.u32(kMaskOffset), green = in.u32(kMaskOffset + 4), blue = in.u32(kMaskOffset + 8);
-        if (!red || !green || !blue) return std::nullopt;
+        if (!red || !green || !blue) return refuse(why, "BMP: the file ends inside its bit-field masks");
         if (*red == 0xF800 && *green == 0x07E0 && *blue == 0x001F) return Layout::Rgb565;
         if (*red == 0x7C00 && *green == 0x03E0 && *blue == 0x001F) return Layout::Rgb555;
+        return refuse(why, "BMP: 16-bit masks red " + hex(*red) + ", green " + hex(*green) + ", blue " + hex(*blue) +
+                               " are not supported; 5-6-5 and 5-5-5 are");
     }
-    return std::nullopt;
+    return refuse(why, "BMP: " + compressionName(compression) + " is not supported with " + std::to_string(bits) +
+                           " bits per pixel");
 }
 
-std::optional<BmpHeader> readHeader(const ByteReader& in) {
+std::optional<BmpHeader> readHeader(const ByteReader& in, std::string* why) {
     auto pixelOffset = in.u32(10);
     auto infoSize = in.u32(14);
-    if (!pixelOffset || !infoSize || !isKnownInfoHeaderSize(*infoSize)) return std::nullopt;
-    if (!in.has(kFileHeaderSize, *infoSize)) return std::nullopt;
+    if (!pixelOffset || !infoSize) return refuse(why, "BMP: the file ends inside its file header");
+    if (!isKnownInfoHeaderSize(*infoSize)) {
+        return refuse(why, "BMP: a " + std::to_string(*infoSize) + "-byte info header is not supported");
+    }
+    if (!in.has(kFileHeaderSize, *infoSize)) return refuse(why, "BMP: the file ends inside its info header");
     BmpHeader header;
     header.width = *in.i32(18);
     header.height = *in.i32(22);
@@ -70,12 +98,13 @@ std::optional<BmpHeader> readHeader(const ByteReader& in) {
     header.infoHeaderSize = *infoSize;
     header.pixelOffset = *pixelOffset;
     header.coloursUsed = *in.u32(46);
-    if (header.width <= 0 || header.height <= 0) return std::nullopt;
-    if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
-        header.width * header.height > kMaxPicturePixels) {
-        return std::nullopt;
+    if (header.width <= 0) return refuse(why, "BMP: width " + std::to_string(header.width) + "; it must be positive");
+    if (header.height < 0) return refuse(why, "BMP: a negative height (rows stored top down) is not supported");
+    if (header.height == 0) return refuse(why, "BMP: height 0");
+    if (std::string problem = sizeLimitProblem(header.width, header.height); !problem.empty()) {
+        return refuse(why, "BMP: " + problem);
     }
-    auto layout = chooseLayout(in, header.bitsPerPixel, *in.u32(30));
+    auto layout = chooseLayout(in, header.bitsPerPixel, *in.u32(30), why);
     if (!layout) return std::nullopt;
     header.layout = *layout;
     return header;
@@ -85,12 +114,14 @@ std::optional<BmpHeader> readHeader(const ByteReader& in) {
 // above 2^bits is capped there (no index reaches further); indices past the table read as black.
 class Palette {
 public:
-    static std::optional<Palette> read(const ByteReader& in, const BmpHeader& header) {
+    static std::optional<Palette> read(const ByteReader& in, const BmpHeader& header, std::string* why) {
         const uint64_t maxEntries = uint64_t{1} << header.bitsPerPixel;
         const uint64_t entries =
             header.coloursUsed == 0 ? maxEntries : std::min<uint64_t>(header.coloursUsed, maxEntries);
         const uint64_t offset = kFileHeaderSize + header.infoHeaderSize;
-        if (!in.has(offset, entries * 4)) return std::nullopt;
+        if (!in.has(offset, entries * 4)) {
+            return refuse(why, "BMP: the colour table of " + std::to_string(entries) + " entries runs past the end");
+        }
         Palette palette;
         palette.colours_.resize(entries);
         for (uint64_t i = 0; i < entries; ++i) {
@@ -147,12 +178,16 @@ Rgb samplePixel(const uint8_t* row, int64_t x, Layout layout, const Palette* pal
     return {0, 0, 0};
 }
 
-std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader& header, const Palette* palette) {
+std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader& header, const Palette* palette,
+                                           std::string* why) {
     const int64_t rowBits = header.width * header.bitsPerPixel;
     const int64_t stride = (rowBits + 31) / 32 * 4;
     // The last row's padding may be missing: only its pixels must be there.
     const int64_t needed = stride * (header.height - 1) + (rowBits + 7) / 8;
-    if (!in.has(header.pixelOffset, static_cast<uint64_t>(needed))) return std::nullopt;
+    if (!in.has(header.pixelOffset, static_cast<uint64_t>(needed))) {
+        return refuse(why, "BMP: the pixels need " + std::to_string(needed) + " bytes from offset " +
+                               std::to_string(header.pixelOffset) + "; the file has fewer");
+    }
     RgbImage image = blankImage(header);
     for (int64_t y = 0; y < header.height; ++y) {
         const uint8_t* row = in.at(header.pixelOffset + static_cast<uint64_t>(y * stride));
@@ -165,17 +200,22 @@ std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader
 // bitmap, (0, 2, dx, dy) moves the pen, (0, n >= 3) is followed by n indices padded to 16 bits.
 // A run past its row, a move past the picture or data ending before the end of the bitmap
 // refuses the whole picture.
-std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header, const Palette& palette) {
+std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header, const Palette& palette,
+                                   std::string* why) {
     RgbImage image = blankImage(header);
     uint64_t at = header.pixelOffset;
     int64_t x = 0, y = 0;
     const auto fits = [&](int64_t run) { return y < header.height && x + run <= header.width; };
+    const auto runPastRow = [&](int64_t row) {
+        return row < header.height ? "BMP: a run-length run reaches past the end of row " + std::to_string(row)
+                                   : std::string("BMP: run-length pixels above the top row");
+    };
     while (true) {
         auto count = in.u8(at), value = in.u8(at + 1);
-        if (!count || !value) return std::nullopt;
+        if (!count || !value) return refuse(why, "BMP: the run-length data ends before its end-of-bitmap marker");
         at += 2;
         if (*count > 0) {
-            if (!fits(*count)) return std::nullopt;
+            if (!fits(*count)) return refuse(why, runPastRow(y));
             for (int i = 0; i < *count; ++i) putPixel(image, x++, y, palette[*value]);
         } else if (*value == 0) {
             x = 0;
@@ -184,14 +224,15 @@ std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header
             return image;
         } else if (*value == 2) {
             auto dx = in.u8(at), dy = in.u8(at + 1);
-            if (!dx || !dy) return std::nullopt;
+            if (!dx || !dy) return refuse(why, "BMP: the run-length data ends inside a move");
             at += 2;
             x += *dx;
             y += *dy;
-            if (x > header.width || y > header.height) return std::nullopt;
+            if (x > header.width || y > header.height) return refuse(why, "BMP: a run-length move leaves the picture");
         } else {
             const int run = *value;
-            if (!fits(run) || !in.has(at, static_cast<uint64_t>(run))) return std::nullopt;
+            if (!fits(run)) return refuse(why, runPastRow(y));
+            if (!in.has(at, static_cast<uint64_t>(run))) return refuse(why, "BMP: the run-length data ends inside a literal run");
             for (int i = 0; i < run; ++i) putPixel(image, x++, y, palette[in.at(at)[i]]);
             at += static_cast<uint64_t>(run + (run & 1));
         }
@@ -206,20 +247,21 @@ bool looksLikeBmp(const uint8_t* bytes, size_t count) {
     return reserved1 && reserved2 && bytes[0] == 'B' && bytes[1] == 'M' && *reserved1 == 0 && *reserved2 == 0;
 }
 
-std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count) {
-    if (!looksLikeBmp(bytes, count)) return std::nullopt;
+std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count, std::string* why) {
+    if (why) why->clear();
+    if (!looksLikeBmp(bytes, count)) return refuse(why, "BMP: no \"BM\" signature with zero reserved fields");
     ByteReader in(bytes, count);
-    auto header = readHeader(in);
+    auto header = readHeader(in, why);
     if (!header) return std::nullopt;
     const bool indexed =
         header->layout == Layout::Indexed4 || header->layout == Layout::Indexed8 || header->layout == Layout::Rle8;
     std::optional<Palette> palette;
     if (indexed) {
-        palette = Palette::read(in, *header);
+        palette = Palette::read(in, *header, why);
         if (!palette) return std::nullopt;
     }
-    if (header->layout == Layout::Rle8) return decodeRle8(in, *header, *palette);
-    return decodeUncompressed(in, *header, palette ? &*palette : nullptr);
+    if (header->layout == Layout::Rle8) return decodeRle8(in, *header, *palette, why);
+    return decodeUncompressed(in, *header, palette ? &*palette : nullptr, why);
 }
 
 }  // namespace media::image

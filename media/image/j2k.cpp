@@ -9,6 +9,7 @@
 
 #include "media/image/j2k_size.h"
 #include "media/image/picture.h"
+#include "media/image/refusal.h"
 
 namespace media::image {
 namespace {
@@ -47,6 +48,14 @@ OPJ_BOOL seekSource(OPJ_OFF_T offset, void* user) {
 
 void ignoreMessage(const char*, void*) {}
 
+// Keeps OpenJPEG's first error message, without its line end, for the refusal's reason.
+void keepFirstError(const char* message, void* user) {
+    auto* first = static_cast<std::string*>(user);
+    if (!first->empty() || message == nullptr) return;
+    *first = message;
+    while (!first->empty() && (first->back() == '\n' || first->back() == '\r')) first->pop_back();
+}
+
 struct CodecDeleter {
     void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
 };
@@ -57,12 +66,13 @@ struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
-std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder() {
+// A decoder whose first error message goes to *firstError.
+std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError) {
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(OPJ_CODEC_J2K));
     if (!codec) return nullptr;
     opj_set_info_handler(codec.get(), ignoreMessage, nullptr);
     opj_set_warning_handler(codec.get(), ignoreMessage, nullptr);
-    opj_set_error_handler(codec.get(), ignoreMessage, nullptr);
+    opj_set_error_handler(codec.get(), keepFirstError, firstError);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters)) return nullptr;
@@ -103,9 +113,11 @@ int64_t sampleIndex(int64_t grid, uint32_t step, uint32_t origin, uint32_t sampl
     return std::clamp<int64_t>(grid / step - origin, 0, int64_t{samples} - 1);
 }
 
-std::optional<RgbImage> toRgb(const opj_image_t& decoded, int64_t width, int64_t height) {
+std::optional<RgbImage> toRgb(const opj_image_t& decoded, int64_t width, int64_t height, std::string* why) {
     for (int c = 0; c < 3; ++c) {
-        if (!isUsableComponent(decoded.comps[c])) return std::nullopt;
+        if (!isUsableComponent(decoded.comps[c])) {
+            return refuse(why, "JPEG 2000: component " + std::to_string(c) + " decoded to no usable samples");
+        }
     }
     RgbImage image;
     image.width = width;
@@ -134,28 +146,36 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
            bytes[3] == 0x51;
 }
 
-std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count) {
-    if (!looksLikeJ2k(bytes, count) || !hasAcceptableSize(bytes, count)) return std::nullopt;
-    auto codec = makeDecoder();
+std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why) {
+    if (why) why->clear();
+    if (!looksLikeJ2k(bytes, count)) return refuse(why, "JPEG 2000: the bytes do not start SOC, SIZ");
+    if (!hasAcceptableSize(bytes, count, why)) return std::nullopt;
+    std::string openJpegError;
+    const auto failed = [&](const char* step) {
+        return refuse(why, std::string("JPEG 2000: ") + step +
+                               (openJpegError.empty() ? "" : " (OpenJPEG: " + openJpegError + ")"));
+    };
+    auto codec = makeDecoder(&openJpegError);
     MemorySource source{bytes, count, 0};
     auto stream = makeStream(&source);
-    if (!codec || !stream) return std::nullopt;
+    if (!codec || !stream) return failed("no memory for the decoder");
 
     opj_image_t* header = nullptr;
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &header);
     std::unique_ptr<opj_image_t, ImageDeleter> image(header);
-    if (!headerRead || !image) return std::nullopt;
+    if (!headerRead || !image) return failed("the main header does not read");
+    // The SIZ check above has seen these already; OpenJPEG's own reading has the last word.
     if (image->numcomps < 3 || image->numcomps > 4 || image->x1 <= image->x0 || image->y1 <= image->y0) {
-        return std::nullopt;
+        return failed("the main header declares no usable image");
     }
     const int64_t width = int64_t{image->x1} - image->x0;
     const int64_t height = int64_t{image->y1} - image->y0;
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-        return std::nullopt;
+    if (std::string problem = sizeLimitProblem(width, height); !problem.empty()) {
+        return refuse(why, "JPEG 2000: " + problem);
     }
-    if (!opj_decode(codec.get(), stream.get(), image.get())) return std::nullopt;
-    if (!opj_end_decompress(codec.get(), stream.get())) return std::nullopt;
-    return toRgb(*image, width, height);
+    if (!opj_decode(codec.get(), stream.get(), image.get())) return failed("the codestream does not decode");
+    if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
+    return toRgb(*image, width, height, why);
 }
 
 }  // namespace media::image

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace media::image {
 
@@ -13,7 +14,8 @@ inline constexpr uint64_t kMaxJ2kTiles = 1024;
 
 // True when the SIZ segment right after SOC is whole and declares 3 or 4 components, a picture
 // within kMaxPictureSide and kMaxPicturePixels, and a tile grid that covers it with at most
-// kMaxJ2kTiles tiles. False for anything else, including bytes that do not start SOC, SIZ.
-bool hasAcceptableSize(const uint8_t* bytes, size_t count);
+// kMaxJ2kTiles tiles. False for anything else, including bytes that do not start SOC, SIZ; then *why
+// (when why is not null) says what was refused.
+bool hasAcceptableSize(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 }  // namespace media::image

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace media::image {
@@ -23,6 +24,11 @@ inline constexpr int64_t kMaxPictureSide = 16384;
 // gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside OpenJPEG.
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
 
+// Each decoder takes an optional `why`. When it is given, it is emptied first and, when the decoder
+// refuses the bytes, holds one line saying which decoder refused and what it did not accept, such as
+// "BMP: compression 2 (4-bit run-length) is not supported" or "JPEG 2000: 1 component; 3 or 4
+// needed". It is meant for people (a tool's message, a debug log), not for programs to parse.
+
 // True when the bytes start like a BMP this decoder takes on: "BM" and both reserved fields 0.
 bool looksLikeBmp(const uint8_t* bytes, size_t count);
 // Decodes a BMP; nullopt when it is not one or is malformed or of an unsupported variant.
@@ -31,7 +37,7 @@ bool looksLikeBmp(const uint8_t* bytes, size_t count);
 // does not write stay black), 16 bits as 5-5-5 or, with bit fields, exactly the 5-6-5 or 5-5-5
 // masks, 24 and 32 bits as B, G, R; positive heights (bottom-up rows) only; info headers of 40,
 // 52, 56, 108 or 124 bytes. 5- and 6-bit channels widen by repeating their top bits (31 -> 255).
-std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count);
+std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 // True when the bytes start FF 4F FF 51 (SOC then SIZ).
 bool looksLikeJ2k(const uint8_t* bytes, size_t count);
@@ -40,9 +46,10 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count);
 // (all checked before OpenJPEG reads the header). Components 0, 1, 2 give R, G, B; a 4th is
 // unused. Other precisions are scaled to 8 bits, signed components shifted to unsigned, and
 // subsampled components upsampled to the image grid by nearest sample.
-std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count);
+std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
-// BMP first, then JPEG 2000: the first format that recognises the bytes decodes them.
-std::optional<RgbImage> decodePicture(const uint8_t* bytes, size_t count);
+// BMP first, then JPEG 2000: the first format that recognises the bytes decodes them. Bytes neither
+// recognises are refused with a reason that names a JP2 file (the boxed JPEG 2000 format) as such.
+std::optional<RgbImage> decodePicture(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 }  // namespace media::image

@@ -17,6 +17,7 @@ using testing::BmpFields;
 using testing::buildBmp;
 using testing::makePicture;
 using testing::packRows;
+using testing::refusedFor;
 using testing::samePicture;
 
 std::vector<uint32_t> rampPalette(int entries) {
@@ -189,45 +190,50 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
     const struct {
         const char* name;
         std::vector<uint8_t> file;
+        const char* reason;  // what the refusal must say
     } cases[] = {
-        {"empty", {}},
-        {"only-magic", {'B', 'M'}},
-        {"truncated-file-header", cut(good, 12)},
-        {"truncated-info-header", cut(good, 40)},
-        {"unknown-info-header-size", withField(good, 14, 64)},
-        {"pixel-offset-past-end", withField(good, 10, static_cast<uint32_t>(good.size() + 10))},
-        {"pixel-offset-huge", withField(good, 10, 0xFFFFFFF0)},
-        {"row-data-short", cut(good, good.size() - 3)},
-        {"palette-short", buildBmp(shortPalette)},
-        {"reserved-field-1-set", withField16(good, 6, 1)},
-        {"reserved-field-2-set", withField16(good, 8, 0x100)},
-        {"zero-width", withField(good, 18, 0)},
-        {"negative-width", withField(good, 18, static_cast<uint32_t>(-5))},
-        {"zero-height", withField(good, 22, 0)},
-        {"top-down-height", withField(good, 22, static_cast<uint32_t>(-3))},
-        {"width-over-side-limit", withField(good, 18, kMaxPictureSide + 1)},
-        {"huge-dimensions", withField(withField(good, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF)},
-        {"too-many-pixels", withField(withField(good, 18, 8192), 22, 8192)},
-        {"2-bit-depth", withField16(good, 28, 2)},
-        {"64-bit-depth", withField16(good, 28, 64)},
-        {"rle4", withField(withField16(good, 28, 4), 30, 2)},
-        {"rle8-on-24-bits", withField(good, 30, 1)},
-        {"bit-fields-on-24-bits", withField(good, 30, 3)},
-        {"unknown-compression", withField(good, 30, 4)},
-        {"bit-fields-other-masks", buildBmp(masks16)},
-        {"bit-fields-masks-missing", cut(buildBmp(masksMissing), 60)},
-        {"rle-run-past-row", rleFile({8, 1, 0, 1})},
-        {"rle-absolute-past-row", rleFile({5, 1, 0, 3, 1, 1, 1, 0, 0, 1})},
-        {"rle-absolute-data-short", rleFile({0, 6, 1, 2, 3})},
-        {"rle-delta-past-right", rleFile({0, 2, 8, 0, 0, 1})},
-        {"rle-delta-past-top", rleFile({0, 2, 0, 5, 0, 1})},
-        {"rle-run-above-top", rleFile({0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1})},
-        {"rle-missing-end-of-bitmap", rleFile({3, 1, 0, 0})},
-        {"rle-odd-trailing-byte", rleFile({3})},
+        {"empty", {}, "no \"BM\" signature"},
+        {"only-magic", {'B', 'M'}, "no \"BM\" signature"},
+        {"truncated-file-header", cut(good, 12), "ends inside its file header"},
+        {"truncated-info-header", cut(good, 40), "ends inside its info header"},
+        {"unknown-info-header-size", withField(good, 14, 64), "64-byte info header"},
+        {"pixel-offset-past-end", withField(good, 10, static_cast<uint32_t>(good.size() + 10)), "the pixels need"},
+        {"pixel-offset-huge", withField(good, 10, 0xFFFFFFF0), "the pixels need"},
+        {"row-data-short", cut(good, good.size() - 3), "the pixels need 47 bytes"},
+        {"palette-short", buildBmp(shortPalette), "colour table of 256 entries"},
+        {"reserved-field-1-set", withField16(good, 6, 1), "zero reserved fields"},
+        {"reserved-field-2-set", withField16(good, 8, 0x100), "zero reserved fields"},
+        {"zero-width", withField(good, 18, 0), "width 0"},
+        {"negative-width", withField(good, 18, static_cast<uint32_t>(-5)), "width -5"},
+        {"zero-height", withField(good, 22, 0), "height 0"},
+        {"top-down-height", withField(good, 22, static_cast<uint32_t>(-3)), "negative height"},
+        {"width-over-side-limit", withField(good, 18, kMaxPictureSide + 1), "16385 x 3 pixels"},
+        {"huge-dimensions", withField(withField(good, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), "on a side"},
+        {"too-many-pixels", withField(withField(good, 18, 8192), 22, 8192), "8192 x 8192 pixels: more than 16777216 in all"},
+        {"2-bit-depth", withField16(good, 28, 2), "2 bits per pixel"},
+        {"64-bit-depth", withField16(good, 28, 64), "64 bits per pixel"},
+        {"rle4", withField(withField16(good, 28, 4), 30, 2), "compression 2 (4-bit run-length) is not supported"},
+        {"rle8-on-24-bits", withField(good, 30, 1), "compression 1 (8-bit run-length) is not supported with 24"},
+        {"bit-fields-on-24-bits", withField(good, 30, 3), "compression 3 (bit fields) is not supported with 24"},
+        {"unknown-compression", withField(good, 30, 4), "compression 4 (embedded JPEG)"},
+        {"bit-fields-other-masks", buildBmp(masks16), "masks red 00000F00, green 000000F0, blue 0000000F"},
+        {"bit-fields-masks-missing", cut(buildBmp(masksMissing), 60), "inside its bit-field masks"},
+        {"rle-run-past-row", rleFile({8, 1, 0, 1}), "past the end of row 0"},
+        {"rle-absolute-past-row", rleFile({5, 1, 0, 3, 1, 1, 1, 0, 0, 1}), "past the end of row 0"},
+        {"rle-absolute-data-short", rleFile({0, 6, 1, 2, 3}), "ends inside a literal run"},
+        {"rle-delta-past-right", rleFile({0, 2, 8, 0, 0, 1}), "move leaves the picture"},
+        {"rle-delta-past-top", rleFile({0, 2, 0, 5, 0, 1}), "move leaves the picture"},
+        {"rle-run-above-top", rleFile({0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}), "above the top row"},
+        {"rle-missing-end-of-bitmap", rleFile({3, 1, 0, 0}), "before its end-of-bitmap marker"},
+        {"rle-odd-trailing-byte", rleFile({3}), "before its end-of-bitmap marker"},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(decodeBmp(c.file.data(), c.file.size())) << c.name;
-        EXPECT_FALSE(decodePicture(c.file.data(), c.file.size())) << c.name;
+        std::string why, pictureWhy;
+        EXPECT_TRUE(refusedFor(c.name, decodeBmp(c.file.data(), c.file.size(), &why), why, c.reason));
+        EXPECT_FALSE(decodePicture(c.file.data(), c.file.size(), &pictureWhy)) << c.name;
+        if (looksLikeBmp(c.file.data(), c.file.size())) {
+            EXPECT_EQ(pictureWhy, why) << c.name;
+        }
     }
 }
 

@@ -58,22 +58,29 @@ TEST(J2kSize, RefusesHostileOrBrokenHeaders) {
     const struct {
         const char* name;
         Siz siz;
+        const char* reason;
     } refused[] = {
-        {"2-components", with([](Siz& s) { s.components = 2; })},
-        {"16384-components", with([](Siz& s) { s.components = 16384; })},
-        {"1025-tiles", with([](Siz& s) { s.gridWidth = 4100, s.gridHeight = 4096, s.tileWidth = s.tileHeight = 128; })},
-        {"65535-tiles", with([](Siz& s) { s.gridWidth = s.gridHeight = 65535, s.tileWidth = s.tileHeight = 256; })},
+        {"2-components", with([](Siz& s) { s.components = 2; }), "2 components; 3 or 4 needed"},
+        {"16384-components", with([](Siz& s) { s.components = 16384; }), "16384 components"},
+        {"1056-tiles", with([](Siz& s) { s.gridWidth = s.gridHeight = 4096, s.tileWidth = 127, s.tileHeight = 128; }),
+         "1056 tiles"},
+        {"65535-tiles", with([](Siz& s) { s.gridWidth = s.gridHeight = 65535, s.tileWidth = s.tileHeight = 256; }),
+         "on a side"},
         {"wider-than-side-limit",
-         with([](Siz& s) { s.gridWidth = s.tileWidth = kMaxPictureSide + 1, s.gridHeight = s.tileHeight = 1; })},
-        {"too-many-pixels", with([](Siz& s) { s.gridWidth = s.gridHeight = s.tileWidth = s.tileHeight = 4097; })},
-        {"image-starts-past-grid", with([](Siz& s) { s.left = 800; })},
-        {"zero-tile-size", with([](Siz& s) { s.tileWidth = 0; })},
-        {"tiles-start-inside-image", with([](Siz& s) { s.tileLeft = 10; })},
-        {"first-tile-misses-image", with([](Siz& s) { s.left = 300, s.tileWidth = 200; })},
+         with([](Siz& s) { s.gridWidth = s.tileWidth = kMaxPictureSide + 1, s.gridHeight = s.tileHeight = 1; }),
+         "16385 x 1 pixels"},
+        {"too-many-pixels", with([](Siz& s) { s.gridWidth = s.gridHeight = s.tileWidth = s.tileHeight = 4097; }),
+         "in all"},
+        {"image-starts-past-grid", with([](Siz& s) { s.left = 800; }), "image area is empty"},
+        {"zero-tile-size", with([](Siz& s) { s.tileWidth = 0; }), "tile grid does not cover"},
+        {"tiles-start-inside-image", with([](Siz& s) { s.tileLeft = 10; }), "tile grid does not cover"},
+        {"first-tile-misses-image", with([](Siz& s) { s.left = 300, s.tileWidth = 200; }), "tile grid does not cover"},
     };
     for (const auto& c : refused) {
         const auto bytes = codestream(c.siz);
-        EXPECT_FALSE(hasAcceptableSize(bytes.data(), bytes.size())) << c.name;
+        std::string why;
+        EXPECT_FALSE(hasAcceptableSize(bytes.data(), bytes.size(), &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         EXPECT_FALSE(decodeJ2k(bytes.data(), bytes.size())) << c.name;
     }
     const auto good = codestream(Siz{});

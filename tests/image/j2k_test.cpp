@@ -14,6 +14,7 @@ namespace {
 using testing::encodeJ2k;
 using testing::J2kComponent;
 using testing::makePicture;
+using testing::refusedFor;
 using testing::samePicture;
 
 // A component whose sample at (x, y) of its own grid is value(x, y).
@@ -99,12 +100,19 @@ TEST(J2kDecoder, DecodesLosslessCodestreamsExactly) {
 
 TEST(J2kDecoder, RefusesTooFewOrTooManyComponents) {
     const int w = 9, h = 8;
-    for (size_t count : {1u, 2u, 5u}) {
-        std::vector<J2kComponent> components(count, component(w, h, red));
+    const struct {
+        size_t count;
+        const char* reason;
+    } cases[] = {{1, "JPEG 2000: 1 component; 3 or 4 needed"},
+                 {2, "JPEG 2000: 2 components; 3 or 4 needed"},
+                 {5, "JPEG 2000: 5 components; 3 or 4 needed"}};
+    for (const auto& c : cases) {
+        std::vector<J2kComponent> components(c.count, component(w, h, red));
         const auto codestream = encodeJ2k(w, h, components);
-        ASSERT_FALSE(codestream.empty()) << count;
-        EXPECT_FALSE(decodeJ2k(codestream.data(), codestream.size())) << count << " components";
-        EXPECT_FALSE(decodePicture(codestream.data(), codestream.size())) << count << " components";
+        ASSERT_FALSE(codestream.empty()) << c.count;
+        std::string why;
+        EXPECT_TRUE(refusedFor(c.reason, decodeJ2k(codestream.data(), codestream.size(), &why), why, c.reason));
+        EXPECT_TRUE(refusedFor(c.reason, decodePicture(codestream.data(), codestream.size(), &why), why, c.reason));
     }
 }
 
@@ -114,8 +122,10 @@ TEST(J2kDecoder, RefusesJp2Files) {
                                 testing::J2kFormat::Jp2File);
     ASSERT_FALSE(file.empty());
     EXPECT_FALSE(looksLikeJ2k(file.data(), file.size()));
-    EXPECT_FALSE(decodeJ2k(file.data(), file.size()));
-    EXPECT_FALSE(decodePicture(file.data(), file.size()));
+    std::string why;
+    EXPECT_TRUE(refusedFor("jp2-as-codestream", decodeJ2k(file.data(), file.size(), &why), why, "do not start SOC"));
+    EXPECT_TRUE(refusedFor("jp2", decodePicture(file.data(), file.size(), &why), why,
+                           "a JP2 file, not a bare JPEG 2000 codestream"));
 }
 
 TEST(J2kDecoder, RefusesTruncatedCodestreams) {
@@ -124,7 +134,9 @@ TEST(J2kDecoder, RefusesTruncatedCodestreams) {
     for (size_t keep : {size_t{4}, size_t{20}, size_t{60}, codestream.size() / 2, codestream.size() - 10}) {
         // An exactly sized copy, so that a read past the end shows under AddressSanitizer.
         const std::vector<uint8_t> part(codestream.begin(), codestream.begin() + static_cast<long>(keep));
-        EXPECT_FALSE(decodeJ2k(part.data(), part.size())) << "kept " << keep << " of " << codestream.size();
+        std::string why;
+        EXPECT_TRUE(refusedFor("kept " + std::to_string(keep) + " of " + std::to_string(codestream.size()),
+                               decodeJ2k(part.data(), part.size(), &why), why, "JPEG 2000: "));
     }
 }
 

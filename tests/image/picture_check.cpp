@@ -41,4 +41,14 @@ void writePng(const std::string& path, const RgbImage& image) {
     return failure << " (PNGs written)";
 }
 
+::testing::AssertionResult refusedFor(const std::string& name, const std::optional<RgbImage>& decoded,
+                                      const std::string& why, const std::string& fragment) {
+    if (decoded) return ::testing::AssertionFailure() << name << ": decoded, expected a refusal for " << fragment;
+    if (why.find(fragment) == std::string::npos || why.find('\n') != std::string::npos) {
+        return ::testing::AssertionFailure() << name << ": refused with \"" << why << "\", expected it to say \""
+                                             << fragment << "\" on one line";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace media::image::testing

@@ -14,6 +14,11 @@ namespace media::image::testing {
 ::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
                                        const RgbImage& expected);
 
+// Succeeds when the decoder refused (decoded is empty) and its reason `why` is one line holding
+// `fragment`, so a refusal for some other cause than the one a case sets up does not pass.
+::testing::AssertionResult refusedFor(const std::string& name, const std::optional<RgbImage>& decoded,
+                                      const std::string& why, const std::string& fragment);
+
 }  // namespace media::image::testing
 
 namespace media::image::testing {

@@ -5,6 +5,7 @@
 
 #include "tests/image/bmp_builder.h"
 #include "tests/image/j2k_encoder.h"
+#include "tests/image/picture_check.h"
 
 namespace media::image {
 namespace {
@@ -18,6 +19,9 @@ TEST(DecodePicture, HandsEachFormatToItsDecoder) {
     ASSERT_TRUE(fromJ2k);
     EXPECT_EQ(fromBmp->rgb, decodeBmp(bmp.data(), bmp.size())->rgb);
     EXPECT_EQ(fromJ2k->rgb, decodeJ2k(j2k.data(), j2k.size())->rgb);
+    std::string why = "left from before";
+    EXPECT_TRUE(decodePicture(j2k.data(), j2k.size(), &why));
+    EXPECT_EQ(why, "") << "a decoded picture leaves no reason behind";
 }
 
 TEST(DecodePicture, RefusesWhatNoFormatTakes) {
@@ -25,11 +29,22 @@ TEST(DecodePicture, RefusesWhatNoFormatTakes) {
     auto bmpWithReserved = testing::sampleBmp24();
     bmpWithReserved[7] = 1;
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
-    EXPECT_FALSE(decodePicture(bmpWithReserved.data(), bmpWithReserved.size()));
-    EXPECT_FALSE(decodePicture(text.data(), text.size()));
-    EXPECT_FALSE(decodePicture(j2k.data(), 3));
-    EXPECT_FALSE(decodePicture(nullptr, 0));
-    EXPECT_FALSE(decodePicture(nullptr, 1000));
+    const struct {
+        const char* name;
+        const uint8_t* bytes;
+        size_t count;
+    } cases[] = {
+        {"bmp-with-reserved-field", bmpWithReserved.data(), bmpWithReserved.size()},
+        {"text", text.data(), text.size()},
+        {"3-bytes-of-a-codestream", j2k.data(), 3},
+        {"nothing", nullptr, 0},
+        {"null-with-a-count", nullptr, 1000},
+    };
+    for (const auto& c : cases) {
+        std::string why = "left from before";
+        EXPECT_TRUE(testing::refusedFor(c.name, decodePicture(c.bytes, c.count, &why), why,
+                                        "neither a BMP nor a JPEG 2000 codestream"));
+    }
 }
 
 }  // namespace

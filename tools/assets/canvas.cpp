@@ -103,8 +103,8 @@ void Canvas::Glow(double cx, double cy, double radius, Colour colour, double str
   }
 }
 
-RgbImage Canvas::ToImage(int floor) const {
-  RgbImage image;
+media::image::RgbImage Canvas::ToImage(int floor) const {
+  media::image::RgbImage image;
   image.width = width_;
   image.height = height_;
   image.rgb.reserve(pixels_.size() * 3);

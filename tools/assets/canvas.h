@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "tools/assets/rgb_image.h"
+#include "media/image/picture.h"
 
 namespace asset_tools {
 
@@ -50,7 +50,7 @@ class Canvas {
   void Glow(double cx, double cy, double radius, Colour colour, double strength, double stretchX = 1.0);
 
   // Reads the canvas out as 8-bit RGB, rounding and clamping, with no channel below `floor`.
-  RgbImage ToImage(int floor) const;
+  media::image::RgbImage ToImage(int floor) const;
 
  private:
   Colour& At(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }

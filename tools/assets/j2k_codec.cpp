@@ -66,8 +66,8 @@ Stream MakeStream(MemoryStream& memory) {
 
 }  // namespace
 
-std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes) {
-  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max(image.height, 0));
+std::optional<Bytes> EncodeJ2k(const media::image::RgbImage& image, size_t targetBytes) {
+  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max<int64_t>(image.height, 0));
   if (image.width <= 0 || image.height <= 0 || targetBytes == 0 || image.rgb.size() != pixels * 3) {
     return std::nullopt;
   }
@@ -108,7 +108,7 @@ std::optional<Bytes> EncodeJ2k(const RgbImage& image, size_t targetBytes) {
   return memory.bytes;
 }
 
-std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes) {
+std::optional<Bytes> EncodeJ2kWithin(const media::image::RgbImage& image, size_t limitBytes) {
   size_t target = limitBytes;
   for (int attempt = 0; attempt < 8 && target > 0; ++attempt) {
     std::optional<Bytes> bytes = EncodeJ2k(image, target);
@@ -121,10 +121,8 @@ std::optional<Bytes> EncodeJ2kWithin(const RgbImage& image, size_t limitBytes) {
 }
 
 // The runtime's own decoder, so the tools see the picture exactly as the greeting will.
-std::optional<RgbImage> DecodeJ2k(const Bytes& codestream) {
-  std::optional<media::image::RgbImage> decoded = media::image::decodeJ2k(codestream.data(), codestream.size());
-  if (!decoded) return std::nullopt;
-  return RgbImage{static_cast<int>(decoded->width), static_cast<int>(decoded->height), std::move(decoded->rgb)};
+std::optional<media::image::RgbImage> DecodeJ2k(const Bytes& codestream) {
+  return media::image::decodeJ2k(codestream.data(), codestream.size());
 }
 
 }  // namespace asset_tools

@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-picture OUT [PNG]\n");
     return 2;
   }
-  const RgbImage scene = PaintNightScene();
+  const media::image::RgbImage scene = PaintNightScene();
   const std::optional<Bytes> codestream = EncodeJ2kWithin(scene, PictureLimit);
-  const std::optional<RgbImage> decoded = codestream ? DecodeJ2k(*codestream) : std::nullopt;
+  const std::optional<media::image::RgbImage> decoded = codestream ? DecodeJ2k(*codestream) : std::nullopt;
   if (!decoded || !WriteFileBytes(argv[1], *codestream)) {
     std::fprintf(stderr, "make-picture: cannot encode, decode or write the picture\n");
     return 1;

@@ -307,7 +307,7 @@ void PaintVignette(Canvas& canvas) {
 
 }  // namespace
 
-RgbImage PaintNightScene() {
+media::image::RgbImage PaintNightScene() {
   Canvas canvas(PictureWidth, PictureHeight, SkyTop);
   PaintSky(canvas);
   PaintStars(canvas);

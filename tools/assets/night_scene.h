@@ -2,7 +2,7 @@
 // windows and a decorated tree, over a dark, calm band of snow at the bottom for the captions.
 #pragma once
 
-#include "tools/assets/rgb_image.h"
+#include "media/image/picture.h"
 
 namespace asset_tools {
 
@@ -11,6 +11,6 @@ inline constexpr int PictureHeight = 600;
 inline constexpr int CaptionBandTop = 520;  // the captions cover rows 520..599
 
 // Paints the scene at PictureWidth x PictureHeight; deterministic, and no pixel is pure black.
-RgbImage PaintNightScene();
+media::image::RgbImage PaintNightScene();
 
 }  // namespace asset_tools
