@@ -1,59 +1,111 @@
-// The headless runner as a user runs it: its options, and runs that repeat exactly.
+// The headless runner as a user runs it: its command lines, statuses and messages, and runs that
+// repeat exactly.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/tools/tool_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using tool_tests::Expected;
+
+const std::string kTool = "merry-xmas-sim";
+// A show of one frame on a small display: quick enough for a table of runs.
+const std::string kOneFrame = "--size 64x48 --escape-at 1 ";
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the runner with `args`, its stdout and stderr into files of `dir`; gives its exit status.
-int run(const fs::path& dir, const std::string& args) {
-    std::string command = std::string(MERRY_SIM) + " " + args + " >" + (dir / "out").string() + " 2>" +
-                          (dir / "err").string();
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class Sim : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("merry-sim-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    const fs::path& dir() const { return scratch_.path(); }
+    tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MERRY_SIM, args, dir()); }
+
+    tool_tests::ScratchDir scratch_{"merry-sim"};
 };
 
-TEST_F(Sim, BadOptionsGetAMessageAndStatus2) {
-    for (const char* args : {"--bogus", "--size", "--size 0x5", "--size 12", "--frame x:y.png", "--focus-out 5:2",
-                             "--escape-at -3", "--seed nine"}) {
-        EXPECT_EQ(run(dir_, args), 2) << args;
-        EXPECT_NE(slurp(dir_ / "err").find("merry-xmas-sim:"), std::string::npos) << args;
-    }
-    EXPECT_EQ(run(dir_, "--help"), 0);
-    EXPECT_NE(slurp(dir_ / "out").find("--escape-at"), std::string::npos);
+struct Case {
+    std::string args;
+    Expected expected;
+};
+
+TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
+    const std::string unwritable = "cannot write {dir}: Is a directory";
+    const Case cases[] = {
+        // Help and version on stdout.
+        {"--help", {0, "usage: merry-xmas-sim [options]\n", {}}},
+        {"-h", {0, "usage: merry-xmas-sim [options]\n", {}}},
+        {"--size 64x48 --help", {0, "usage: merry-xmas-sim", {}}},
+        {"--version", {0, kTool + " " + MERRY_VERSION + "\n", {}}},
+        // Bad command lines.
+        {"--bogus", {2, "", {"unknown option '--bogus'"}}},
+        {"-x", {2, "", {"unknown option '-x'"}}},
+        {"stray", {2, "", {"unexpected argument 'stray'"}}},
+        {"--size", {2, "", {"missing value for --size (WxH)"}}},
+        {"--size 0x5", {2, "", {"bad value for --size: '0x5'"}}},
+        {"--size=0x5", {2, "", {"bad value for --size: '0x5'"}}},
+        {"--size 12", {2, "", {"bad value for --size: '12'"}}},
+        {"--size=", {2, "", {"bad value for --size: ''"}}},
+        {"--frame x:y.png", {2, "", {"bad value for --frame: 'x:y.png'"}}},
+        {"--frame 3:", {2, "", {"bad value for --frame: '3:'"}}},
+        {"--focus-out 5:2", {2, "", {"bad value for --focus-out: '5:2'"}}},
+        {"--escape-at -3", {2, "", {"bad value for --escape-at: '-3'"}}},
+        {"--seed nine", {2, "", {"bad value for --seed: 'nine'"}}},
+        {"--no-sound=yes", {2, "", {"--no-sound takes no value"}}},
+        {"--trace", {2, "", {"missing value for --trace (FILE)"}}},
+        // Outputs that cannot be written.
+        {kOneFrame + "--trace {dir}", {1, "", {unwritable}}},
+        {kOneFrame + "--trace /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
+        {kOneFrame + "--wav {dir}", {1, "", {unwritable}}},
+        {kOneFrame + "--wav=/dev/full", {1, "", {"cannot write /dev/full"}}},
+        {kOneFrame + "--frame 1:{dir}", {1, "", {unwritable}}},
+        {kOneFrame + "--frame=1:/dev/full", {1, "", {"cannot write /dev/full"}}},
+        {kOneFrame + "--dump-sprites {dir}/stdout", {1, "", {"cannot create {dir}/stdout: Not a directory"}}},
+        {kOneFrame + "--frame 1:{dir}/1.png --frame 2:{dir}/2.png",
+         {1, "", {"present 2 never came (the show ended after 1): {dir}/2.png not written"}}},
+        // Shows that do not start keep the greeting's status and say which call gave 0.
+        {"--no-sound", {0, "", {"the show did not start: StartSoundOutput gave 0"}}},
+        {"--no-renderer", {0, "", {"the show did not start: StartSpriteEngine gave 0"}}},
+        {"--no-keyboard", {0, "", {"the show did not start: StartKeyboardInput gave 0"}}},
+        {"--depth=24", {0, "", {"the show did not start: OpenFullScreen gave 0"}}},
+        {"--no-sound --frame 1:{dir}/1.png",
+         {1, "", {"StartSoundOutput gave 0", "present 1 never came (the show ended after 0)"}}},
+        // Shows that run say nothing.
+        {kOneFrame + "--frame 1:{dir}/1.png --wav {dir}/a.wav --trace {dir}/a.trace", {0, "", {}}},
+        {"--size=64x48 --escape-at=1 --dump-sprites={dir}/new/sprites", {0, "", {}}},
+    };
+    for (const Case& c : cases) tool_tests::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
+}
+
+TEST_F(Sim, EqualsFormsAreTheSpacedOnes) {
+    const std::string spaced = "--size 64x48 --escape-at 3 --seed 5 --focus-out 2:2 --frame 2:{dir}/a.png "
+                               "--trace {dir}/a.trace",
+                      joined = "--size=64x48 --escape-at=3 --seed=5 --focus-out=2:2 --frame=2:{dir}/b.png "
+                               "--trace={dir}/b.trace";
+    ASSERT_EQ(run(spaced).status, 0);
+    ASSERT_EQ(run(joined).status, 0);
+    EXPECT_GT(fs::file_size(dir() / "a.trace"), 1000u);
+    EXPECT_TRUE(slurp(dir() / "a.trace") == slurp(dir() / "b.trace"));
+    EXPECT_TRUE(slurp(dir() / "a.png") == slurp(dir() / "b.png"));
 }
 
 TEST_F(Sim, ARunWithASeedRepeatsExactly) {
     const std::string common = "--size 640x480 --escape-at 120 --seed 7";
     auto runOnce = [&](const std::string& tag, const std::string& seedArgs) {
-        fs::path trace = dir_ / (tag + ".trace"), wav = dir_ / (tag + ".wav"), frame = dir_ / (tag + ".png");
-        EXPECT_EQ(run(dir_, seedArgs + " --trace " + trace.string() + " --wav " + wav.string() + " --frame 100:" +
-                                frame.string()),
-                  0);
-        EXPECT_EQ(slurp(dir_ / "out"), "");
-        EXPECT_EQ(slurp(dir_ / "err"), "");
-        return slurp(trace) + slurp(wav) + slurp(frame);
+        const std::string trace = "{dir}/" + tag + ".trace", wav = "{dir}/" + tag + ".wav",
+                          frame = "{dir}/" + tag + ".png";
+        tool_tests::Run r = run(seedArgs + " --trace " + trace + " --wav " + wav + " --frame 100:" + frame);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.errLines.empty());
+        return slurp(dir() / (tag + ".trace")) + slurp(dir() / (tag + ".wav")) + slurp(dir() / (tag + ".png"));
     };
     std::string first = runOnce("a", common);
     std::string second = runOnce("b", common);
@@ -63,10 +115,11 @@ TEST_F(Sim, ARunWithASeedRepeatsExactly) {
     EXPECT_FALSE(first == otherSeed);
 }
 
-TEST_F(Sim, DumpsEverySpriteAfterPreparation) {
-    ASSERT_EQ(run(dir_, "--size 640x480 --escape-at 1 --dump-sprites " + dir_.string()), 0);
+TEST_F(Sim, DumpsEverySpriteAfterPreparationIntoAFolderItMakes) {
+    const fs::path sprites = dir() / "sprites" / "first";
+    ASSERT_EQ(run("--size 640x480 --escape-at 1 --dump-sprites " + sprites.string()).status, 0);
     for (int sprite : {0, 1, 2, 3, 4, 5, 6, 1000})
-        EXPECT_TRUE(fs::exists(dir_ / ("sprite-" + std::to_string(sprite) + ".png"))) << sprite;
+        EXPECT_TRUE(fs::exists(sprites / ("sprite-" + std::to_string(sprite) + ".png"))) << sprite;
 }
 
 }  // namespace

@@ -1,67 +1,123 @@
 // merry-xmas-sim: the greeting on the headless machine, for tests, traces, frames and sound.
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/data_area.h"
 #include "demo/run.h"
 #include "media/platform/headless/headless_platform.h"
 #include "media/setup.h"
+#include "tools/cli/command_line.h"
 #include "tools/png/png_file.h"
 #include "tools/sim/options.h"
+#include "tools/sim/start_watch.h"
 #include "tools/sim/wav_file.h"
 
 namespace {
 
-void dumpSprites(const std::string& dir) {
+using sim::kTool;
+
+// Says on stderr that an output could not be written, and remembers it for the exit status.
+class Outputs {
+public:
+    void cannotWrite(const std::string& path, int error) {
+        cli::complain(kTool, cli::withReason("cannot write " + path, error));
+        failed_ = true;
+    }
+    void failed(const std::string& message) {
+        cli::complain(kTool, message);
+        failed_ = true;
+    }
+    bool anyFailed() const { return failed_; }
+
+private:
+    bool failed_ = false;
+};
+
+// Writes every sprite as DIR/sprite-<number>.png, stopping at the first file that cannot be written.
+void dumpSprites(const std::string& dir, Outputs& outputs) {
     for (int64_t number : media::SpriteNumbers()) {
         const media::SpriteData* sprite = media::InspectSprite(number);
         std::string path = dir + "/sprite-" + std::to_string(number) + ".png";
-        if (!tools::writePng(path, sprite->pixels.data(), sprite->width, sprite->height, true))
-            std::fprintf(stderr, "merry-xmas-sim: cannot write %s\n", path.c_str());
+        errno = 0;
+        if (!tools::writePng(path, sprite->pixels.data(), sprite->width, sprite->height, true)) {
+            outputs.cannotWrite(path, errno);
+            return;
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    sim::Options options;
     std::string error;
-    std::optional<sim::Options> options = sim::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::fprintf(stderr, "merry-xmas-sim: %s\n%s", error.c_str(), sim::kUsage);
-        return 2;
+    std::optional<cli::Parsed> parsed =
+        cli::parse(sim::optionTable(), std::vector<std::string>(argv + 1, argv + argc), options, error);
+    if (parsed && !parsed->operands.empty()) {
+        error = "unexpected argument '" + parsed->operands.front() + "'";
+        parsed.reset();
     }
-    if (options->help) {
-        std::fputs(sim::kUsage, stdout);
-        return 0;
-    }
+    if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, sim::usage())) return *status;
 
+    // Outputs that can be refused before the show are refused before it.
+    if (!options.spriteDumpDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(options.spriteDumpDir, made);
+        if (made) {
+            cli::complain(kTool, "cannot create " + options.spriteDumpDir + ": " + made.message());
+            return cli::kRefused;
+        }
+    }
     std::FILE* trace = nullptr;
-    if (!options->tracePath.empty() && !(trace = std::fopen(options->tracePath.c_str(), "w"))) {
-        std::fprintf(stderr, "merry-xmas-sim: cannot write %s\n", options->tracePath.c_str());
-        return 2;
+    if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w"))) {
+        cli::complain(kTool, cli::withReason("cannot write " + options.tracePath, errno));
+        return cli::kRefused;
     }
 
-    auto owned = std::make_unique<media::headless::HeadlessPlatform>(options->machine);
+    Outputs outputs;
+    auto owned = std::make_unique<media::headless::HeadlessPlatform>(options.machine);
     media::headless::HeadlessPlatform& platform = *owned;
+    sim::StartWatch startWatch(trace);
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
-        // Every sprite exists once the first frame is shown: preparation is over.
-        if (frame.number == 1 && !options->spriteDumpDir.empty()) dumpSprites(options->spriteDumpDir);
-        for (const sim::FrameRequest& request : options->frames) {
+        if (frame.number == 1) {
+            startWatch.handOver();
+            // Every sprite exists once the first frame is shown: preparation is over.
+            if (!options.spriteDumpDir.empty()) dumpSprites(options.spriteDumpDir, outputs);
+        }
+        for (const sim::FrameRequest& request : options.frames) {
+            errno = 0;
             if (request.present == frame.number &&
                 !tools::writePng(request.path, frame.pixels.pixels, frame.pixels.width, frame.pixels.height, false))
-                std::fprintf(stderr, "merry-xmas-sim: cannot write %s\n", request.path.c_str());
+                outputs.cannotWrite(request.path, errno);
         }
     };
     media::InstallPlatform(std::move(owned));
     media::InstallDataArea(assets::DataArea());
-    media::SetTraceOutput(trace);
 
-    int64_t status = greeting::RunGreeting();
+    const int64_t status = greeting::RunGreeting();
 
+    const int64_t shown = platform.framesShown();
+    if (shown == 0) {
+        std::string call = sim::failedStartCall(startWatch.handOver());
+        cli::complain(kTool, call.empty() ? "the show did not start" : "the show did not start: " + call + " gave 0");
+    }
     media::SetTraceOutput(nullptr);
-    if (trace) std::fclose(trace);
-    if (!options->wavPath.empty() && !sim::writeWav(options->wavPath, platform.soundPlayed()))
-        std::fprintf(stderr, "merry-xmas-sim: cannot write %s\n", options->wavPath.c_str());
-    return int(status);
+    if (trace) {
+        const bool writeFailed = std::ferror(trace) != 0;
+        errno = 0;
+        if ((std::fclose(trace) != 0) || writeFailed) outputs.cannotWrite(options.tracePath, errno);
+    }
+    for (const sim::FrameRequest& request : options.frames) {
+        if (request.present > shown)
+            outputs.failed("present " + std::to_string(request.present) + " never came (the show ended after " +
+                           std::to_string(shown) + "): " + request.path + " not written");
+    }
+    errno = 0;
+    if (!options.wavPath.empty() && !sim::writeWav(options.wavPath, platform.soundPlayed()))
+        outputs.cannotWrite(options.wavPath, errno);
+    return outputs.anyFailed() ? cli::kRefused : int(status);
 }

@@ -1,106 +1,102 @@
 #include "tools/sim/options.h"
 
-#include <charconv>
-
 namespace sim {
-
-const char* const kUsage =
-    "usage: merry-xmas-sim [options]\n"
-    "Runs the greeting on the headless machine: virtual display, keyboard, sound and clock.\n"
-    "  --size WxH          the primary display's mode (1920x1080)\n"
-    "  --depth N           its bits per pixel (32)\n"
-    "  --refresh HZ        its refresh rate (60)\n"
-    "  --dpi N             the desktop's logical font dpi (96)\n"
-    "  --no-sound          no sound output device\n"
-    "  --no-renderer       no accelerated renderer\n"
-    "  --no-keyboard       no readable keyboard\n"
-    "  --escape-at N       Escape held down from pass N on\n"
-    "  --focus-out N:M     the window in the background from pass N to pass M\n"
-    "  --seed N            the random numbers' seed (1)\n"
-    "  --trace FILE        write every call into the runtime to FILE\n"
-    "  --frame N:FILE.png  write the frame that present N showed (repeatable)\n"
-    "  --dump-sprites DIR  after preparation, write every sprite as DIR/sprite-<number>.png\n"
-    "  --wav FILE          write what the sound device played, in step with the frames\n"
-    "  --help              this text\n";
-
 namespace {
 
-bool parseInt(const std::string& text, int64_t& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
+using cli::parseInteger;
 
-// "A<sep>B" into two integers.
+// "A<separator>B" into two integers.
 bool parsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
     size_t at = text.find(separator);
-    return at != std::string::npos && parseInt(text.substr(0, at), a) && parseInt(text.substr(at + 1), b);
+    return at != std::string::npos && parseInteger(std::string_view(text).substr(0, at), a) &&
+           parseInteger(std::string_view(text).substr(at + 1), b);
 }
+
+// A whole number from 0 up into `out`.
+template <class Number>
+bool setCount(Number& out, const std::string& value) {
+    int64_t n = 0;
+    if (!parseInteger(value, n) || n < 0) return false;
+    out = Number(n);
+    return true;
+}
+
+bool clear(bool& flag) {
+    flag = false;
+    return true;
+}
+
+bool setPath(std::string& out, const std::string& value) {
+    out = value;
+    return !value.empty();
+}
+
+constexpr int64_t kLargestSide = 16384;
+
+const cli::Option<Options> kOptions[] = {
+    {{"--size", "WxH", "the primary display's mode (1920x1080)"},
+     [](Options& o, const std::string& v) {
+         int64_t w = 0, h = 0;
+         if (!parsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
+         o.machine.displays[0].width = w;
+         o.machine.displays[0].height = h;
+         return true;
+     }},
+    {{"--depth", "N", "its bits per pixel (32)"},
+     [](Options& o, const std::string& v) { return setCount(o.machine.displays[0].depth, v); }},
+    {{"--refresh", "HZ", "its refresh rate (60)"},
+     [](Options& o, const std::string& v) { return setCount(o.machine.refreshHz, v); }},
+    {{"--dpi", "N", "the desktop's logical font dpi (96)"},
+     [](Options& o, const std::string& v) { return setCount(o.machine.fontDpi, v); }},
+    {{"--no-sound", "", "no sound output device"},
+     [](Options& o, const std::string&) { return clear(o.machine.sound); }},
+    {{"--no-renderer", "", "no accelerated renderer"},
+     [](Options& o, const std::string&) { return clear(o.machine.renderer); }},
+    {{"--no-keyboard", "", "no readable keyboard"},
+     [](Options& o, const std::string&) { return clear(o.machine.keyboard); }},
+    {{"--escape-at", "N", "Escape held down from pass N on"},
+     [](Options& o, const std::string& v) { return setCount(o.machine.script.escapeFrom, v); }},
+    {{"--focus-out", "N:M", "the window in the background from pass N to pass M (repeatable)"},
+     [](Options& o, const std::string& v) {
+         int64_t from = 0, to = 0;
+         if (!parsePair(v, ':', from, to) || from < 1 || to < from) return false;
+         o.machine.script.focusOut.emplace_back(from, to);
+         return true;
+     }},
+    {{"--seed", "N", "the random numbers' seed (1)"},
+     [](Options& o, const std::string& v) { return setCount(o.machine.seed, v); }},
+    {{"--trace", "FILE", "write every call into the runtime to FILE"},
+     [](Options& o, const std::string& v) { return setPath(o.tracePath, v); }},
+    {{"--frame", "N:FILE.png", "write the frame that present N showed (repeatable)"},
+     [](Options& o, const std::string& v) {
+         size_t at = v.find(':');
+         int64_t present = 0;
+         if (at == std::string::npos || !parseInteger(std::string_view(v).substr(0, at), present) || present < 1 ||
+             at + 1 == v.size())
+             return false;
+         o.frames.push_back({present, v.substr(at + 1)});
+         return true;
+     }},
+    {{"--dump-sprites", "DIR", "after preparation, write every sprite as DIR/sprite-<number>.png"},
+     [](Options& o, const std::string& v) { return setPath(o.spriteDumpDir, v); }},
+    {{"--wav", "FILE", "write what the sound device played, in step with the frames"},
+     [](Options& o, const std::string& v) {
+         o.machine.recordSound = true;
+         return setPath(o.wavPath, v);
+     }},
+};
 
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options options;
-    media::headless::Machine& m = options.machine;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& v) {
-            error = "bad value for " + arg + ": '" + v + "'";
-            return std::nullopt;
-        };
-        std::string v;
-        int64_t a = 0, b = 0;
-        if (arg == "--help") {
-            options.help = true;
-        } else if (arg == "--no-sound") {
-            m.sound = false;
-        } else if (arg == "--no-renderer") {
-            m.renderer = false;
-        } else if (arg == "--no-keyboard") {
-            m.keyboard = false;
-        } else if (arg == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!parsePair(v, 'x', a, b) || a <= 0 || b <= 0 || a > 16384 || b > 16384) return bad(v);
-            m.displays[0].width = a;
-            m.displays[0].height = b;
-        } else if (arg == "--depth" || arg == "--refresh" || arg == "--dpi" || arg == "--escape-at" || arg == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, a) || a < 0) return bad(v);
-            if (arg == "--depth") m.displays[0].depth = a;
-            if (arg == "--refresh") m.refreshHz = a;
-            if (arg == "--dpi") m.fontDpi = a;
-            if (arg == "--escape-at") m.script.escapeFrom = a;
-            if (arg == "--seed") m.seed = uint64_t(a);
-        } else if (arg == "--focus-out") {
-            if (!value(v)) return std::nullopt;
-            if (!parsePair(v, ':', a, b) || a < 1 || b < a) return bad(v);
-            m.script.focusOut.emplace_back(a, b);
-        } else if (arg == "--frame") {
-            if (!value(v)) return std::nullopt;
-            size_t at = v.find(':');
-            if (at == std::string::npos || !parseInt(v.substr(0, at), a) || a < 1 || at + 1 == v.size()) return bad(v);
-            options.frames.push_back({a, v.substr(at + 1)});
-        } else if (arg == "--trace") {
-            if (!value(options.tracePath)) return std::nullopt;
-        } else if (arg == "--wav") {
-            if (!value(options.wavPath)) return std::nullopt;
-            m.recordSound = true;
-        } else if (arg == "--dump-sprites") {
-            if (!value(options.spriteDumpDir)) return std::nullopt;
-        } else {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
-        }
-    }
-    return options;
+std::span<const cli::Option<Options>> optionTable() { return kOptions; }
+
+std::string usage() {
+    return std::string("usage: ") + kTool +
+           " [options]\n"
+           "Runs the greeting on the headless machine: virtual display, keyboard, sound and clock.\n" +
+           cli::optionLines(cli::optionTexts(optionTable())) +
+           "Exit status: the greeting's own (0); 1 when an output could not be written or a requested\n"
+           "frame was never presented; 2 for a bad command line.\n";
 }
 
 }  // namespace sim

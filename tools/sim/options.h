@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "media/platform/headless/headless_platform.h"
+#include "tools/cli/command_line.h"
 
 namespace sim {
+
+inline constexpr char kTool[] = "merry-xmas-sim";
 
 struct FrameRequest {
     int64_t present;  // 1 for the first frame shown
@@ -21,13 +24,12 @@ struct Options {
     std::string wavPath;
     std::string spriteDumpDir;
     std::vector<FrameRequest> frames;
-    bool help = false;
 };
 
-// Parses the arguments (without the program name). nullopt, with a message in `error`, for a bad one.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Every option the runner takes, in --help's order. A new option is one more entry here.
+std::span<const cli::Option<Options>> optionTable();
 
 // What --help prints.
-extern const char* const kUsage;
+std::string usage();
 
 }  // namespace sim
