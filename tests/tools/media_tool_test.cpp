@@ -1,11 +1,12 @@
-// media-tool runs the runtime's decoders on files: pictures, LZMA streams and modules.
+// media-tool as a user runs it: its command lines, statuses and messages, on files the test writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "tests/tools/tool_run.h"
 #include "tools/assets/carol.h"
 #include "tools/assets/file_bytes.h"
 #include "tools/assets/lzma_pack.h"
@@ -14,27 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tool_tests::Expected;
 
-class MediaTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("media-tool-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path file(const std::string& name, const asset_tools::Bytes& bytes) {
-        fs::path path = dir_ / name;
-        EXPECT_TRUE(asset_tools::WriteFileBytes(path.string(), bytes));
-        return path;
-    }
-    int run(const std::string& args) {
-        std::string command = std::string(MEDIA_TOOL) + " " + args + " >/dev/null 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir_;
-};
+const std::string kTool = "media-tool";
+constexpr size_t kDataSize = 5000;
 
 // A 2 × 1 24-bit BMP: a red pixel and a black one.
 asset_tools::Bytes tinyBmp() {
@@ -46,33 +30,131 @@ asset_tools::Bytes tinyBmp() {
     return b;
 }
 
-TEST_F(MediaTool, DecodesAPictureAndRefusesBytesThatAreNone) {
-    fs::path out = dir_ / "out.png";
-    EXPECT_EQ(run("picture " + file("tiny.bmp", tinyBmp()).string() + " " + out.string()), 0);
+asset_tools::Bytes someData() {
+    asset_tools::Bytes data(kDataSize);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 % 251);
+    return data;
+}
+
+// The runtime's own LZMA layout with an 8-byte little-endian size after the properties: an
+// .lzma file that states its size, which xz itself never writes.
+asset_tools::Bytes withStatedSize(asset_tools::Bytes packed, uint64_t size) {
+    asset_tools::Bytes field;
+    for (int i = 0; i < 8; ++i) field.push_back(uint8_t(size >> (8 * i)));
+    packed.insert(packed.begin() + 5, field.begin(), field.end());
+    return packed;
+}
+
+class MediaTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const asset_tools::Bytes data = someData();
+        const asset_tools::Bytes packed = *asset_tools::PackLzma(data);
+        write("tiny.bmp", tinyBmp());
+        write("junk.bin", asset_tools::Bytes(100, 0x42));
+        write("empty", {});
+        write("data", data);
+        write("data.pack", packed);
+        write("sized.lzma", withStatedSize(packed, kDataSize));
+        write("short.bin", {0x5D, 0, 0});
+        write("noprops.bin", asset_tools::Bytes(64, 0xFF));
+        write("carol.mod", asset_tools::WriteModFile(asset_tools::MakeCarol()));
+        write("noise.bin", asset_tools::Bytes(4000, 0x5A));
+        // The files a user has at hand: what xz writes in its .lzma and .xz formats.
+        const std::string in = (dir() / "data").string();
+        ASSERT_EQ(std::system(("xz --format=lzma -c " + in + " > " + in + ".lzma").c_str()), 0);
+        ASSERT_EQ(std::system(("xz -c " + in + " > " + in + ".xz").c_str()), 0);
+        ASSERT_EQ(::mkfifo((dir() / "fifo").c_str(), 0600), 0);
+    }
+
+    const fs::path& dir() const { return scratch_.path(); }
+    void write(const std::string& name, const asset_tools::Bytes& bytes) {
+        ASSERT_TRUE(asset_tools::WriteFileBytes((dir() / name).string(), bytes));
+    }
+    tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MEDIA_TOOL, args, dir()); }
+
+    tool_tests::ScratchDir scratch_{"media-tool"};
+};
+
+struct Case {
+    const char* args;
+    Expected expected;
+};
+
+TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
+    const std::string version = kTool + " " + MERRY_VERSION + "\n";
+    const Case cases[] = {
+        // Help and version on stdout.
+        {"--help", {0, "usage: media-tool picture IN OUT.png\n", {}}},
+        {"-h", {0, "usage: media-tool picture IN OUT.png\n", {}}},
+        {"module --help", {0, "usage: media-tool", {}}},
+        {"--version", {0, version, {}}},
+        // Bad command lines.
+        {"", {2, "", {"no command given"}}},
+        {"what a", {2, "", {"unknown command 'what'"}}},
+        {"picture", {2, "", {"picture takes IN OUT.png"}}},
+        {"module a b", {2, "", {"module takes IN"}}},
+        {"unpack a 10", {2, "", {"unpack takes IN SIZE OUT"}}},
+        {"unpack a -1 b", {2, "", {"unknown option '-1'"}}},
+        {"unpack a 0 b", {2, "", {"bad SIZE '0'"}}},
+        {"unpack a 10x b", {2, "", {"bad SIZE '10x'"}}},
+        {"--bogus module a", {2, "", {"unknown option '--bogus'"}}},
+        {"--help=yes", {2, "", {"--help takes no value"}}},
+        // Inputs that cannot be read.
+        {"module /nonexistent", {2, "", {"cannot read /nonexistent: No such file or directory"}}},
+        {"module {dir}", {2, "", {"cannot read {dir}: is a directory"}}},
+        {"picture {dir} {dir}/out.png", {2, "", {"is a directory"}}},
+        {"unpack {dir} 10 {dir}/out", {2, "", {"is a directory"}}},
+        {"module /dev/zero", {2, "", {"cannot read /dev/zero: is not a regular file"}}},
+        {"picture {dir}/fifo {dir}/out.png", {2, "", {"is not a regular file"}}},
+        {"module {dir}/empty", {1, "", {"{dir}/empty is empty"}}},
+        {"unpack {dir}/empty 10 {dir}/out", {1, "", {"is empty"}}},
+        // Pictures.
+        {"picture {dir}/tiny.bmp {dir}/out.png", {0, "", {}}},
+        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: no picture the runtime accepts"}}},
+        {"picture {dir}/tiny.bmp {dir}", {1, "", {"cannot write {dir}"}}},
+        {"picture {dir}/tiny.bmp /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
+        // LZMA in the runtime's layout and as xz writes it.
+        {"unpack {dir}/data.pack 5000 {dir}/out", {0, "", {}}},
+        {"unpack {dir}/data.pack 6000 {dir}/out", {1, "", {"did not unpack to 6000 bytes"}}},
+        {"unpack {dir}/data.lzma 5000 {dir}/out", {0, "", {}}},
+        {"unpack {dir}/data.lzma 6000 {dir}/out", {1, "", {"{dir}/data.lzma did not unpack to 6000 bytes"}}},
+        {"unpack {dir}/sized.lzma 5000 {dir}/out", {0, "", {}}},
+        {"unpack {dir}/sized.lzma 4000 {dir}/out", {1, "", {"is an .lzma file of 5000 bytes, not 4000"}}},
+        {"unpack {dir}/data.xz 5000 {dir}/out", {1, "", {"{dir}/data.xz is an .xz file; unpack takes"}}},
+        {"unpack {dir}/short.bin 5000 {dir}/out", {1, "", {"is too short"}}},
+        {"unpack {dir}/noprops.bin 5000 {dir}/out", {1, "", {"does not start with LZMA properties"}}},
+        {"unpack {dir}/data 5000 {dir}/out", {1, "", {"is not an LZMA stream"}}},
+        {"unpack {dir}/data.lzma 5000 {dir}", {1, "", {"cannot write {dir}: Is a directory"}}},
+        {"unpack {dir}/data.lzma 5000 /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
+        {"unpack {dir}/data.lzma 5000 /nonexistent/out", {1, "", {"cannot write /nonexistent/out: No such file"}}},
+        // Modules; "--" lets an operand start with a dash.
+        {"module {dir}/carol.mod", {0, "loaded\n", {}}},
+        {"module -- {dir}/carol.mod", {0, "loaded\n", {}}},
+        {"module {dir}/noise.bin", {1, "", {"{dir}/noise.bin: not a module the player recognises"}}},
+    };
+    for (const Case& c : cases) tool_tests::expectRun(MEDIA_TOOL, kTool, c.args, dir(), c.expected);
+}
+
+TEST_F(MediaTool, DecodesAPictureAndWritesNothingForBytesThatAreNone) {
+    fs::path out = dir() / "out.png";
+    EXPECT_EQ(run("picture {dir}/tiny.bmp " + out.string()).status, 0);
     EXPECT_TRUE(fs::exists(out));
     EXPECT_GT(fs::file_size(out), 8u);
-    EXPECT_EQ(run("picture " + file("junk.bin", asset_tools::Bytes(100, 0x42)).string() + " " + (dir_ / "x.png").string()), 1);
-    EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+    EXPECT_EQ(run("picture {dir}/junk.bin {dir}/x.png").status, 1);
+    EXPECT_FALSE(fs::exists(dir() / "x.png"));
 }
 
-TEST_F(MediaTool, UnpacksToTheStatedSizeOnly) {
-    asset_tools::Bytes data(5000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 % 251);
-    fs::path packed = file("data.lzma", *asset_tools::PackLzma(data));
-    fs::path out = dir_ / "data.out";
-    ASSERT_EQ(run("unpack " + packed.string() + " 5000 " + out.string()), 0);
-    EXPECT_EQ(asset_tools::ReadFileBytes(out.string()), data);
-    EXPECT_EQ(run("unpack " + packed.string() + " 6000 " + (dir_ / "long.out").string()), 1);  // the stream ends first
-}
-
-TEST_F(MediaTool, SaysWhetherAModuleLoads) {
-    EXPECT_EQ(run("module " + file("carol.mod", asset_tools::WriteModFile(asset_tools::MakeCarol())).string()), 0);
-    EXPECT_EQ(run("module " + file("junk.bin", asset_tools::Bytes(4000, 0x5A)).string()), 1);
-}
-
-TEST_F(MediaTool, BadUsageGivesStatus2) {
-    for (const char* args : {"", "picture", "unpack a 10", "unpack a -1 b", "module a b", "what a", "module /nonexistent"})
-        EXPECT_EQ(run(args), 2) << args;
+TEST_F(MediaTool, UnpacksBothLayoutsToTheStatedSizeOnly) {
+    for (const char* in : {"data.pack", "data.lzma", "sized.lzma"}) {
+        SCOPED_TRACE(in);
+        fs::path out = dir() / (std::string(in) + ".out");
+        ASSERT_EQ(run("unpack {dir}/" + std::string(in) + " 5000 " + out.string()).status, 0);
+        EXPECT_EQ(asset_tools::ReadFileBytes(out.string()), someData());
+        fs::path longer = dir() / (std::string(in) + ".long");
+        EXPECT_EQ(run("unpack {dir}/" + std::string(in) + " 6000 " + longer.string()).status, 1);  // the stream ends first
+        EXPECT_FALSE(fs::exists(longer));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 // media-tool: runs the media runtime's decoders on files, for debugging and for comparing them
 // with other programs.
-//   media-tool picture IN OUT.png   SpriteFromMemory on IN's bytes; the sprite as PNG with its alpha
-//   media-tool unpack IN SIZE OUT   UnpackBlock (LZMA) of IN into SIZE bytes; writes what came out
-//   media-tool module IN            MusicFromMemory on IN's bytes; says whether it loaded
-// Status 0 on success, 1 when the runtime refused the bytes, 2 for bad usage or unreadable files.
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,27 +10,36 @@
 #include "media/platform/headless/headless_platform.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
+#include "tools/cli/command_line.h"
+#include "tools/media-tool/input_file.h"
+#include "tools/media-tool/lzma_file.h"
 #include "tools/png/png_file.h"
 
 namespace {
 
+constexpr char kTool[] = "media-tool";
 constexpr int64_t kSprite = 1;
 
 const char kUsage[] =
     "usage: media-tool picture IN OUT.png\n"
     "       media-tool unpack IN SIZE OUT\n"
-    "       media-tool module IN\n";
+    "       media-tool module IN\n"
+    "Runs the media runtime's decoders on a file.\n"
+    "  picture   decode IN as the runtime decodes a picture (BMP, JPEG 2000 codestream) and write the\n"
+    "            sprite it makes to OUT.png, with its alpha\n"
+    "  unpack    unpack IN to exactly SIZE bytes and write them to OUT; IN is 5 LZMA property bytes and\n"
+    "            the raw stream, as the runtime reads it, or an .lzma file as xz --format=lzma writes it\n"
+    "  module    load IN as the runtime's music player does; prints \"loaded\"\n"
+    "Options:\n";
 
-int usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
-}
+const char kStatuses[] =
+    "Exit status: 0 done; 1 the runtime refused IN, or an output could not be written; 2 a bad\n"
+    "command line or an input that cannot be read.\n";
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+// What a command said went wrong with its input or output, and the status that goes with it.
+int refuse(const std::string& message) {
+    cli::complain(kTool, message);
+    return cli::kRefused;
 }
 
 // The bytes copied into a runtime memory block; 0 when the block cannot be had.
@@ -45,68 +49,105 @@ int64_t intoBlock(const std::vector<uint8_t>& bytes) {
     return block;
 }
 
-int picture(const std::vector<uint8_t>& bytes, const std::string& out) {
-    int64_t block = intoBlock(bytes);
-    if (!media::SpriteFromMemory(kSprite, block, int64_t(bytes.size()))) {
-        std::fputs("media-tool: no picture the runtime accepts\n", stderr);
-        return 1;
-    }
+// What a command works on: IN, its bytes, and SIZE and OUT where the command takes them.
+struct Job {
+    std::string in;
+    std::vector<uint8_t> bytes;
+    int64_t size = 0;
+    std::string out;
+};
+
+int picture(const Job& job) {
+    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size())))
+        return refuse(job.in + ": no picture the runtime accepts");
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
-    if (!tools::writePng(out, sprite->pixels.data(), sprite->width, sprite->height, true)) {
-        std::fprintf(stderr, "media-tool: cannot write %s\n", out.c_str());
-        return 2;
-    }
-    return 0;
+    errno = 0;
+    if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true))
+        return refuse(cli::withReason("cannot write " + job.out, errno));
+    return cli::kDone;
 }
 
-int unpack(const std::vector<uint8_t>& bytes, int64_t size, const std::string& out) {
-    int64_t source = intoBlock(bytes);
-    int64_t target = media::AllocBlock(size);
-    int64_t written = media::UnpackBlock(source, int64_t(bytes.size()), target, size, media::LzmaMethod);
-    if (written == 0) {
-        std::fputs("media-tool: the stream did not unpack to that size\n", stderr);
-        return 1;
-    }
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(target), std::streamsize(written));
-    if (!file) {
-        std::fprintf(stderr, "media-tool: cannot write %s\n", out.c_str());
-        return 2;
-    }
-    return 0;
+int unpack(const Job& job) {
+    const int64_t size = job.size;
+    std::string wrong;
+    std::optional<std::vector<uint8_t>> layout = media_tool::runtimeLzmaLayout(job.bytes, size, wrong);
+    if (!layout) return refuse(job.in + " " + wrong);
+    const int64_t target = media::AllocBlock(size);
+    if (!target) return refuse("the runtime gives no block of " + std::to_string(size) + " bytes");
+    if (media::UnpackBlock(intoBlock(*layout), int64_t(layout->size()), target, size, media::LzmaMethod) != size)
+        return refuse(job.in + " did not unpack to " + std::to_string(size) + " bytes: the stream is damaged or holds fewer");
+    errno = 0;
+    std::FILE* file = std::fopen(job.out.c_str(), "wb");
+    bool written = file && std::fwrite(reinterpret_cast<const void*>(target), 1, size_t(size), file) == size_t(size);
+    written = file && std::fclose(file) == 0 && written;
+    if (!written) return refuse(cli::withReason("cannot write " + job.out, errno));
+    return cli::kDone;
 }
 
-int module(const std::vector<uint8_t>& bytes) {
-    int64_t block = intoBlock(bytes);
-    bool loaded = media::MusicFromMemory(0, block, int64_t(bytes.size())) != 0;
-    std::puts(loaded ? "loaded" : "not a module the player recognises");
-    return loaded ? 0 : 1;
+int module(const Job& job) {
+    if (!media::MusicFromMemory(0, intoBlock(job.bytes), int64_t(job.bytes.size())))
+        return refuse(job.in + ": not a module the player recognises");
+    std::puts("loaded");
+    return cli::kDone;
+}
+
+struct Command {
+    const char* name;
+    const char* operands;  // as the usage names them
+    size_t count;          // of those operands
+    int (*run)(const Job& job);
+};
+
+constexpr Command kCommands[] = {
+    {"picture", "IN OUT.png", 2, picture}, {"unpack", "IN SIZE OUT", 3, unpack}, {"module", "IN", 1, module}};
+
+// The command the operands name, with SIZE read into `size` for unpack; nullptr, with the
+// message in `error`, for a bad command line.
+const Command* findCommand(const std::vector<std::string>& operands, int64_t& size, std::string& error) {
+    if (operands.empty()) {
+        error = "no command given";
+        return nullptr;
+    }
+    for (const Command& command : kCommands) {
+        if (operands[0] != command.name) continue;
+        if (operands.size() != command.count + 1) {
+            error = std::string(command.name) + " takes " + command.operands;
+            return nullptr;
+        }
+        if (command.count == 3 && (!cli::parseInteger(operands[2], size) || size <= 0)) {
+            error = "bad SIZE '" + operands[2] + "': a whole number of bytes from 1 up";
+            return nullptr;
+        }
+        return &command;
+    }
+    error = "unknown command '" + operands[0] + "'";
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
-    const std::string& command = args[0];
-    size_t wanted = command == "picture" ? 3 : command == "unpack" ? 4 : command == "module" ? 2 : 0;
-    if (wanted == 0 || args.size() != wanted) return usage();
+    std::string error;
+    std::optional<cli::Parsed> parsed = cli::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    const Command* command = nullptr;
     int64_t size = 0;
-    if (command == "unpack") {
-        auto [end, error] = std::from_chars(args[2].data(), args[2].data() + args[2].size(), size);
-        if (error != std::errc() || end != args[2].data() + args[2].size() || size <= 0) return usage();
+    if (parsed && parsed->request == cli::Request::Run && !(command = findCommand(parsed->operands, size, error)))
+        parsed.reset();
+    const std::string usage = std::string(kUsage) + cli::optionLines({}) + kStatuses;
+    if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, usage)) return *status;
+
+    Job job{parsed->operands[1], {}, size, command->count > 1 ? parsed->operands.back() : ""};
+    std::optional<std::vector<uint8_t>> bytes = media_tool::readInput(job.in, error);
+    if (!bytes) {
+        cli::complain(kTool, "cannot read " + job.in + ": " + error);
+        return cli::kBadUsage;
     }
-    std::vector<uint8_t> bytes;
-    if (!readFile(args[1], bytes)) {
-        std::fprintf(stderr, "media-tool: cannot read %s\n", args[1].c_str());
-        return 2;
-    }
+    if (bytes->empty()) return refuse(job.in + " is empty");
+    job.bytes = std::move(*bytes);
 
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(media::headless::Machine{}));
     media::StartMediaRuntime();
-    int status = command == "picture" ? picture(bytes, args[2])
-               : command == "unpack"  ? unpack(bytes, size, args[3])
-                                      : module(bytes);
+    const int status = command->run(job);
     media::CloseMediaRuntime();
     return status;
 }
