@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/image/bmp_builder.h"
+#include "tests/image/j2k_encoder.h"
 #include "tests/tools/tool_run.h"
 #include "tools/assets/carol.h"
 #include "tools/assets/file_bytes.h"
@@ -45,6 +47,24 @@ asset_tools::Bytes withStatedSize(asset_tools::Bytes packed, uint64_t size) {
     return packed;
 }
 
+// Pictures of kinds the runtime does not take: a 4-bit run-length BMP, a JPEG 2000 codestream of
+// one component, and a picture boxed as a JP2 file.
+asset_tools::Bytes runLength4Bmp() {
+    namespace fx = media::image::testing;
+    fx::BmpFields fields;
+    fields.width = 2;
+    fields.height = 2;
+    fields.bitsPerPixel = 4;
+    fields.compression = 2;
+    fields.palette = {0x000000, 0xFFFFFF};
+    fields.pixels = {2, 0x01, 0, 1};
+    return fx::buildBmp(fields);
+}
+
+media::image::testing::J2kComponent plane(int value) {
+    return {8, false, 1, 1, std::vector<int32_t>(4 * 3, value)};
+}
+
 class MediaTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,6 +80,10 @@ protected:
         write("noprops.bin", asset_tools::Bytes(64, 0xFF));
         write("carol.mod", asset_tools::WriteModFile(asset_tools::MakeCarol()));
         write("noise.bin", asset_tools::Bytes(4000, 0x5A));
+        namespace fx = media::image::testing;
+        write("rle4.bmp", runLength4Bmp());
+        write("grey.j2k", fx::encodeJ2k(4, 3, {plane(90)}));
+        write("boxed.jp2", fx::encodeJ2k(4, 3, {plane(10), plane(20), plane(30)}, fx::J2kFormat::Jp2File));
         // The files a user has at hand: what xz writes in its .lzma and .xz formats.
         const std::string in = (dir() / "data").string();
         ASSERT_EQ(std::system(("xz --format=lzma -c " + in + " > " + in + ".lzma").c_str()), 0);
@@ -111,7 +135,10 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"unpack {dir}/empty 10 {dir}/out", {1, "", {"is empty"}}},
         // Pictures.
         {"picture {dir}/tiny.bmp {dir}/out.png", {0, "", {}}},
-        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: no picture the runtime accepts"}}},
+        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: neither a BMP nor a JPEG 2000"}}},
+        {"picture {dir}/rle4.bmp {dir}/out.png", {1, "", {"{dir}/rle4.bmp: BMP: compression 2 (4-bit run-length) is not supported"}}},
+        {"picture {dir}/grey.j2k {dir}/out.png", {1, "", {"{dir}/grey.j2k: JPEG 2000: 1 component"}}},
+        {"picture {dir}/boxed.jp2 {dir}/out.png", {1, "", {"{dir}/boxed.jp2: a JP2 file"}}},
         {"picture {dir}/tiny.bmp {dir}", {1, "", {"cannot write {dir}"}}},
         {"picture {dir}/tiny.bmp /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
         // LZMA in the runtime's layout and as xz writes it.

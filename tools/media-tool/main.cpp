@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/image/picture.h"
 #include "media/media.h"
 #include "media/platform/headless/headless_platform.h"
 #include "media/platform/platform.h"
@@ -58,8 +59,12 @@ struct Job {
 };
 
 int picture(const Job& job) {
-    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size())))
-        return refuse(job.in + ": no picture the runtime accepts");
+    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size()))) {
+        // The runtime gives no reason; its decoder, run again on the same bytes, does.
+        std::string why;
+        media::image::decodePicture(job.bytes.data(), job.bytes.size(), &why);
+        return refuse(job.in + ": " + (why.empty() ? "no picture the runtime accepts" : why));
+    }
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
     errno = 0;
     if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true))
