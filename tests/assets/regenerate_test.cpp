@@ -1,8 +1,9 @@
-// The committed data area is exactly what the generators make today.
+// The committed data area and icons are exactly what the generators make today.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "tools/assets/file_bytes.h"
@@ -31,6 +32,26 @@ TEST(Regenerate, GeneratorsRebuildTheCommittedDataArea) {
     const auto committed = asset_tools::ReadFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
     ASSERT_TRUE(made && committed) << name;
     EXPECT_TRUE(*made == *committed) << name << " differs from the generators' output: run scripts/make-assets";
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Regenerate, IconMakerRebuildsTheCommittedIcons) {
+  std::string pattern = (fs::temp_directory_path() / "merry-icons-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  ASSERT_EQ(RunTool(Quoted(MAKE_ICONS) + " " + Quoted(dir)), 0);
+
+  const fs::path committed = fs::path(COMMITTED_ASSETS) / "icons";
+  std::set<std::string> madeNames, committedNames;
+  for (const auto& entry : fs::directory_iterator(dir)) madeNames.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(committed)) committedNames.insert(entry.path().filename().string());
+  EXPECT_EQ(madeNames, committedNames) << "the icon files differ from the maker's: run scripts/make-assets";
+  for (const std::string& name : madeNames) {
+    const auto made = asset_tools::ReadFileBytes((dir / name).string());
+    const auto kept = asset_tools::ReadFileBytes((committed / name).string());
+    ASSERT_TRUE(made) << name;
+    EXPECT_TRUE(kept && *made == *kept) << name << " differs from the maker's output: run scripts/make-assets";
   }
   fs::remove_all(dir);
 }

@@ -1,0 +1,38 @@
+// The launcher icon: a square of the greeting's picture around the decorated tree, scaled down in
+// linear light and given rounded, anti-aliased corners.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/assets/rgb_image.h"
+
+namespace asset_tools {
+
+// The sizes the icon theme's desktops look up first, in pixels.
+inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The square of the picture the icon shows: left and top edges and side, in picture pixels.
+struct IconCrop {
+    double left = 0;
+    double top = 0;
+    double side = 0;
+};
+inline constexpr IconCrop kTreeCrop{393, 160, 350};
+
+// RGBA pixels packed as tools::writePng reads them: red in bits 0-7, green 8-15, blue 16-23,
+// alpha 24-31, rows top first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Each icon pixel is the area-weighted mean, in linear light, of the picture pixels its footprint
+// in `crop` covers (fractions of a pixel at the edges count by their fraction). The corners are
+// rounded with a radius of an eighth of `size`: alpha is the share of a 4 x 4 grid of points in
+// each pixel that lies inside. An empty image when `size` is not positive or `crop` does not lie
+// inside `picture`.
+RgbaImage makeIcon(const RgbImage& picture, const IconCrop& crop, int size);
+
+}  // namespace asset_tools
