@@ -11,7 +11,7 @@ namespace {
 using asset_tools::IconCrop;
 using asset_tools::makeIcon;
 using asset_tools::RgbaImage;
-using asset_tools::RgbImage;
+using media::image::RgbImage;
 
 // The sRGB transfer curve as its standard defines it, for the expected values.
 double decode(int value) {

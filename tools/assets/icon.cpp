@@ -57,7 +57,7 @@ double cornerCoverage(int x, int y, int size, double radius) {
 
 }  // namespace
 
-RgbaImage makeIcon(const RgbImage& picture, const IconCrop& crop, int size) {
+RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size) {
     if (size <= 0 || crop.side <= 0 || crop.left < 0 || crop.top < 0 || crop.left + crop.side > picture.width ||
         crop.top + crop.side > picture.height ||
         picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) {

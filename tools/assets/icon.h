@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/assets/rgb_image.h"
+#include "media/image/picture.h"
 
 namespace asset_tools {
 
@@ -33,6 +33,6 @@ struct RgbaImage {
 // rounded with a radius of an eighth of `size`: alpha is the share of a 4 x 4 grid of points in
 // each pixel that lies inside. An empty image when `size` is not positive or `crop` does not lie
 // inside `picture`.
-RgbaImage makeIcon(const RgbImage& picture, const IconCrop& crop, int size);
+RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size);
 
 }  // namespace asset_tools

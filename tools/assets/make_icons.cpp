@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-icons OUTDIR\n");
         return 2;
     }
-    const RgbImage scene = PaintNightScene();
+    const media::image::RgbImage scene = PaintNightScene();
     for (const int size : kIconSizes) {
         const RgbaImage icon = makeIcon(scene, kTreeCrop, size);
         const std::string path = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
