@@ -16,12 +16,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace media {
 
-// ---------------------------------------------------------------------------------------------
-// The runtime as a whole
+// =============================================================================================
+// The runtime and its start chain
+//
+// In media/runtime/lifecycle.cpp.
 
 // Brings up every facility the greeting uses (memory blocks, data reader, fonts and 2D drawing,
 // the picture decoders, the unpacker, the music player, the window and event machinery) and, as
@@ -73,12 +76,39 @@ int64_t StartKeyboardInput();
 int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16string_view title,
                        int64_t waitForVerticalBlank);
 
-// ---------------------------------------------------------------------------------------------
-// Frames
+// =============================================================================================
+// Frames and the keyboard
+//
+// What the show does every pass: clear the frame, draw sprites into it, show it, read the keys.
+// In media/runtime/frames.cpp.
 
 // Fills the whole back buffer with a Colour32 (red in bits 0-7, green 8-15, blue 16-23; the alpha
 // byte has no effect). Does nothing when no display is open.
 void ClearFrame(int64_t colour);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing sprites into the frame
+//
+// Placement for every draw: (x, y) is the top-left corner of the sprite's unturned drawn
+// rectangle, w × h being its drawn size (SetSpriteSize, else its own size); unturned it covers
+// columns x to x + w - 1 and rows y to y + h - 1. A turned sprite turns about the rectangle's
+// centre (x + w/2, y + h/2), clockwise on screen for positive angles. Each frame pixel whose
+// centre the turned rectangle covers takes the nearest sprite pixel, without filtering. Nothing is
+// drawn when the sprite does not exist, no display is open, or the unturned rectangle does not
+// overlap the display by at least one pixel (so a turned sprite whose corner alone reaches in is
+// not drawn); otherwise the drawing is clipped to the display.
+
+// Draws the sprite opaquely: its colours replace the frame's, its alpha is ignored.
+void DrawSprite(int64_t sprite, int64_t x, int64_t y);
+
+// Draws the sprite blended by its alpha times intensity/255: with a = (alpha/255) × (intensity/255),
+// new colour = sprite × a + frame × (1 − a), rounded to nearest. The intensity scales opacity only,
+// never the colour. Intensity outside 0-255 is clamped. The form without an intensity uses 255.
+void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y, int64_t intensity);
+void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y);
+
+// ---------------------------------------------------------------------------------------------
+// Showing the frame
 
 // Delivers the waiting window messages (activation marks the display active, deactivation clears
 // the mark, close requests are ignored), then, if the display is active, shows the finished frame:
@@ -102,6 +132,11 @@ int64_t SampleKeyboard();
 // and released between two snapshots is not seen.
 int64_t IsKeyDown(int64_t keyCode);
 
+// =============================================================================================
+// Sprites, drawing into them, and fonts
+//
+// In media/runtime/sprites.cpp.
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 
@@ -115,7 +150,7 @@ using Colour32 = int64_t;
 Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha);
 
 // ---------------------------------------------------------------------------------------------
-// Sprites and drawing into them
+// Sprites
 
 // MakeSprite flag: the sprite keeps its per-pixel alpha exactly as drawn; nothing is keyed out.
 inline constexpr int64_t OwnAlphaChannel = 8;
@@ -127,6 +162,21 @@ inline constexpr int64_t OwnAlphaChannel = 8;
 // outside 1-16384 in either direction, without the memory for it, or before the runtime started,
 // and then spriteNo holds no sprite.
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags);
+
+
+// Sets (mode 0) or adds to (any other mode) the sprite's angle, given in degrees and kept in
+// radians (π × degrees / 180) as a 32-bit float; it applies to every later draw. A sprite number
+// that holds no sprite is ignored.
+void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode);
+
+// Sets the size in pixels the sprite is drawn at from now on; -1 for either restores the sprite's
+// own size in that direction. The whole picture is stretched or shrunk to it. Other negative sizes
+// leave that direction as it was; 0 makes the sprite draw nothing. A sprite number that holds no
+// sprite is ignored.
+void SetSpriteSize(int64_t sprite, int64_t width, int64_t height);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing into a sprite
 
 // Opens a drawing context on sprite spriteNo's pixels: (0, 0) is its top-left pixel, x grows to the
 // right, y downwards, everything is clipped to the sprite. The context starts in DrawOverwrite
@@ -180,42 +230,10 @@ void EndDrawing();
 // (a height under 1 pixel included), and then fontNo holds no font.
 int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points);
 
-// ---------------------------------------------------------------------------------------------
-// Drawing sprites into the frame
+// =============================================================================================
+// Data, memory and loading
 //
-// Placement for every draw: (x, y) is the top-left corner of the sprite's unturned drawn
-// rectangle, w × h being its drawn size (SetSpriteSize, else its own size); unturned it covers
-// columns x to x + w - 1 and rows y to y + h - 1. A turned sprite turns about the rectangle's
-// centre (x + w/2, y + h/2), clockwise on screen for positive angles. Each frame pixel whose
-// centre the turned rectangle covers takes the nearest sprite pixel, without filtering. Nothing is
-// drawn when the sprite does not exist, no display is open, or the unturned rectangle does not
-// overlap the display by at least one pixel (so a turned sprite whose corner alone reaches in is
-// not drawn); otherwise the drawing is clipped to the display.
-
-// Draws the sprite opaquely: its colours replace the frame's, its alpha is ignored.
-void DrawSprite(int64_t sprite, int64_t x, int64_t y);
-
-// Draws the sprite blended by its alpha times intensity/255: with a = (alpha/255) × (intensity/255),
-// new colour = sprite × a + frame × (1 − a), rounded to nearest. The intensity scales opacity only,
-// never the colour. Intensity outside 0-255 is clamped. The form without an intensity uses 255.
-void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y, int64_t intensity);
-void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y);
-
-// Sets (mode 0) or adds to (any other mode) the sprite's angle, given in degrees and kept in
-// radians (π × degrees / 180) as a 32-bit float; it applies to every later draw. A sprite number
-// that holds no sprite is ignored.
-void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode);
-
-// Sets the size in pixels the sprite is drawn at from now on; -1 for either restores the sprite's
-// own size in that direction. The whole picture is stretched or shrunk to it. Other negative sizes
-// leave that direction as it was; 0 makes the sprite draw nothing. A sprite number that holds no
-// sprite is ignored.
-void SetSpriteSize(int64_t sprite, int64_t width, int64_t height);
-
-// A number drawn uniformly from 0 to max inclusive (xoshiro256**). The generator seeds itself on
-// first use from the clock and the calling thread, so runs differ, unless the machine fixes a seed
-// (the headless one does, so its runs repeat). Gives 0 for a max below 0.
-int64_t RandomUpTo(int64_t max);
+// In media/runtime/data.cpp.
 
 // ---------------------------------------------------------------------------------------------
 // The data area
@@ -244,6 +262,14 @@ int64_t AllocBlock(int64_t size);
 
 // Stores the low 8 bits of value at address. An address outside every live block writes nothing.
 void PutByte(int64_t address, int64_t value);
+
+// ---------------------------------------------------------------------------------------------
+// Random numbers
+
+// A number drawn uniformly from 0 to max inclusive (xoshiro256**). The generator seeds itself on
+// first use from the clock and the calling thread, so runs differ, unless the machine fixes a seed
+// (the headless one does, so its runs repeat). Gives 0 for a max below 0.
+int64_t RandomUpTo(int64_t max);
 
 // ---------------------------------------------------------------------------------------------
 // Unpacking and loading
@@ -279,8 +305,10 @@ int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 // blocks, and then `music` holds no music.
 int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount);
 
-// ---------------------------------------------------------------------------------------------
+// =============================================================================================
 // Music
+//
+// In media/runtime/music.cpp.
 
 // Starts playing a loaded module through the sound output. A music already playing is stopped
 // first and its feeder waited for. Playback starts at the player's current position (the first

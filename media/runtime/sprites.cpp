@@ -1,4 +1,5 @@
-// Numbered sprites: making them, their angle and drawn size.
+// Sprites, drawing into them, and fonts: the numbered sprites with their angle and drawn size,
+// colours, the drawing context with its mode and font, boxes and text, and the numbered system fonts.
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -6,6 +7,7 @@
 #include "media/media.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
+#include "media/runtime/utf.h"
 #include "media/setup.h"
 
 namespace media {
@@ -46,20 +48,42 @@ SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector
 }  // namespace runtime
 
 using runtime::findSprite;
+using runtime::state;
+
+namespace {
+
+raster::Canvas contextCanvas(SpriteData& sprite) {
+    return {sprite.pixels.data(), sprite.width, sprite.height};
+}
+
+// The font a context starts with, made the first time one is needed.
+const text::Font* defaultFont(runtime::Runtime& rt) {
+    if (!rt.defaultFont && rt.fontSystem) rt.defaultFont = rt.fontSystem->openDefault();
+    return rt.defaultFont.get();
+}
+
+}  // namespace
 
 std::vector<int64_t> SpriteNumbers() {
     std::vector<int64_t> numbers;
-    for (const auto& [number, sprite] : runtime::state().sprites) numbers.push_back(number);
+    for (const auto& [number, sprite] : state().sprites) numbers.push_back(number);
     return numbers;
 }
 
 const SpriteData* InspectSprite(int64_t number) { return findSprite(number); }
 
+Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha) {
+    // Combined without masking, then the low 32 bits sign-extended.
+    uint64_t sum = uint64_t(red) + uint64_t(green) * 256 + uint64_t(blue) * 65536 + uint64_t(alpha) * 16777216;
+    Colour32 colour = int64_t(int32_t(uint32_t(sum)));
+    return runtime::traced(colour, "PackRGBA", red, green, blue, alpha);
+}
+
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags) {
     bool made = false;
     runtime::dropSprite(spriteNo);
     if (width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide && height <= runtime::kMaxSpriteSide &&
-        runtime::state().started) {
+        state().started) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height), 0xFF000000u);
             runtime::putSprite(spriteNo, width, height, std::move(pixels));
@@ -89,11 +113,78 @@ void SetSpriteSize(int64_t sprite, int64_t width, int64_t height) {
     else if (height >= 0) s->drawHeight = height;
 }
 
-Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha) {
-    // Combined without masking, then the low 32 bits sign-extended.
-    uint64_t sum = uint64_t(red) + uint64_t(green) * 256 + uint64_t(blue) * 65536 + uint64_t(alpha) * 16777216;
-    Colour32 colour = int64_t(int32_t(uint32_t(sum)));
-    return runtime::traced(colour, "PackRGBA", red, green, blue, alpha);
+// --- Drawing into a sprite
+
+int64_t BeginSpriteDrawing(int64_t spriteNo) {
+    runtime::Runtime& rt = state();
+    SpriteData* sprite = runtime::findSprite(spriteNo);
+    bool opened = sprite && !rt.context.sprite;
+    if (opened) rt.context = {sprite, raster::DrawMode::Overwrite, defaultFont(rt)};
+    return runtime::traced(int64_t(opened), "BeginSpriteDrawing", spriteNo);
+}
+
+int64_t SetDrawMode(int64_t mode) {
+    runtime::DrawingContext& context = state().context;
+    bool known = mode == DrawOverwrite || mode == DrawBlend;
+    bool set = context.sprite && known;
+    if (set) context.mode = mode == DrawBlend ? raster::DrawMode::Blend : raster::DrawMode::Overwrite;
+    return runtime::traced(int64_t(set), "SetDrawMode", mode);
+}
+
+void FillBox(int64_t x, int64_t y, int64_t width, int64_t height, Colour32 colour) {
+    runtime::trace("FillBox", x, y, width, height, colour);
+    runtime::DrawingContext& context = state().context;
+    if (context.sprite) raster::fillBox(contextCanvas(*context.sprite), x, y, width, height, uint32_t(colour), context.mode);
+}
+
+int64_t SelectFont(int64_t fontNo) {
+    runtime::Runtime& rt = state();
+    auto it = rt.fonts.find(fontNo);
+    bool selected = rt.context.sprite && it != rt.fonts.end();
+    if (selected) rt.context.font = it->second.get();
+    return runtime::traced(int64_t(selected), "SelectFont", fontNo);
+}
+
+int64_t DrawTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour) {
+    runtime::DrawingContext& context = state().context;
+    int64_t end = x;
+    if (context.sprite && context.font && !text.empty()) {
+        text::Rendering rendering = context.font->render(text);
+        raster::Canvas canvas = contextCanvas(*context.sprite);
+        if (uint32_t(backColour) >> 24 != 0)
+            raster::fillBox(canvas, x, y, rendering.width, rendering.height, uint32_t(backColour), context.mode);
+        raster::layCoverage(canvas, x, y, {rendering.rgb.data(), rendering.width, rendering.height}, uint32_t(frontColour));
+        end = x + rendering.width;
+    }
+    return runtime::traced(end, "DrawTextAt", x, y, text, frontColour, backColour);
+}
+
+void EndDrawing() {
+    runtime::trace("EndDrawing");
+    runtime::DrawingContext& context = state().context;
+    if (!context.sprite) return;
+    runtime::uploadIfShown(*context.sprite);
+    context = {};
+}
+
+// --- Fonts
+
+int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
+    runtime::Runtime& rt = state();
+    auto old = rt.fonts.find(fontNo);
+    if (old != rt.fonts.end()) {
+        // A context drawing with the destroyed font goes back to the one it started with.
+        if (rt.context.font == old->second.get()) rt.context.font = rt.defaultFont.get();
+        rt.fonts.erase(old);
+    }
+    std::unique_ptr<text::Font> font;
+    if (rt.fontSystem) {
+        int64_t em = text::emPixels(points, runtime::machine()->fontDpi());
+        if (em >= 1) font = rt.fontSystem->open(runtime::toUtf8(faceName), em);
+    }
+    bool made = font != nullptr;
+    if (made) rt.fonts[fontNo] = std::move(font);
+    return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);
 }
 
 }  // namespace media
