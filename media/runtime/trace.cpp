@@ -4,7 +4,7 @@
 
 #include "media/runtime/state.h"
 #include "media/runtime/utf.h"
-#include "media/text/utf16.h"
+#include "media/text/utf.h"
 #include "media/setup.h"
 
 namespace media {

@@ -1,6 +1,6 @@
 #include "media/runtime/utf.h"
 
-#include "media/text/utf16.h"
+#include "media/text/utf.h"
 
 namespace media::runtime {
 

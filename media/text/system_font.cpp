@@ -2,7 +2,7 @@
 
 #include "media/text/font_match.h"
 #include "media/text/glyph_blit.h"
-#include "media/text/utf16.h"
+#include "media/text/utf.h"
 
 namespace media::text {
 namespace {

@@ -1,4 +1,4 @@
-#include "media/text/utf16.h"
+#include "media/text/utf.h"
 
 #include <gtest/gtest.h>
 
