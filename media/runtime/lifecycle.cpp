@@ -4,8 +4,8 @@
 #include "media/music/player.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
-#include "media/runtime/utf.h"
 #include "media/setup.h"
+#include "media/text/utf.h"
 
 namespace media {
 namespace runtime {
@@ -116,7 +116,7 @@ int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16str
     runtime::Runtime& rt = state();
     bool opened = false;
     if (rt.spriteEngine && !rt.displayOpen && width > 0 && height > 0 && (depth == 16 || depth == 32)) {
-        opened = machine()->openDisplay(width, height, depth, runtime::toUtf8(title), waitForVerticalBlank != 0);
+        opened = machine()->openDisplay(width, height, depth, text::toUtf8(title), waitForVerticalBlank != 0);
     }
     if (opened) {
         rt.displayOpen = true;

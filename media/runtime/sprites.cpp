@@ -7,8 +7,8 @@
 #include "media/media.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
-#include "media/runtime/utf.h"
 #include "media/setup.h"
+#include "media/text/utf.h"
 
 namespace media {
 namespace runtime {
@@ -180,7 +180,7 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     std::unique_ptr<text::Font> font;
     if (rt.fontSystem) {
         int64_t em = text::emPixels(points, runtime::machine()->fontDpi());
-        if (em >= 1) font = rt.fontSystem->open(runtime::toUtf8(faceName), em);
+        if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em);
     }
     bool made = font != nullptr;
     if (made) rt.fonts[fontNo] = std::move(font);

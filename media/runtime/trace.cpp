@@ -3,9 +3,8 @@
 #include <charconv>
 
 #include "media/runtime/state.h"
-#include "media/runtime/utf.h"
-#include "media/text/utf.h"
 #include "media/setup.h"
+#include "media/text/utf.h"
 
 namespace media {
 
@@ -33,7 +32,7 @@ void appendJsonString(std::string& out, std::u16string_view value) {
             out += '\\';
             out += char(c);
         } else {
-            appendUtf8(out, uint32_t(c));
+            text::appendUtf8(out, uint32_t(c));
         }
     }
     out += '"';

@@ -1,6 +1,9 @@
-// UTF-16 text to Unicode characters.
+// Unicode text between its encodings: UTF-16 (the greeting's strings) read as characters, and
+// UTF-8 (what fontconfig, SDL and the trace take) written from them.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +15,11 @@ std::vector<char32_t> decodeUtf16(std::u16string_view text);
 
 // Whether the value is a surrogate code unit rather than a character.
 constexpr bool isSurrogate(char32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
+
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, uint32_t codePoint);
+
+// Converts UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string toUtf8(std::u16string_view text);
 
 }  // namespace media::text

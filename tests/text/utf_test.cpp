@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace media::text {
@@ -25,6 +26,27 @@ TEST(DecodeUtf16, PairsBecomeOneCharacterAndLoneSurrogatesStay) {
         {"high then high then low", u"\xD83D\xD83D\xDE00", {0xD83D, U'\U0001F600'}},
     };
     for (const DecodeCase& c : cases) EXPECT_EQ(decodeUtf16(c.text), c.characters) << c.name;
+}
+
+struct EncodeCase {
+    const char* name;
+    std::u16string text;
+    std::string utf8;
+};
+
+TEST(ToUtf8, EachLengthOfSequenceAndLoneSurrogatesReplaced) {
+    const EncodeCase cases[] = {
+        {"empty", u"", ""},
+        {"ascii", u"Merry Xmas", "Merry Xmas"},
+        {"two bytes, lowest and highest", u"\u0080\u07FF", "\xC2\x80\xDF\xBF"},
+        {"three bytes, lowest and highest", u"\u0800\uFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+        {"snowflake", u"\u2744", "\xE2\x9D\x84"},
+        {"four bytes from a pair", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {"highest character", u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
+        {"lone high", u"a\xD83D", "a\xEF\xBF\xBD"},
+        {"lone low", u"\xDE00z", "\xEF\xBF\xBDz"},
+    };
+    for (const EncodeCase& c : cases) EXPECT_EQ(toUtf8(c.text), c.utf8) << c.name;
 }
 
 }  // namespace
