@@ -174,9 +174,9 @@ int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
         old->second->stop(*runtime::machine());
         rt.music.erase(old);
     }
-    std::unique_ptr<music::Stream> stream;
+    std::unique_ptr<runtime::Music> stream;
     if (const uint8_t* bytes = runtime::blockRange(address, byteCount); bytes && rt.started)
-        stream = music::Stream::load(bytes, size_t(byteCount));
+        stream = runtime::Music::load(bytes, size_t(byteCount));
     bool loaded = stream != nullptr;
     if (loaded) rt.music[music] = std::move(stream);
     return runtime::traced(int64_t(loaded), "MusicFromMemory", music, runtime::Address{address}, byteCount);

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "media/music/stream.h"
+#include "media/runtime/music.h"
 #include "media/platform/platform.h"
 #include "media/raster/raster.h"
 #include "media/text/font.h"
@@ -53,7 +53,7 @@ struct Runtime {
     std::unique_ptr<text::Font> defaultFont;  // made when a context first needs it
     std::map<int64_t, std::unique_ptr<text::Font>> fonts;
 
-    std::map<int64_t, std::unique_ptr<music::Stream>> music;
+    std::map<int64_t, std::unique_ptr<Music>> music;
 
     std::map<uintptr_t, MemoryBlock> blocks;  // by start address
     int64_t blocksAllocated = 0;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "media/media.h"
-#include "media/music/stream.h"
 #include "media/setup.h"
 #include "tests/music/test_modules.h"
 #include "tests/support/headless_show.h"

@@ -5,7 +5,7 @@
 #include <libmodplug/modplug.h>
 
 #include "media/music/player.h"
-#include "media/music/stream.h"
+#include "media/runtime/music.h"
 #include "tools/assets/mod_file.h"
 
 namespace music_tests {
@@ -36,7 +36,7 @@ std::vector<uint8_t> toneModule(int patterns, bool loops) {
 std::vector<int32_t> rowsAtBlockEnds(const std::vector<uint8_t>& bytes, int blocks) {
     media::music::configurePlayer();
     std::unique_ptr<media::music::Module> module = media::music::Module::load(bytes.data(), bytes.size());
-    std::vector<uint8_t> block(media::music::kBlockBytes);
+    std::vector<uint8_t> block(media::runtime::kBlockBytes);
     std::vector<int32_t> rows;
     for (int i = 0; module && i < blocks; ++i) {
         module->render(block.data(), block.size());

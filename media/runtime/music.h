@@ -1,5 +1,6 @@
-// A loaded module streamed through the sound output: the output ring, filled in halves by a
-// feeder thread, and the row the player has reached.
+// The music behind StartMusic and MusicRow: a loaded module streamed through the platform's sound
+// output, its output ring filled in halves by a feeder thread on the platform's clock, and the row
+// the player has reached.
 #pragma once
 
 #include <atomic>
@@ -10,7 +11,7 @@
 #include "media/music/player.h"
 #include "media/platform/platform.h"
 
-namespace media::music {
+namespace media::runtime {
 
 // The output ring: 204,800 bytes, 51,200 stereo 16-bit frames, about 1.16 s at 44,100 Hz; filled
 // in blocks of half its size (25,600 frames, about 0.58 s).
@@ -19,15 +20,15 @@ inline constexpr size_t kBlockBytes = kRingBytes / 2;
 // How often the feeder wakes, and how often a stop polls for the feeder to leave its loop.
 inline constexpr int64_t kFeederWakeMilliseconds = 10;
 
-class Stream {
+class Music {
 public:
     // Loads the module and makes its ring; nullptr when the player recognises no module.
-    static std::unique_ptr<Stream> load(const uint8_t* bytes, size_t count);
-    ~Stream();
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
+    static std::unique_ptr<Music> load(const uint8_t* bytes, size_t count);
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
 
-    // Stops a playing stream first (waiting for its feeder), renders the first block into the
+    // Stops a playing music first (waiting for its feeder), renders the first block into the
     // first half of the ring, starts the feeder, and starts the ring playing from its start.
     // Gives 1 when the feeder was started, 0 when it could not be (the ring still plays).
     int64_t start(Platform& platform);
@@ -38,14 +39,14 @@ public:
     int64_t row() const;
 
 private:
-    explicit Stream(std::unique_ptr<Module> module);
+    explicit Music(std::unique_ptr<music::Module> module);
     // Renders the next block into half 0 or 1 of the ring and publishes the player's row.
     void renderBlock(int half);
     // The feeder's body: every 10 ms, once the play position is in the half it waits for, fill
     // the other half, and then wait for that one.
     void feed(Platform& platform);
 
-    std::unique_ptr<Module> module_;
+    std::unique_ptr<music::Module> module_;
     std::vector<uint8_t> ring_;
     std::unique_ptr<PlatformThread> feeder_;
     std::atomic<bool> playing_{false};
@@ -53,4 +54,4 @@ private:
     std::atomic<int32_t> row_{0};
 };
 
-}  // namespace media::music
+}  // namespace media::runtime
