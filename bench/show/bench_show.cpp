@@ -20,7 +20,7 @@
 #include "demo/globals.h"
 #include "demo/steps.h"
 #include "media/media.h"
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 #include "media/platform/platform.h"
 #include "media/platform/sdl/sdl_platform.h"
 #include "media/setup.h"

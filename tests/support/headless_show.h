@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 
 namespace testing_support {
 

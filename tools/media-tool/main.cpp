@@ -8,7 +8,7 @@
 
 #include "media/image/picture.h"
 #include "media/media.h"
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
 #include "tools/cli/command_line.h"

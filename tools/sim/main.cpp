@@ -8,7 +8,7 @@
 
 #include "assets/data_area.h"
 #include "demo/run.h"
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 #include "media/setup.h"
 #include "tools/cli/command_line.h"
 #include "tools/png/png_file.h"

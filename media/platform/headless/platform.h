@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "media/platform/headless/virtual_clock.h"
+#include "media/platform/headless/clock.h"
 #include "media/platform/platform.h"
 #include "media/raster/raster.h"
 

@@ -1,5 +1,5 @@
 // The headless machine as a whole: its settings, the clock and threads.
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 
 namespace media::headless {
 

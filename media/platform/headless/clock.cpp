@@ -1,4 +1,4 @@
-#include "media/platform/headless/virtual_clock.h"
+#include "media/platform/headless/clock.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,6 +1,6 @@
 // The headless display: scripted window events and device troubles; frames drawn by the CPU
 // rasterizer.
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 
 #include <algorithm>
 

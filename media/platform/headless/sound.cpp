@@ -1,5 +1,5 @@
 // The headless sound device: it plays 44,100 frames per second of virtual time.
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 
 #include <cstring>
 

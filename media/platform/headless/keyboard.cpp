@@ -1,5 +1,5 @@
 // The headless keyboard: the snapshot of pass N is the one taken just before its present.
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 
 #include <cstring>
 
