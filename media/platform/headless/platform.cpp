@@ -1,4 +1,4 @@
-// The headless machine as a whole: its settings, the clock and threads.
+// The headless machine as a whole: its settings.
 #include "media/platform/headless/platform.h"
 
 namespace media::headless {
@@ -20,15 +20,5 @@ int64_t HeadlessPlatform::fontDpi() { return machine_.fontDpi; }
 void HeadlessPlatform::stop() { log_.push_back("stop"); }
 
 std::optional<uint64_t> HeadlessPlatform::fixedRandomSeed() { return machine_.seed; }
-
-// --- Clock and threads
-
-int64_t HeadlessPlatform::nowNanoseconds() { return clock_.now(); }
-
-void HeadlessPlatform::sleepMilliseconds(int64_t milliseconds) { clock_.sleep(milliseconds * 1'000'000); }
-
-std::unique_ptr<PlatformThread> HeadlessPlatform::startThread(std::function<void()> body) {
-    return clock_.startThread(std::move(body));
-}
 
 }  // namespace media::headless
