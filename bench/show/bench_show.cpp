@@ -22,7 +22,7 @@
 #include "media/media.h"
 #include "media/platform/headless/platform.h"
 #include "media/platform/platform.h"
-#include "media/platform/sdl/sdl_platform.h"
+#include "media/platform/sdl/platform.h"
 #include "media/setup.h"
 
 namespace {

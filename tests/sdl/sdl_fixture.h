@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "media/platform/sdl/sdl_platform.h"
+#include "media/platform/sdl/platform.h"
 
 namespace media::test {
 

@@ -1,4 +1,4 @@
-#include "media/platform/sdl/sdl_platform.h"
+#include "media/platform/sdl/platform.h"
 
 #include <SDL.h>
 
