@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "media/platform/sdl/scancodes.h"
+#include "media/platform/sdl/keyboard.h"
 
 namespace media::sdl {
 namespace {

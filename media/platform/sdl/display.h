@@ -1,5 +1,5 @@
-// The full-screen display on SDL: its window, its renderer, its events and presents, and the
-// sprites drawn into its back buffer as textures.
+// The full-screen display on SDL: what SDL says about the attached displays, the window, its
+// renderer, its events and presents, and the sprites drawn into its back buffer as textures.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,20 @@
 #include "media/platform/platform.h"
 
 namespace media::sdl {
+
+// Bits stored per pixel of an SDL pixel format: 32 for 4-byte formats (XRGB8888, which SDL
+// calls 24 bits), 16 for 2-byte ones (RGB565), 0 for every other (indexed, packed 24, unknown).
+int64_t storedDepth(Uint32 format);
+
+// The desktop mode of every display SDL lists, display 0 (the primary) first. Empty when SDL
+// video is not up.
+std::vector<DisplayMode> desktopModes();
+
+// True when display 0 lists a mode of 16 or 32 stored bits.
+bool primaryHasSpriteDepth();
+
+// True when some render driver says it is hardware accelerated.
+bool acceleratedDriverExists();
 
 // Shared by the display and every texture made on it: textures made before a device reset are
 // stale, and a texture destroys itself only while its renderer still lives (SDL frees them all

@@ -1,15 +1,59 @@
 #include "media/platform/sdl/platform.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "media/platform/sdl/clock.h"
 #include "media/platform/sdl/display.h"
-#include "media/platform/sdl/display_modes.h"
-#include "media/platform/sdl/font_dpi.h"
 #include "media/platform/sdl/keyboard.h"
 #include "media/platform/sdl/sound.h"
 
 namespace media {
+namespace sdl {
+namespace {
+
+constexpr int64_t kDefaultDpi = 96;
+
+// The Xft.dpi value in an X resource database string, rounded to a whole number; 96 when the
+// string is null, holds no Xft.dpi, or holds one that is not a number from 1 to 10000.
+int64_t fontDpiFromResources(const char* resources) {
+    if (resources == nullptr) return kDefaultDpi;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return kDefaultDpi;
+    char* type = nullptr;
+    XrmValue value{};
+    int64_t dpi = kDefaultDpi;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        const std::string text(value.addr, value.size > 0 ? value.size - 1 : 0);
+        char* end = nullptr;
+        const double parsed = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && std::isfinite(parsed) && parsed >= 1.0 && parsed <= 10000.0)
+            dpi = static_cast<int64_t>(std::nearbyint(parsed));
+    }
+    XrmDestroyDatabase(database);
+    return dpi;
+}
+
+// The Xft.dpi resource of the X server named by DISPLAY, as it is now; 96 when no server
+// answers or the resource is not set. Never the monitor's physical resolution.
+int64_t readFontDpi() {
+    // A connection of our own reads the resources as they are now; the string on SDL's
+    // connection was taken when SDL connected and misses a later xrdb.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return kDefaultDpi;
+    const int64_t dpi = fontDpiFromResources(XResourceManagerString(display));
+    XCloseDisplay(display);
+    return dpi;
+}
+
+}  // namespace
+}  // namespace sdl
 
 namespace {
 

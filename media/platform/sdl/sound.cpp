@@ -1,16 +1,55 @@
 #include "media/platform/sdl/sound.h"
 
-#include <algorithm>
-#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "media/platform/sdl/quiet_stderr.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace media::sdl {
 
 namespace {
+
 constexpr int kRate = 44100;
 constexpr Uint8 kChannels = 2;
 constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
+
+// Silences the process's standard error for a scope. alsa-lib writes its complaints straight to
+// file descriptor 2 while SDL probes for a sound device; the program must print nothing, so audio
+// set-up and tear-down run inside one of these.
+class QuietStderr {
+public:
+    // Points fd 2 at /dev/null. When either descriptor cannot be had, stderr stays as it was.
+    QuietStderr();
+    // Points fd 2 back at what it was.
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
+        ::close(saved_);
+        saved_ = -1;
+    }
+    ::close(null);
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+}
+
 }  // namespace
 
 SdlSound::~SdlSound() { close(); }
