@@ -14,6 +14,7 @@
 #include "bench/support/ratios.h"
 #include "bench/support/scene.h"
 #include "media/raster/raster.h"
+#include "media/raster/redraw_clear.h"
 
 namespace {
 
@@ -124,13 +125,20 @@ void showPass(benchmark::State& state) {
         }
     }
 
+    // The sprites' visible boxes are found once, as the headless display keeps them.
+    std::vector<media::raster::TexelBox> visible;
+    for (const SceneSprite& sprite : scene.sprites) {
+        visible.push_back(media::raster::visibleBox({sprite.pixels.data(), sprite.width, sprite.height}));
+    }
+    media::raster::RedrawClear clear;
     int64_t passes = 0;
     for (auto _ : state) {
-        media::raster::fillBox(frame, 0, 0, width, height, scene.clearColour, media::raster::DrawMode::Overwrite);
+        clear.clear(frame, scene.clearColour);
         for (const SceneDraw& d : scene.passes[passes % kFrames]) {
             const SceneSprite& sprite = scene.sprites[d.sprite];
-            media::raster::drawSprite(frame, {sprite.pixels.data(), sprite.width, sprite.height}, placementOf(d),
-                                      d.blended, d.intensity);
+            clear.drawn(media::raster::drawSprite(frame, {sprite.pixels.data(), sprite.width, sprite.height},
+                                                  visible[d.sprite], placementOf(d), d.blended,
+                                                  static_cast<uint32_t>(d.intensity)));
         }
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();

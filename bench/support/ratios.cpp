@@ -1,6 +1,7 @@
 #include "bench/support/ratios.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +12,12 @@
 namespace bench {
 namespace {
 
-// The console's report, keeping each benchmark's CPU seconds per iteration on the side.
+// The console's report (in colour on a terminal only), keeping each benchmark's CPU seconds per
+// iteration on the side.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(const std::vector<Anchored>& pairs) : pairs_(pairs) {}
+    explicit RatioReporter(const std::vector<Anchored>& pairs)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), pairs_(pairs) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

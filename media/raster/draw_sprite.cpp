@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 
 #include "media/raster/raster.h"
@@ -6,20 +5,27 @@
 
 namespace media::raster {
 
-void drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, int64_t intensity) {
-    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0) return;
-    if (sprite.width > INT32_MAX / sprite.height) return;  // sampling indexes sprites in 32 bits
-    if (where.width <= 0 || where.height <= 0 || !std::isfinite(where.angle)) return;
-    const auto level = static_cast<uint32_t>(std::clamp<int64_t>(intensity, 0, 255));
-    if (blended && level == 0) return;
+PixelBox drawSprite(Canvas frame, ConstCanvas sprite, TexelBox visible, const Placement& where, bool blended,
+                    uint32_t intensity) {
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return {};
+    if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0) return {};
+    if (sprite.width > INT32_MAX / sprite.height) return {};  // sampling indexes sprites in 32 bits
+    if (where.width <= 0 || where.height <= 0 || !std::isfinite(where.angle)) return {};
+    if (blended && intensity == 0) return {};
+    // A blended draw leaves the frame as it is wherever the texel's alpha is 0.
+    const TexelBox box =
+        blended ? visible : TexelBox{0, 0, static_cast<int32_t>(sprite.width), static_cast<int32_t>(sprite.height)};
+    if (box.empty()) return {};
     // Only the unturned unscaled case is worth a path of its own; it samples exactly what
     // drawMapped would (u = c + 0.5 - x is exact there, so texel c - x).
     if (where.angle == 0.0f && where.width == sprite.width && where.height == sprite.height) {
-        detail::drawUnturnedUnscaled(frame, sprite, where.x, where.y, blended, level);
-    } else {
-        detail::drawMapped(frame, sprite, where, blended, level);
+        return detail::drawUnturnedUnscaled(frame, sprite, box, where.x, where.y, blended, intensity);
     }
+    return detail::drawMapped(frame, sprite, box, where, blended, intensity);
+}
+
+PixelBox drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, uint32_t intensity) {
+    return drawSprite(frame, sprite, blended ? visibleBox(sprite) : TexelBox{}, where, blended, intensity);
 }
 
 }  // namespace media::raster

@@ -58,12 +58,36 @@ struct Placement {
     float angle = 0.0f;
 };
 
+// A box of frame pixels: columns [left, right) of rows [top, bottom); empty when either is.
+struct PixelBox {
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+// A box of sprite texels: columns [left, right) of rows [top, bottom); empty when either is.
+struct TexelBox {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return left >= right || top >= bottom; }
+};
+
+// The smallest box holding every texel whose alpha is above 0: the part of a sprite that a
+// blended draw can change. It reads every pixel, so a caller that draws a sprite many times
+// keeps it for as long as the pixels stay as they are.
+TexelBox visibleBox(ConstCanvas sprite);
+
 // Draws the sprite into the frame. Each frame pixel whose centre falls inside the turned
 // rectangle takes the nearest sprite pixel (its centre mapped back through the turn and the
 // scale). Opaque: the sprite's colour replaces the frame's, alpha ignored. Blended: with
-// a = (alpha / 255) × (intensity / 255), colour = sprite × a + frame × (1 − a), rounded to nearest.
-// Frame alpha stays 255. Intensity is clamped to 0-255. Drawn clipped to the frame; an empty
-// sprite or rectangle draws nothing.
-void drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, int64_t intensity);
+// a = (alpha / 255) × (intensity / 255), colour = sprite × a + frame × (1 − a), rounded to nearest;
+// intensity 0 draws nothing. Frame alpha stays 255. Drawn clipped to the frame; an empty sprite or
+// rectangle draws nothing.
+// The intensity must be 0-255: the runtime clamps what the greeting asks for before it gets here.
+// `visible` must be visibleBox(sprite) for a blended draw (an opaque one does not use it).
+// Returns a box holding every frame pixel that the draw changed (empty when it changed none).
+PixelBox drawSprite(Canvas frame, ConstCanvas sprite, TexelBox visible, const Placement& where, bool blended,
+                    uint32_t intensity);
+
+// The same, finding the visible box of a blended draw's sprite first.
+PixelBox drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, uint32_t intensity);
 
 }  // namespace media::raster

@@ -1,10 +1,9 @@
-#include "media/raster/visible_box.h"
-
 #include <emmintrin.h>
 
 #include "media/raster/pixel.h"
+#include "media/raster/raster.h"
 
-namespace media::raster::detail {
+namespace media::raster {
 namespace {
 
 // Bit i set when pixel i of the four at `p` has alpha above 0.
@@ -17,6 +16,8 @@ inline uint32_t visibleOfFour(const Pixel* p) {
 }  // namespace
 
 TexelBox visibleBox(ConstCanvas sprite) {
+    if (sprite.pixels == nullptr || sprite.width <= 0 || sprite.height <= 0 || sprite.width > INT32_MAX / sprite.height)
+        return {};
     const auto width = static_cast<int32_t>(sprite.width);
     const auto height = static_cast<int32_t>(sprite.height);
     TexelBox box{width, height, 0, 0};
@@ -31,7 +32,7 @@ TexelBox visibleBox(ConstCanvas sprite) {
             last = x + 31 - __builtin_clz(bits);
         }
         for (; x < width; ++x) {
-            if (alphaOf(row[x]) == 0) continue;
+            if (detail::alphaOf(row[x]) == 0) continue;
             if (first < 0) first = x;
             last = x;
         }
@@ -44,4 +45,4 @@ TexelBox visibleBox(ConstCanvas sprite) {
     return box;
 }
 
-}  // namespace media::raster::detail
+}  // namespace media::raster

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/raster/paint_run.h"
+#include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "tools/png/png_file.h"
 #include "sprite_reference.h"
@@ -94,8 +94,8 @@ const Case kCases[] = {
     {"intensity-0", 32, 32, 30, 20, 32, 32, 37, true, 0},
     {"intensity-128", 32, 32, 30, 20, 32, 32, 37, true, 128},
     {"intensity-128-unturned", 32, 32, 30, 20, 32, 32, 0, true, 128},
-    {"intensity-over-255", 32, 32, 30, 20, 32, 32, 37, true, 300},
-    {"intensity-negative", 32, 32, 30, 20, 32, 32, 37, true, -5},
+    {"intensity-1", 32, 32, 30, 20, 32, 32, 37, true, 1},
+    {"intensity-254-unturned", 32, 32, 30, 20, 32, 32, 0, true, 254},
 };
 
 // Which texels of the pattern stay visible: a blended draw skips the transparent rest, so the
@@ -163,18 +163,25 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
     }
 }
 
-// The plain per-pixel loop stands in for the AVX2 one on processors without it.
-TEST(DrawSprite, PlainLoopAgreesWithTheDispatchedOne) {
-    for (const Case& c : kCases) {
-        for (const Visibility& visible : kVisibilities) {
-            const std::vector<Pixel> sprite = spriteFor(c, visible);
-            const std::vector<Pixel> dispatched = drawnCase(c, sprite);
-            media::raster::detail::allowPaintRunAvx2(false);
-            const std::vector<Pixel> plain = drawnCase(c, sprite);
-            media::raster::detail::allowPaintRunAvx2(true);
-            expectSameFrames(std::string(c.name) + visible.suffix + "-plain", plain, dispatched);
+// The plain per-pixel loop stands in for the AVX2 and AVX-512 ones on processors without them;
+// each version the processor has must draw what the plain one does.
+TEST(DrawSprite, EveryPixelLoopAgreesWithThePlainOne) {
+    using media::raster::detail::PixelLoops;
+    using media::raster::detail::choosePixelLoops;
+    for (const PixelLoops version : {PixelLoops::Avx2, PixelLoops::Avx512}) {
+        if (choosePixelLoops(version) != version) continue;  // the processor lacks it
+        for (const Case& c : kCases) {
+            for (const Visibility& visible : kVisibilities) {
+                const std::vector<Pixel> sprite = spriteFor(c, visible);
+                choosePixelLoops(version);
+                const std::vector<Pixel> wide = drawnCase(c, sprite);
+                choosePixelLoops(PixelLoops::Plain);
+                const std::vector<Pixel> plain = drawnCase(c, sprite);
+                expectSameFrames(std::string(c.name) + visible.suffix + "-plain", plain, wide);
+            }
         }
     }
+    choosePixelLoops(PixelLoops::Avx512);
 }
 
 // Draws a one-colour 8 x 8 sprite turned 37 degrees at (4, 4) into a 16 x 16 frame of `ground`.

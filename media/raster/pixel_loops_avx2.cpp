@@ -1,0 +1,190 @@
+// paintRows and paintSpan eight pixels at a time. Every step is the scalar one lane by lane: the
+// same double operations in the same order, texelAt as max(ceil(t) - 1, 0) (equal for t in
+// [0, count]), and the blend's division by 65025 as an exact multiply and shift.
+#include <immintrin.h>
+
+#include "media/raster/pixel_loops.h"
+#include "media/raster/pixel.h"
+
+// Only this file's own code is built for AVX2: an inline function from a header included
+// below the pragma could be the copy the linker keeps for every caller.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace media::raster::detail {
+namespace {
+
+// floor(x / 65025) = (x * 33818122) >> 41 for every x below 255 * 65025 + 32513, which bounds
+// the blend's numerators (checked for all of them when the constant was chosen).
+constexpr uint32_t kDivideMultiplier = 33818122;
+constexpr int kDivideShift = 41;
+
+inline __m256i divideBy65025(__m256i x) {
+    const __m256i multiplier = _mm256_set1_epi64x(kDivideMultiplier);
+    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, multiplier), kDivideShift);
+    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), multiplier), kDivideShift);
+    return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+}
+
+// texelAt for four positions, as 32-bit lanes.
+inline __m128i texelsAt(__m256d t, __m256d count) {
+    // max(t, 0) gives 0 for NaN, as texelAt does.
+    const __m256d inside = _mm256_min_pd(_mm256_max_pd(t, _mm256_setzero_pd()), count);
+    const __m128i below = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_ceil_pd(inside), _mm256_set1_pd(1.0)));
+    return _mm_max_epi32(below, _mm_setzero_si128());
+}
+
+// The formula's terms in every lane: the draw's, and the row's (set per row).
+struct Lanes {
+    __m256d centreX, cosine, sine, halfWidth, halfHeight, spriteWidth, width, spriteHeight, height, across, down;
+    __m128i texelsAcross;
+    __m256d firstCentre, dySine, dyCosine;
+
+    explicit Lanes(const Mapping& m)
+        : centreX(_mm256_set1_pd(m.centreX)), cosine(_mm256_set1_pd(m.cosine)), sine(_mm256_set1_pd(m.sine)),
+          halfWidth(_mm256_set1_pd(m.halfWidth)), halfHeight(_mm256_set1_pd(m.halfHeight)),
+          spriteWidth(_mm256_set1_pd(m.spriteWidth)), width(_mm256_set1_pd(m.width)),
+          spriteHeight(_mm256_set1_pd(m.spriteHeight)), height(_mm256_set1_pd(m.height)),
+          across(_mm256_set1_pd(static_cast<double>(m.texelsAcross))),
+          down(_mm256_set1_pd(static_cast<double>(m.texelsDown))), texelsAcross(_mm_set1_epi32(m.texelsAcross)),
+          firstCentre(), dySine(), dyCosine() {}
+
+    void setRow(const Row& row) {
+        firstCentre = _mm256_set1_pd(row.firstCentre);
+        dySine = _mm256_set1_pd(row.dySine);
+        dyCosine = _mm256_set1_pd(row.dyCosine);
+    }
+};
+
+// sampleAt for four pixels: the indices, and a bit per covered pixel in `covered`.
+template <bool kScaled>
+inline __m128i samplesAt(const Lanes& l, __m256d offsets, uint32_t& covered) {
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(l.firstCentre, offsets), l.centreX);
+    __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, l.cosine), l.dySine), l.halfWidth);
+    __m256d v = _mm256_add_pd(_mm256_sub_pd(l.dyCosine, _mm256_mul_pd(dx, l.sine)), l.halfHeight);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d inside = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, l.width, _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, l.height, _CMP_LT_OQ)));
+    covered = static_cast<uint32_t>(_mm256_movemask_pd(inside));
+    if constexpr (kScaled) {
+        u = _mm256_div_pd(_mm256_mul_pd(u, l.spriteWidth), l.width);
+        v = _mm256_div_pd(_mm256_mul_pd(v, l.spriteHeight), l.height);
+    }
+    return _mm_add_epi32(_mm_mullo_epi32(texelsAt(v, l.down), l.texelsAcross), texelsAt(u, l.across));
+}
+
+inline __m256i mixChannels(__m256i src, __m256i dst, __m256i weight, __m256i rest, int shift) {
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i s = _mm256_and_si256(_mm256_srli_epi32(src, shift), byte);
+    const __m256i d = _mm256_and_si256(_mm256_srli_epi32(dst, shift), byte);
+    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, weight), _mm256_mullo_epi32(d, rest)),
+                                         _mm256_set1_epi32(kFullOpacity / 2));
+    return _mm256_slli_epi32(divideBy65025(sum), shift);
+}
+
+// The eight texels at `index`. Plain loads: the gather instruction is many times slower on
+// processors with the microcode fix for its data sampling leak.
+inline __m256i gathered(const Pixel* texels, __m256i index) {
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
+                             static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]),
+                             static_cast<int>(texels[at[4]]), static_cast<int>(texels[at[5]]),
+                             static_cast<int>(texels[at[6]]), static_cast<int>(texels[at[7]]));
+}
+
+template <bool kBlended>
+inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (!kBlended) {
+        return _mm256_or_si256(src, opaque);
+    } else {
+        // Alpha and intensity are below 256, so their product fits the low 16 bits of a lane.
+        const __m256i weight = _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
+        const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(kFullOpacity), weight);
+        const __m256i mixed = _mm256_or_si256(
+            _mm256_or_si256(mixChannels(src, dst, weight, rest, 0), mixChannels(src, dst, weight, rest, 8)),
+            _mm256_or_si256(mixChannels(src, dst, weight, rest, 16), opaque));
+        return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
+    }
+}
+
+// A lane mask with lane i set where bit i of `bits` is.
+inline __m256i laneMask(uint32_t bits) {
+    const __m256i lanes = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), lanes), lanes);
+}
+
+// Paints the lanes of `bits` at `out` from `src`: the whole group with plain loads and stores.
+template <bool kBlended>
+inline void paintLanes(Pixel* out, __m256i src, __m256i level, uint32_t bits) {
+    auto* at = reinterpret_cast<__m256i*>(out);
+    if (bits == 0xFF) {
+        const __m256i dst = kBlended ? _mm256_loadu_si256(at) : _mm256_setzero_si256();
+        _mm256_storeu_si256(at, painted<kBlended>(dst, src, level));
+        return;
+    }
+    const __m256i mask = laneMask(bits);
+    auto* lanes = reinterpret_cast<int*>(out);
+    const __m256i dst = kBlended ? _mm256_maskload_epi32(lanes, mask) : _mm256_setzero_si256();
+    _mm256_maskstore_epi32(lanes, mask, painted<kBlended>(dst, src, level));
+}
+
+}  // namespace
+
+template <bool kBlended, bool kScaled>
+PixelBox paintRowsAvx2(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    Lanes l(m);
+    const __m256i level = _mm256_set1_epi32(static_cast<int>(intensity));
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256d four = _mm256_set1_pd(4.0), eight = _mm256_set1_pd(8.0);
+    RowRuns runs(frame, m, w);
+    Pixel* out = nullptr;
+    Row row{};
+    int32_t count = 0;
+    while (runs.next(out, row, count)) {
+        l.setRow(row);
+        __m256d low = _mm256_setr_pd(0, 1, 2, 3);
+        for (int32_t i = 0; i < count; i += 8, low = _mm256_add_pd(low, eight)) {
+            // Offsets i + lane are whole doubles below 2^31, so counting them up in double is exact.
+            uint32_t lowCovered = 0, highCovered = 0;
+            const __m128i lowIndex = samplesAt<kScaled>(l, low, lowCovered);
+            const __m128i highIndex = samplesAt<kScaled>(l, _mm256_add_pd(low, four), highCovered);
+            uint32_t bits = lowCovered | highCovered << 4;
+            // Lanes past the run are neither read from nor written to the frame.
+            if (count - i < 8) bits &= (1u << (count - i)) - 1;
+            if (bits == 0) continue;
+            // Uncovered lanes still sample a valid texel: positions are clamped into the sprite.
+            const __m256i src = gathered(texels, _mm256_set_m128i(highIndex, lowIndex));
+            // Eight transparent texels leave the frame as it is: the common case at a glyph's edges.
+            if (kBlended && _mm256_testz_si256(src, alphas)) continue;
+            paintLanes<kBlended>(out + i, src, level, bits);
+        }
+    }
+    return runs.box();
+}
+
+template <bool kBlended>
+void paintSpanAvx2(Pixel* out, const Pixel* in, int64_t count, uint32_t intensity) {
+    const __m256i level = _mm256_set1_epi32(static_cast<int>(intensity));
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int64_t i = 0; i < count; i += 8) {
+        const uint32_t bits = count - i < 8 ? (1u << (count - i)) - 1 : 0xFFu;
+        const __m256i src = bits == 0xFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))
+                                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(in + i), laneMask(bits));
+        if (kBlended && _mm256_testz_si256(src, alphas)) continue;
+        paintLanes<kBlended>(out + i, src, level, bits);
+    }
+}
+
+template PixelBox paintRowsAvx2<false, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
+template PixelBox paintRowsAvx2<false, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
+template PixelBox paintRowsAvx2<true, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
+template PixelBox paintRowsAvx2<true, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
+template void paintSpanAvx2<false>(Pixel*, const Pixel*, int64_t, uint32_t);
+template void paintSpanAvx2<true>(Pixel*, const Pixel*, int64_t, uint32_t);
+
+}  // namespace media::raster::detail
+
+#pragma GCC pop_options

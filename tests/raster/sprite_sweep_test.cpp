@@ -1,0 +1,173 @@
+// drawSprite over a seeded sweep of placements: every pixel-loop version against the per-pixel
+// reference, the box a draw reports against the pixels it changed, and the visible box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "media/raster/pixel_loops.h"
+#include "media/raster/raster.h"
+#include "sprite_reference.h"
+
+namespace {
+
+using media::raster::Pixel;
+using media::raster::PixelBox;
+using media::raster::Placement;
+using media::raster::TexelBox;
+using media::raster::detail::PixelLoops;
+
+constexpr int64_t kFrameWidth = 120;
+constexpr int64_t kFrameHeight = 90;
+
+constexpr Pixel rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+// A sprite whose texels all differ, with alphas 0 to 255 and a transparent margin of
+// `margin` texels on every side, so that visible boxes smaller than the sprite are drawn too.
+std::vector<Pixel> sprite(int64_t width, int64_t height, int64_t margin, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::vector<Pixel> pixels;
+    for (int64_t y = 0; y < height; ++y) {
+        for (int64_t x = 0; x < width; ++x) {
+            const bool inside = x >= margin && x < width - margin && y >= margin && y < height - margin;
+            const uint32_t alpha = inside ? static_cast<uint32_t>(random() % 257) : 0;
+            pixels.push_back(rgba(random() & 255, random() & 255, random() & 255, alpha > 255 ? 255 : alpha));
+        }
+    }
+    return pixels;
+}
+
+std::vector<Pixel> ground() {
+    std::vector<Pixel> pixels;
+    for (int64_t i = 0; i < kFrameWidth * kFrameHeight; ++i) pixels.push_back(rgba(i * 7 & 255, i * 3 & 255, i & 255, 255));
+    return pixels;
+}
+
+struct Draw {
+    std::string name;
+    int64_t spriteWidth, spriteHeight, margin;
+    Placement where;
+    bool blended;
+    uint32_t intensity;
+};
+
+// Sizes from one pixel to larger than the frame, every angle, positions that clip on each side.
+std::vector<Draw> sweep() {
+    std::mt19937_64 random(20261218);
+    std::vector<Draw> draws;
+    const int64_t sides[] = {1, 2, 3, 7, 16, 31, 32, 33, 48, 64, 130};
+    for (int i = 0; i < 400; ++i) {
+        Draw d;
+        d.spriteWidth = sides[random() % 9];
+        d.spriteHeight = random() % 4 == 0 ? sides[random() % 9] : d.spriteWidth;
+        d.margin = random() % 3 == 0 ? std::min(d.spriteWidth, d.spriteHeight) / 4 : 0;
+        const bool ownSize = random() % 2 == 0;
+        const int64_t width = ownSize ? d.spriteWidth : sides[random() % 11];
+        const int64_t height = ownSize ? d.spriteHeight : (random() % 3 == 0 ? sides[random() % 11] : width);
+        const float angle = random() % 5 == 0 ? 0.0f : static_cast<float>(static_cast<double>(random() % 7200) / 20.0 * M_PI / 180.0);
+        const int64_t x = static_cast<int64_t>(random() % (kFrameWidth + width + 20)) - width - 10;
+        const int64_t y = static_cast<int64_t>(random() % (kFrameHeight + height + 20)) - height - 10;
+        d.where = {x, y, width, height, angle};
+        d.blended = random() % 4 != 0;
+        d.intensity = random() % 3 == 0 ? static_cast<uint32_t>(random() % 256) : 255;
+        d.name = "draw " + std::to_string(i) + ": " + std::to_string(d.spriteWidth) + "x" + std::to_string(d.spriteHeight) +
+                 " at (" + std::to_string(x) + ", " + std::to_string(y) + ") as " + std::to_string(width) + "x" +
+                 std::to_string(height) + " turned " + std::to_string(angle) + (d.blended ? " blended " : " opaque ") +
+                 std::to_string(d.intensity);
+        draws.push_back(d);
+    }
+    return draws;
+}
+
+std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelBox* changed = nullptr) {
+    std::vector<Pixel> frame = ground();
+    const PixelBox box = media::raster::drawSprite({frame.data(), kFrameWidth, kFrameHeight},
+                                                   {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
+                                                   d.intensity);
+    if (changed) *changed = box;
+    return frame;
+}
+
+// The number of differing pixels and the first of them, for the failure message.
+std::string difference(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+    int64_t count = 0, first = -1;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && count++ == 0) first = static_cast<int64_t>(i);
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ, first at (" + std::to_string(first % kFrameWidth) + ", " +
+           std::to_string(first / kFrameWidth) + ")";
+}
+
+TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
+    const std::vector<Draw> draws = sweep();
+    for (const PixelLoops version : {PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512}) {
+        if (media::raster::detail::choosePixelLoops(version) != version) continue;  // the processor lacks it
+        for (const Draw& d : draws) {
+            const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+            std::vector<Pixel> expected = ground();
+            raster_test::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                             {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
+                                             d.intensity);
+            EXPECT_EQ(difference(drawn(d, pixels), expected), "") << d.name << ", loops " << static_cast<int>(version);
+        }
+    }
+    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
+}
+
+TEST(SpriteSweep, TheReportedBoxHoldsEveryChangedPixelAndLiesInTheFrame) {
+    int64_t tight = 0, changing = 0;
+    for (const Draw& d : sweep()) {
+        const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+        PixelBox box;
+        const std::vector<Pixel> frame = drawn(d, pixels, &box);
+        const std::vector<Pixel> before = ground();
+        PixelBox changed{kFrameWidth, kFrameHeight, 0, 0};
+        for (int64_t y = 0; y < kFrameHeight; ++y) {
+            for (int64_t x = 0; x < kFrameWidth; ++x) {
+                if (frame[y * kFrameWidth + x] == before[y * kFrameWidth + x]) continue;
+                changed = {std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + 1),
+                           std::max(changed.bottom, y + 1)};
+            }
+        }
+        if (changed.empty()) continue;
+        ++changing;
+        EXPECT_TRUE(box.left <= changed.left && box.top <= changed.top && box.right >= changed.right &&
+                    box.bottom >= changed.bottom)
+            << d.name;
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= kFrameWidth && box.bottom <= kFrameHeight) << d.name;
+        // A box only a few pixels wider than the change: it is what the next clear rewrites.
+        tight += box.right - box.left <= changed.right - changed.left + 4 &&
+                 box.bottom - box.top <= changed.bottom - changed.top + 4;
+    }
+    EXPECT_GT(changing, 200);
+    EXPECT_GT(tight, changing * 9 / 10);
+}
+
+TEST(VisibleBox, BoundsTheTexelsWithAlphaAboveZero) {
+    struct Case { const char* name; int64_t width, height; std::vector<std::pair<int64_t, int64_t>> visible; TexelBox expected; };
+    const Case cases[] = {
+        {"none", 8, 8, {}, {}},
+        {"one in the middle", 8, 8, {{3, 5}}, {3, 5, 4, 6}},
+        {"corners", 9, 7, {{0, 0}, {8, 6}}, {0, 0, 9, 7}},
+        {"past the groups of four", 7, 3, {{6, 1}}, {6, 1, 7, 2}},
+        {"a column", 5, 9, {{2, 1}, {2, 7}}, {2, 1, 3, 8}},
+        {"one texel sprite", 1, 1, {{0, 0}}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Pixel> pixels(static_cast<size_t>(c.width * c.height), rgba(255, 255, 255, 0));
+        for (auto [x, y] : c.visible) pixels[y * c.width + x] = rgba(1, 2, 3, 1);
+        const TexelBox box = media::raster::visibleBox({pixels.data(), c.width, c.height});
+        if (c.expected.empty()) {
+            EXPECT_TRUE(box.empty()) << c.name;
+        } else {
+            EXPECT_EQ(std::vector<int32_t>({box.left, box.top, box.right, box.bottom}),
+                      std::vector<int32_t>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+                << c.name;
+        }
+    }
+}
+
+}  // namespace
