@@ -31,12 +31,13 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
+namespace tests::alloc {
 namespace {
 
 TEST(ShowLoop, AllocatesNothingAfterTheFirstPass) {
-    media::headless::Machine machine = testing_support::smallMachine(640, 480);
+    media::headless::Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 401;
-    media::headless::HeadlessPlatform& platform = testing_support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
     int64_t atSecond = -1, atLast = -1;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         if (frame.number == 2) atSecond = allocations.load();
@@ -50,3 +51,4 @@ TEST(ShowLoop, AllocatesNothingAfterTheFirstPass) {
 }
 
 }  // namespace
+}  // namespace tests::alloc

@@ -7,14 +7,15 @@
 #include "media/setup.h"
 #include "tests/support/headless_show.h"
 
+namespace tests::demo {
 namespace {
 
 using media::headless::Machine;
-using testing_support::runShow;
-using testing_support::smallMachine;
+using support::runShow;
+using support::smallMachine;
 
 TEST(ShowLoop, AFullShowMakes1920PresentsAndEndsAtFrame1920) {
-    testing_support::ShowResult result = runShow(smallMachine());
+    support::ShowResult result = runShow(smallMachine());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.framesShown, 1920);
     EXPECT_EQ(result.passes, 1920);
@@ -24,7 +25,7 @@ TEST(ShowLoop, AFullShowMakes1920PresentsAndEndsAtFrame1920) {
 TEST(ShowLoop, EscapeHeldFromTheStartGivesExactlyOnePresent) {
     Machine machine = smallMachine();
     machine.script.escapeFrom = 1;
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 1);
     EXPECT_EQ(greeting::FrameCount, 1);  // frame 1 was drawn but never shown
     EXPECT_EQ(result.status, 0);
@@ -33,7 +34,7 @@ TEST(ShowLoop, EscapeHeldFromTheStartGivesExactlyOnePresent) {
 TEST(ShowLoop, EscapeEndsThePassWhoseSnapshotSawIt) {
     Machine machine = smallMachine();
     machine.script.escapeFrom = 300;
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 300);
     EXPECT_EQ(greeting::FrameCount, 300);
 }
@@ -42,7 +43,7 @@ TEST(ShowLoop, InTheBackgroundPassesRunWithoutPresentsAndEscapeIsNotSeen) {
     Machine machine = smallMachine();
     machine.script.focusOut = {{10, 20}};
     machine.script.escapeFrom = 15;  // held while away: seen from the first pass back, 21
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.passes, 21);
     EXPECT_EQ(greeting::FrameCount, 21);
     EXPECT_EQ(result.framesShown, 9 + 1);  // passes 1-9, then 21
@@ -52,7 +53,7 @@ TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
     Machine machine = smallMachine();
     machine.script.focusOut = {{100, 199}};
     std::vector<int64_t> passesShown;
-    testing_support::ShowResult result =
+    support::ShowResult result =
         runShow(machine, [&](const media::headless::ShownFrame& frame) { passesShown.push_back(frame.pass); });
     EXPECT_EQ(greeting::FrameCount, 1920);
     EXPECT_EQ(result.framesShown, 1920 - 100);
@@ -64,7 +65,7 @@ TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
 TEST(ShowLoop, AShowCanEndWhileTheUserIsAway) {
     Machine machine = smallMachine();
     machine.script.focusOut = {{1000, 5000}};
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(greeting::FrameCount, 1920);
     EXPECT_EQ(result.framesShown, 999);
 }
@@ -72,7 +73,7 @@ TEST(ShowLoop, AShowCanEndWhileTheUserIsAway) {
 TEST(ShowLoop, CloseRequestsChangeNothing) {
     Machine machine = smallMachine();
     machine.script.closeRequests = {1, 2, 500};
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 1920);
     EXPECT_EQ(greeting::FrameCount, 1920);
 }
@@ -103,7 +104,7 @@ class DeviceTroubles : public ::testing::TestWithParam<DeviceTrouble> {};
 TEST_P(DeviceTroubles, PresentsFollowTheDevice) {
     Machine machine = smallMachine();
     GetParam().script(machine);
-    testing_support::ShowResult result = runShow(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, GetParam().framesShown);
     EXPECT_EQ(greeting::FrameCount, 1920);
 }
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Each, DeviceTroubles, ::testing::ValuesIn(kTroubles), [
 TEST(ShowLoop, ARestoredDeviceGetsEverySpriteAgain) {
     Machine machine = smallMachine();
     machine.script.deviceNeedsRestore = {5};
-    media::headless::HeadlessPlatform& platform = testing_support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
     int64_t uploadsBefore = -1;
     size_t sprites = 0;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
@@ -134,3 +135,4 @@ TEST(ShowLoop, ARestoredDeviceGetsEverySpriteAgain) {
 }
 
 }  // namespace
+}  // namespace tests::demo

@@ -8,10 +8,11 @@
 #include "tests/support/headless_show.h"
 #include "tests/support/trace_capture.h"
 
+namespace tests::demo {
 namespace {
 
 using media::headless::Machine;
-using testing_support::callName;
+using support::callName;
 
 struct FailingStart {
     const char* name;
@@ -38,10 +39,10 @@ class StartChainFails : public ::testing::TestWithParam<FailingStart> {};
 
 TEST_P(StartChainFails, EndsQuietlyAfterTheFailingCall) {
     const FailingStart& c = GetParam();
-    Machine machine = testing_support::smallMachine();
+    Machine machine = support::smallMachine();
     c.breakMachine(machine);
-    testing_support::TraceCapture capture;
-    testing_support::ShowResult result = testing_support::runShow(machine);
+    support::TraceCapture capture;
+    support::ShowResult result = support::runShow(machine);
     std::vector<std::string> calls = capture.lines();
 
     EXPECT_EQ(result.status, 0);
@@ -61,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Each, StartChainFails, ::testing::ValuesIn(kCases),
                          });
 
 TEST(StartChain, OpensTheDisplayAtTheDesktopModeTitledMerryXmas) {
-    Machine machine = testing_support::smallMachine(640, 480);
+    Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 1;
-    testing_support::TraceCapture capture;
-    testing_support::runShow(machine);
+    support::TraceCapture capture;
+    support::runShow(machine);
     std::vector<std::string> calls = capture.lines();
     std::vector<std::string> head(calls.begin(), calls.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"SetDataCursor 0 -> 1", "StartMediaRuntime",
@@ -75,3 +76,4 @@ TEST(StartChain, OpensTheDisplayAtTheDesktopModeTitledMerryXmas) {
 }
 
 }  // namespace
+}  // namespace tests::demo

@@ -1,6 +1,8 @@
-// The same scenes drawn by the CPU reference (media::raster) and by the SDL platform on the GPU,
-// read back and compared pixel by pixel. GL blends within ±1 of the exact rounding, so a pixel
-// counts as different when any channel is off by more than 1.
+// The same scenes drawn by the CPU rasterizer (media::raster, which the headless platform draws
+// with) and by the SDL platform on the GPU, read back and compared pixel by pixel. GL blends within
+// ±1 of the exact rounding, so a pixel counts as different when any channel is off by more than 1.
+// Both sides take the lower texel at exact ties (the rasterizer follows GL there), so the "-ties"
+// cases agree exactly; the pixel budgets are what remains, measured with llvmpipe.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +13,14 @@
 #include <vector>
 
 #include "media/raster/raster.h"
-#include "sdl_fixture.h"
-#include "tools/png/png_file.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/sdl_fixture.h"
 
-namespace media::test {
+namespace tests::gpu {
 namespace {
+
+using media::SpriteData;
+using media::SpritePlacement;
 
 constexpr uint32_t kBackground = 0xFF503018u;
 constexpr float kDegree = static_cast<float>(std::numbers::pi / 180.0);
@@ -62,46 +67,30 @@ struct Draw {
     int64_t intensity;
 };
 
-class GpuAgreement : public SdlPlatformTest {
+class GpuAgreement : public support::SdlPlatformTest {
 protected:
     void SetUp() override {
         SdlPlatformTest::SetUp();
         ASSERT_TRUE(openDesktop());
     }
 
-    // Draws `draws` of `sprite` both ways over the background and gives the number of pixels
-    // that differ by more than 1 in a channel; writes drawn, expected and diff PNGs when any do.
-    int64_t differingPixels(const std::string& name, SpriteData& sprite, const std::vector<Draw>& draws) {
-        EXPECT_TRUE(platform_->uploadSprite(sprite));
+    // Draws `draws` of `sprite` both ways over the background and compares the frames: at most
+    // `budget` pixels may differ by more than 1 in a channel.
+    ::testing::AssertionResult drawnAlike(const std::string& name, SpriteData& sprite, const std::vector<Draw>& draws,
+                                          int64_t budget) {
+        if (!platform_->uploadSprite(sprite)) return ::testing::AssertionFailure() << name << ": upload refused";
         platform_->clearFrame(kBackground);
         const int64_t width = desktop_.width, height = desktop_.height;
         std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
         for (const Draw& d : draws) {
             platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
-            const raster::Placement at{d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle};
-            raster::drawSprite({expected.data(), width, height}, {sprite.pixels.data(), sprite.width, sprite.height},
-                               at, d.blended, d.intensity);
+            const media::raster::Placement at{d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle};
+            media::raster::drawSprite({expected.data(), width, height},
+                                      {sprite.pixels.data(), sprite.width, sprite.height}, at, d.blended, d.intensity);
         }
         const std::vector<uint32_t> drawn = platform_->captureFrame();
-        if (drawn.size() != expected.size()) return -1;
-        std::vector<uint32_t> diff(expected.size());
-        int64_t differing = 0;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            int worst = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                worst = std::max(worst, std::abs(static_cast<int>((drawn[i] >> shift) & 0xFF) -
-                                                 static_cast<int>((expected[i] >> shift) & 0xFF)));
-            }
-            differing += worst > 1;
-            // Differences beyond the budget in red, ±1 in dark green, the rest dimmed.
-            diff[i] = worst > 1 ? 0xFF0000FFu : worst == 1 ? 0xFF006000u : ((expected[i] >> 2) & 0x3F3F3Fu) | 0xFF000000u;
-        }
-        if (differing != 0) {
-            tools::writePng("gpu-" + name + "-drawn.png", drawn.data(), width, height, false);
-            tools::writePng("gpu-" + name + "-expected.png", expected.data(), width, height, false);
-            tools::writePng("gpu-" + name + "-diff.png", diff.data(), width, height, false);
-        }
-        return differing;
+        return support::imagesMatch(name, {drawn, width, height}, {expected, width, height},
+                                    {.channel = 1, .pixels = budget});
     }
 };
 
@@ -147,7 +136,7 @@ TEST_F(GpuAgreement, SingleSprites) {
     };
     for (const Case& c : cases) {
         SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        EXPECT_LE(differingPixels(c.name, sprite, {{c.where, c.blended, c.intensity}}), c.budget) << c.name;
+        EXPECT_TRUE(drawnAlike(c.name, sprite, {{c.where, c.blended, c.intensity}}, c.budget));
     }
 }
 
@@ -161,7 +150,7 @@ TEST_F(GpuAgreement, FlakeSprite) {
     };
     for (const Case& c : cases) {
         SpriteData flake = flakeSprite();
-        EXPECT_LE(differingPixels(c.name, flake, {{c.where, true, c.intensity}}), c.budget) << c.name;
+        EXPECT_TRUE(drawnAlike(c.name, flake, {{c.where, true, c.intensity}}, c.budget));
     }
 }
 
@@ -188,10 +177,9 @@ TEST_F(GpuAgreement, SnowFrames) {
     for (const auto& c : cases) {
         SpriteData flake = flakeSprite();
         const std::string name = "snow-" + std::to_string(c.frame);
-        EXPECT_LE(differingPixels(name, flake, snowFrame(desktop_.width, desktop_.height, c.frame)), c.budget)
-            << name;
+        EXPECT_TRUE(drawnAlike(name, flake, snowFrame(desktop_.width, desktop_.height, c.frame), c.budget));
     }
 }
 
 }  // namespace
-}  // namespace media::test
+}  // namespace tests::gpu

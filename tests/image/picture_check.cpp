@@ -1,44 +1,25 @@
 #include "tests/image/picture_check.h"
 
-#include "tools/png/png_file.h"
+#include <vector>
+
+#include "tests/support/image_compare.h"
 
 namespace media::image::testing {
-namespace {
-
-// Writes the picture as an RGB PNG at `path`, unless its pixels do not match its size.
-void writePng(const std::string& path, const RgbImage& image) {
-    if (image.rgb.size() == static_cast<size_t>(image.width * image.height * 3))
-        tools::writeRgbPng(path, image.rgb.data(), image.width, image.height);
-}
-
-}  // namespace
 
 ::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
                                        const RgbImage& expected) {
+    const std::vector<uint32_t> expectedPixels = tests::support::pixelsFromRgb(expected.rgb);
+    const tests::support::ImageView expectedView{expectedPixels, expected.width, expected.height};
     if (!decoded) {
-        writePng(name + "-expected.png", expected);
+        tests::support::saveFailedImage(name + "-expected", expectedView, false);
         return ::testing::AssertionFailure()
                << name << ": refused, expected " << expected.width << " x " << expected.height;
     }
-    if (decoded->width == expected.width && decoded->height == expected.height && decoded->rgb == expected.rgb) {
-        return ::testing::AssertionSuccess();
+    if (decoded->rgb.size() % 3 != 0) {
+        return ::testing::AssertionFailure() << name << ": " << decoded->rgb.size() << " bytes of RGB";
     }
-    writePng(name + "-drawn.png", *decoded);
-    writePng(name + "-expected.png", expected);
-    auto failure = ::testing::AssertionFailure() << name << ": decoded " << decoded->width << " x " << decoded->height
-                                                 << ", expected " << expected.width << " x " << expected.height;
-    if (decoded->rgb.size() == expected.rgb.size()) {
-        for (size_t i = 0; i < expected.rgb.size(); ++i) {
-            if (decoded->rgb[i] != expected.rgb[i]) {
-                const size_t pixel = i / 3;
-                failure << "; first difference at pixel (" << pixel % expected.width << ", " << pixel / expected.width
-                        << ") channel " << i % 3 << ": " << int{decoded->rgb[i]} << " instead of "
-                        << int{expected.rgb[i]};
-                break;
-            }
-        }
-    }
-    return failure << " (PNGs written)";
+    const std::vector<uint32_t> decodedPixels = tests::support::pixelsFromRgb(decoded->rgb);
+    return tests::support::imagesMatch(name, {decodedPixels, decoded->width, decoded->height}, expectedView);
 }
 
 ::testing::AssertionResult refusedFor(const std::string& name, const std::optional<RgbImage>& decoded,

@@ -1,5 +1,5 @@
-// Compares a decoded picture with the expected one; on a mismatch writes both as PNG files named
-// after the case (<name>-drawn.png, <name>-expected.png) into the working directory.
+// Checks of what a decoder gave: the expected picture, or a refusal for the expected reason; and
+// pictures made from a colour function, to expect.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 
 namespace media::image::testing {
 
+// Succeeds when the decoded picture equals the expected one exactly; otherwise the decoded,
+// expected and difference images are saved among the test's failed images, named after the case.
 ::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
                                        const RgbImage& expected);
 

@@ -10,6 +10,7 @@
 #include "tests/music/test_modules.h"
 #include "tests/support/headless_show.h"
 
+namespace tests::music {
 namespace {
 
 using media::headless::HeadlessPlatform;
@@ -19,10 +20,10 @@ constexpr double kBlockMilliseconds = 25600.0 * 1000.0 / 44100.0;  // about 580.
 class Music : public ::testing::Test {
 protected:
     HeadlessPlatform& startWith(const std::vector<uint8_t>& module, bool sound = true) {
-        media::headless::Machine machine = testing_support::smallMachine();
+        media::headless::Machine machine = support::smallMachine();
         machine.sound = sound;
         machine.recordSound = true;
-        HeadlessPlatform& platform = testing_support::installMachine(machine);
+        HeadlessPlatform& platform = support::installMachine(machine);
         media::StartMediaRuntime();
         media::StartSoundOutput();
         int64_t block = media::AllocBlock(int64_t(module.size()));
@@ -47,8 +48,8 @@ protected:
 };
 
 TEST_F(Music, TheRowFollowsTheBlocksRenderedAheadOfPlayback) {
-    std::vector<uint8_t> module = music_tests::toneModule(2, true);
-    std::vector<int32_t> expected = music_tests::rowsAtBlockEnds(module, 20);
+    std::vector<uint8_t> module = toneModule(2, true);
+    std::vector<int32_t> expected = rowsAtBlockEnds(module, 20);
     HeadlessPlatform& platform = startWith(module);
     ASSERT_TRUE(loaded_);
     EXPECT_EQ(media::MusicRow(0), 0);  // loaded, not playing
@@ -71,7 +72,7 @@ TEST_F(Music, TheRowFollowsTheBlocksRenderedAheadOfPlayback) {
 }
 
 TEST_F(Music, AModuleThatRunsOutPlaysSilenceAndKeepsItsLastRow) {
-    std::vector<uint8_t> module = music_tests::toneModule(1, false);  // 64 rows, about 3.8 s
+    std::vector<uint8_t> module = toneModule(1, false);  // 64 rows, about 3.8 s
     HeadlessPlatform& platform = startWith(module);
     ASSERT_EQ(media::StartMusic(0), 1);
     platform.sleepMilliseconds(8000);
@@ -88,7 +89,7 @@ TEST_F(Music, AModuleThatRunsOutPlaysSilenceAndKeepsItsLastRow) {
 }
 
 TEST_F(Music, StartingAgainStopsTheFeederFirst) {
-    HeadlessPlatform& platform = startWith(music_tests::toneModule(2, true));
+    HeadlessPlatform& platform = startWith(toneModule(2, true));
     ASSERT_EQ(media::StartMusic(0), 1);
     platform.sleepMilliseconds(700);
     ASSERT_EQ(media::StartMusic(0), 1);
@@ -101,7 +102,7 @@ TEST_F(Music, StartingAgainStopsTheFeederFirst) {
 }
 
 TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
-    HeadlessPlatform& platform = startWith(music_tests::toneModule(2, true));
+    HeadlessPlatform& platform = startWith(toneModule(2, true));
     ASSERT_EQ(media::StartMusic(0), 1);
     platform.sleepMilliseconds(100);
     media::CloseMediaRuntime();
@@ -114,7 +115,7 @@ TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
 }
 
 TEST_F(Music, MissingMusicOrSoundStartsNothing) {
-    startWith(music_tests::toneModule(1, true));
+    startWith(toneModule(1, true));
     EXPECT_EQ(media::StartMusic(7), 0);
     EXPECT_EQ(media::MusicRow(7), 0);
     std::vector<uint8_t> garbage(4000, 0x5A);
@@ -125,10 +126,11 @@ TEST_F(Music, MissingMusicOrSoundStartsNothing) {
 }
 
 TEST_F(Music, WithoutSoundOutputTheMusicDoesNotStart) {
-    startWith(music_tests::toneModule(1, true), false);
+    startWith(toneModule(1, true), false);
     ASSERT_TRUE(loaded_);
     EXPECT_EQ(media::StartMusic(0), 0);
     EXPECT_EQ(media::MusicRow(0), 0);
 }
 
 }  // namespace
+}  // namespace tests::music

@@ -8,7 +8,7 @@
 #include "media/runtime/music.h"
 #include "tools/assets/mod_file.h"
 
-namespace music_tests {
+namespace tests::music {
 
 std::vector<uint8_t> toneModule(int patterns, bool loops) {
     asset_tools::Module module;
@@ -45,4 +45,4 @@ std::vector<int32_t> rowsAtBlockEnds(const std::vector<uint8_t>& bytes, int bloc
     return rows;
 }
 
-}  // namespace music_tests
+}  // namespace tests::music

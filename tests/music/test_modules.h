@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace music_tests {
+namespace tests::music {
 
 // A module of `patterns` 64-row patterns playing a looped tone on every row, at speed 3 and tempo
 // 125 (60 ms a row). With `loops` the last row jumps back to the first order entry; without, the
@@ -15,4 +15,4 @@ std::vector<uint8_t> toneModule(int patterns, bool loops);
 // the way the runtime renders them (defaults, no limit on jumps, master volume 512).
 std::vector<int32_t> rowsAtBlockEnds(const std::vector<uint8_t>& module, int blocks);
 
-}  // namespace music_tests
+}  // namespace tests::music

@@ -8,8 +8,8 @@
 
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
-#include "tools/png/png_file.h"
-#include "sprite_reference.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/sprite_reference.h"
 
 namespace {
 
@@ -130,16 +130,11 @@ std::vector<Pixel> spriteFor(const Case& c, const Visibility& visible) {
     return pixels;
 }
 
-void expectSameFrames(const std::string& name, const std::vector<Pixel>& drawn, const std::vector<Pixel>& expected) {
-    int64_t wrong = 0, first = -1;
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        if (drawn[i] != expected[i] && wrong++ == 0) first = static_cast<int64_t>(i);
-    }
-    if (wrong == 0) return;
-    ADD_FAILURE() << name << ": " << wrong << " pixels differ, first at (" << first % kFrameWidth << ", "
-                  << first / kFrameWidth << ") drawn " << std::hex << drawn[first] << " expected " << expected[first];
-    tools::writePng(name + "-drawn.png", drawn.data(), kFrameWidth, kFrameHeight, true);
-    tools::writePng(name + "-expected.png", expected.data(), kFrameWidth, kFrameHeight, true);
+// The drawn frame is to equal the expected one exactly, alpha included.
+::testing::AssertionResult sameFrames(const std::string& name, const std::vector<Pixel>& drawn,
+                                      const std::vector<Pixel>& expected) {
+    return tests::support::imagesMatch(name, {drawn, kFrameWidth, kFrameHeight}, {expected, kFrameWidth, kFrameHeight},
+                                       {.alpha = true});
 }
 
 std::vector<Pixel> drawnCase(const Case& c, const std::vector<Pixel>& sprite) {
@@ -154,11 +149,11 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
         for (const Visibility& visible : kVisibilities) {
             const std::vector<Pixel> sprite = spriteFor(c, visible);
             std::vector<Pixel> expected = patternFrame();
-            raster_test::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                             {sprite.data(), c.spriteWidth, c.spriteHeight},
-                                             {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended,
-                                             c.intensity);
-            expectSameFrames(std::string(c.name) + visible.suffix, drawnCase(c, sprite), expected);
+            tests::support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                                {sprite.data(), c.spriteWidth, c.spriteHeight},
+                                                {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended,
+                                                c.intensity);
+            EXPECT_TRUE(sameFrames(std::string(c.name) + visible.suffix, drawnCase(c, sprite), expected));
         }
     }
 }
@@ -177,7 +172,7 @@ TEST(DrawSprite, EveryPixelLoopAgreesWithThePlainOne) {
                 const std::vector<Pixel> wide = drawnCase(c, sprite);
                 choosePixelLoops(PixelLoops::Plain);
                 const std::vector<Pixel> plain = drawnCase(c, sprite);
-                expectSameFrames(std::string(c.name) + visible.suffix + "-plain", plain, wide);
+                EXPECT_TRUE(sameFrames(std::string(c.name) + visible.suffix + "-plain", plain, wide));
             }
         }
     }

@@ -9,7 +9,8 @@
 
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
-#include "sprite_reference.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/sprite_reference.h"
 
 namespace {
 
@@ -90,17 +91,6 @@ std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelB
     return frame;
 }
 
-// The number of differing pixels and the first of them, for the failure message.
-std::string difference(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-    int64_t count = 0, first = -1;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && count++ == 0) first = static_cast<int64_t>(i);
-    }
-    if (count == 0) return "";
-    return std::to_string(count) + " pixels differ, first at (" + std::to_string(first % kFrameWidth) + ", " +
-           std::to_string(first / kFrameWidth) + ")";
-}
-
 TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
     const std::vector<Draw> draws = sweep();
     for (const PixelLoops version : {PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512}) {
@@ -108,10 +98,12 @@ TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
         for (const Draw& d : draws) {
             const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
             std::vector<Pixel> expected = ground();
-            raster_test::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                             {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
-                                             d.intensity);
-            EXPECT_EQ(difference(drawn(d, pixels), expected), "") << d.name << ", loops " << static_cast<int>(version);
+            tests::support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                                {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
+                                                d.intensity);
+            EXPECT_TRUE(tests::support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
+                                                    {drawn(d, pixels), kFrameWidth, kFrameHeight},
+                                                    {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
         }
     }
     media::raster::detail::choosePixelLoops(PixelLoops::Avx512);

@@ -1,13 +1,11 @@
-#include "desktop.h"
+#include "tests/real/desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
 
-#include "tools/png/png_file.h"
-
-namespace real {
+namespace tests::real {
 namespace {
 
 // Where a mask's lowest set bit is, to move a channel of a visual's pixel down to bit 0.
@@ -21,17 +19,6 @@ int shiftOf(unsigned long mask) {
 }
 
 }  // namespace
-
-bool Screenshot::save(const std::string& name) const {
-    return tools::writePng(name + ".png", pixels.data(), width, height, false);
-}
-
-int64_t differingPixels(const Screenshot& a, const Screenshot& b) {
-    if (a.width != b.width || a.height != b.height) return static_cast<int64_t>(a.pixels.size());
-    int64_t count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
-    return count;
-}
 
 Desktop::Desktop() : display_(XOpenDisplay(nullptr)) {
     // Toolkits set the decoration hint only when its atom already exists on the server, which
@@ -131,4 +118,4 @@ bool holdEscape() {
     return std::system("xdotool keydown Escape && sleep 0.3 && xdotool keyup Escape") == 0;
 }
 
-}  // namespace real
+}  // namespace tests::real

@@ -2,6 +2,9 @@
 // the root window, the window's EWMH title, windows coming and going, and the Escape key.
 #pragma once
 
+// GoogleTest (through image_compare.h) goes before Xlib, whose macros (None, Bool) break its headers.
+#include "tests/support/image_compare.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -9,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace real {
+namespace tests::real {
 
 // The root window's pixels, red in bits 0-7, green 8-15, blue 16-23, rows top first.
 struct Screenshot {
@@ -18,12 +21,8 @@ struct Screenshot {
     std::vector<uint32_t> pixels;
 
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    // Writes `<name>.png` in the working directory.
-    bool save(const std::string& name) const;
+    support::ImageView view() const { return {pixels, width, height}; }
 };
-
-// Number of pixels that differ between two screenshots of the same size.
-int64_t differingPixels(const Screenshot& a, const Screenshot& b);
 
 class Desktop {
 public:
@@ -53,4 +52,4 @@ private:
 // Holds Escape down for 0.3 s, long enough for a once-per-frame keyboard snapshot to see it.
 bool holdEscape();
 
-}  // namespace real
+}  // namespace tests::real

@@ -1,8 +1,8 @@
-#include "frame_facts.h"
+#include "tests/real/frame_facts.h"
 
 #include <algorithm>
 
-namespace real {
+namespace tests::real {
 namespace {
 
 constexpr int kPictureWidth = 800;
@@ -62,4 +62,4 @@ FrameFacts factsOf(const Screenshot& shot) {
     return facts;
 }
 
-}  // namespace real
+}  // namespace tests::real

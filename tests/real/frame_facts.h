@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "desktop.h"
+#include "tests/real/desktop.h"
 
-namespace real {
+namespace tests::real {
 
 // The picture's place on a screen: 800 × 600, centred.
 struct PictureBox {
@@ -32,4 +32,4 @@ struct FrameFacts {
 
 FrameFacts factsOf(const Screenshot& shot);
 
-}  // namespace real
+}  // namespace tests::real

@@ -1,7 +1,6 @@
-#include "show_fixture.h"
+#include "tests/real/show_fixture.h"
 
-
-namespace real {
+namespace tests::real {
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -15,12 +14,12 @@ void RealShow::SetUp() {
     ASSERT_TRUE(session_.connected());
 }
 
-media::test::WindowFacts RealShow::startShow() {
+support::WindowFacts RealShow::startShow() {
     show_ = std::make_unique<ShowProcess>(kProgram, caseName());
     EXPECT_TRUE(show_->started()) << "could not start " << kProgram;
     // The first window mapped can be replaced by another soon after (the GL renderer makes its
     // own), so the window counts once the same one has stayed mapped over two looks.
-    std::optional<media::test::WindowFacts> window;
+    std::optional<support::WindowFacts> window;
     Window previous = 0;
     const bool mapped = waitFor(
         [&] {
@@ -35,7 +34,7 @@ media::test::WindowFacts RealShow::startShow() {
     EXPECT_TRUE(mapped && window && window->viewable)
         << "no mapped window titled \"" << kTitle << "\"; the program "
         << (show_->running() ? "is still running" : "has ended") << "; stderr: " << show_->stderrText();
-    return window.value_or(media::test::WindowFacts{});
+    return window.value_or(support::WindowFacts{});
 }
 
 void RealShow::endWithEscape() {
@@ -51,7 +50,7 @@ void RealShow::endWithEscape() {
 }
 
 void RealShow::keep(const Screenshot& shot, const std::string& label) const {
-    shot.save(caseName() + "-" + label);
+    support::saveFailedImage(label, shot.view(), false);
 }
 
-}  // namespace real
+}  // namespace tests::real

@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "desktop.h"
-#include "show_process.h"
-#include "x_session.h"
+#include "tests/real/desktop.h"
+#include "tests/real/show_process.h"
+#include "tests/support/x_session.h"
 
-namespace real {
+namespace tests::real {
 
 // The program under test, from the build.
 inline const std::string kProgram = MERRY_XMAS_PROGRAM;
@@ -27,16 +27,16 @@ class RealShow : public ::testing::Test {
 protected:
     void SetUp() override;
     // Starts the program and waits until its window is mapped; the window's facts.
-    media::test::WindowFacts startShow();
+    support::WindowFacts startShow();
     // Holds Escape and checks the run ends as it should: exit status 0, no output, nothing
     // of it left running.
     void endWithEscape();
-    // Saves `shot` as `<case>-<label>.png`; used when a check on it failed.
+    // Saves `shot` as <label>.png among the test's failed images; used when a check on it failed.
     void keep(const Screenshot& shot, const std::string& label) const;
     std::string caseName() const;
 
     Desktop desktop_;
-    media::test::XSession session_;
+    support::XSession session_;
     std::unique_ptr<ShowProcess> show_;
 };
 
@@ -53,4 +53,4 @@ bool waitFor(Condition condition, std::chrono::milliseconds limit) {
 
 void pause(std::chrono::milliseconds time);
 
-}  // namespace real
+}  // namespace tests::real

@@ -1,4 +1,4 @@
-#include "show_process.h"
+#include "tests/real/show_process.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace real {
+namespace tests::real {
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -99,4 +99,4 @@ std::vector<pid_t> ShowProcess::markedProcesses() const {
     return found;
 }
 
-}  // namespace real
+}  // namespace tests::real

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace real {
+namespace tests::real {
 
 class ShowProcess {
 public:
@@ -47,4 +47,4 @@ private:
     std::string stderrPath_;
 };
 
-}  // namespace real
+}  // namespace tests::real

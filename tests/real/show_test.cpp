@@ -1,17 +1,17 @@
 // The real program on an X desktop with a sound server: its window, what it shows, and how it
 // answers Escape, close requests and focus moves.
 // GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
-#include "show_fixture.h"
+#include "tests/real/show_fixture.h"
 
-#include "frame_facts.h"
+#include "tests/real/frame_facts.h"
 
-namespace real {
+namespace tests::real {
 namespace {
 
 using namespace std::chrono_literals;
 
 TEST_F(RealShow, TakesOverTheScreenQuietlyAndEndsOnEscape) {
-    const media::test::WindowFacts window = startShow();
+    const support::WindowFacts window = startShow();
     ASSERT_NE(window.id, 0u);
     EXPECT_EQ(window.x, 0);
     EXPECT_EQ(window.y, 0);
@@ -56,7 +56,7 @@ TEST_F(RealShow, ShowsPictureSnowAndOneCaptionAtATime) {
 }
 
 TEST_F(RealShow, IgnoresACloseRequest) {
-    const media::test::WindowFacts window = startShow();
+    const support::WindowFacts window = startShow();
     ASSERT_NE(window.id, 0u);
     pause(1s);
     session_.requestClose(window.id);
@@ -69,7 +69,7 @@ TEST_F(RealShow, IgnoresACloseRequest) {
     const Screenshot first = desktop_.grab();
     pause(500ms);
     const Screenshot second = desktop_.grab();
-    EXPECT_GT(differingPixels(first, second), 1000) << "the show stopped moving after the close request";
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show stopped moving after the close request";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");
@@ -78,7 +78,7 @@ TEST_F(RealShow, IgnoresACloseRequest) {
 }
 
 TEST_F(RealShow, ResumesAfterTheFocusReturns) {
-    const media::test::WindowFacts window = startShow();
+    const support::WindowFacts window = startShow();
     ASSERT_NE(window.id, 0u);
     const Window other = session_.makeOtherWindow();
     pause(1s);
@@ -93,7 +93,7 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
     const Screenshot first = desktop_.grab();
     pause(500ms);
     const Screenshot second = desktop_.grab();
-    EXPECT_GT(differingPixels(first, second), 1000) << "the show does not present after the focus returned";
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show does not present after the focus returned";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");
@@ -102,4 +102,4 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
 }
 
 }  // namespace
-}  // namespace real
+}  // namespace tests::real

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "show_fixture.h"
+#include "tests/real/show_fixture.h"
 
-namespace real {
+namespace tests::real {
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,4 +81,4 @@ TEST(RealNoSound, EndsQuietlyWithoutEverMakingAWindow) {
 }
 
 }  // namespace
-}  // namespace real
+}  // namespace tests::real

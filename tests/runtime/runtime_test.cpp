@@ -4,11 +4,12 @@
 #include <set>
 
 #include "media/platform/platform.h"
-#include "runtime_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
+namespace tests::runtime {
 namespace {
 
-class Runtime : public RuntimeTest {};
+class Runtime : public support::RuntimeTest {};
 
 TEST_F(Runtime, QueryDesktopModeGivesRecordedModesAndZerosPastThem) {
     media::headless::Machine m;
@@ -142,7 +143,7 @@ TEST_F(Runtime, RemakingTheSpriteOfAnOpenContextClosesTheContext) {
 }
 
 TEST_F(Runtime, TheKeyboardReadsAsUpUntilASnapshotSucceeds) {
-    media::headless::Machine m = testing_support::smallMachine();
+    media::headless::Machine m = support::smallMachine();
     m.script.escapeFrom = 1;
     m.script.focusOut = {{2, 2}};
     machine(m);
@@ -187,3 +188,4 @@ TEST_F(Runtime, CloseIsCorrectTwiceAndBeforeAnyStart) {
 }
 
 }  // namespace
+}  // namespace tests::runtime

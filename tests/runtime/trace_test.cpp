@@ -1,14 +1,15 @@
 // The trace's line format: names, integers, floats, strings, addresses and results.
-#include "runtime_fixture.h"
+#include "tests/support/runtime_fixture.h"
 #include "tests/support/trace_capture.h"
 
+namespace tests::runtime {
 namespace {
 
-class Trace : public RuntimeTest {};
+class Trace : public support::RuntimeTest {};
 
 TEST_F(Trace, WritesOneLinePerCallInTheDocumentedForm) {
     start();
-    testing_support::TraceCapture capture;
+    support::TraceCapture capture;
     media::QueryDesktopMode(0);
     media::QueryDesktopMode(7);
     int64_t block = media::AllocBlock(16);
@@ -45,3 +46,4 @@ TEST_F(Trace, StaysSilentWhenOff) {
 }
 
 }  // namespace
+}  // namespace tests::runtime

@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 
-#include "sdl_fixture.h"
-#include "x_session.h"
+#include "tests/support/sdl_fixture.h"
+#include "tests/support/x_session.h"
 
-namespace media::test {
+namespace tests::sdl {
 namespace {
+
+using media::WindowEvent;
+using support::SdlPlatformTest;
+using support::waitFor;
+using support::XSession;
+using support::xdotool;
 
 using SdlDisplay = SdlPlatformTest;
 
@@ -122,12 +128,6 @@ TEST_F(SdlDisplay, PresentsWaitingForTheRefreshShowAtMostOneFramePerPeriod) {
     EXPECT_GE(platform_->nowNanoseconds() - start, kPresents * 1'000'000'000LL / 60 - 1'000'000);
 }
 
-}  // namespace
-}  // namespace media::test
-
-namespace media::test {
-namespace {
-
 // Under a 16-bit Xvfb (640x480x16).
 using SdlDepth16 = SdlPlatformTest;
 
@@ -145,4 +145,4 @@ TEST_F(SdlDepth16, OpensAtSixteenBitsOnly) {
 }
 
 }  // namespace
-}  // namespace media::test
+}  // namespace tests::sdl

@@ -7,12 +7,16 @@
 #include <numbers>
 #include <string>
 
-#include "reference.h"
-#include "sdl_fixture.h"
-#include "tools/png/png_file.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/sdl_fixture.h"
+#include "tests/support/sprite_reference.h"
 
-namespace media::test {
+namespace tests::sdl {
 namespace {
+
+using media::DeviceCondition;
+using media::SpriteData;
+using media::SpritePlacement;
 
 constexpr uint32_t kBackground = 0xFF204060u;
 
@@ -30,27 +34,6 @@ SpriteData patternSprite(int64_t width, int64_t height) {
     return sprite;
 }
 
-// Counts pixels off by more than `tolerance` in any channel; writes both frames as PNGs when any are.
-int64_t compareFrames(const std::string& name, const std::vector<uint32_t>& drawn, const Frame& expected,
-                      int tolerance) {
-    if (drawn.size() != expected.pixels.size()) return -1;
-    int64_t wrong = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = static_cast<int>((drawn[i] >> shift) & 0xFF);
-            const int e = static_cast<int>((expected.pixels[i] >> shift) & 0xFF);
-            if (std::abs(d - e) > tolerance) {
-                ++wrong;
-                break;
-            }
-        }
-    if (wrong != 0) {
-        tools::writePng(name + "-drawn.png", drawn.data(), expected.width, expected.height, false);
-        tools::writePng(name + "-expected.png", expected.pixels.data(), expected.width, expected.height, false);
-    }
-    return wrong;
-}
-
 struct DrawCase {
     const char* name;
     int64_t spriteWidth, spriteHeight;
@@ -60,25 +43,35 @@ struct DrawCase {
     int tolerance;  // GL blends within ±1 of the exact rounding; copies are exact
 };
 
-class SdlDrawing : public SdlPlatformTest {
+class SdlDrawing : public support::SdlPlatformTest {
 protected:
     void SetUp() override {
         SdlPlatformTest::SetUp();
         ASSERT_TRUE(openDesktop());
     }
-    Frame backgroundFrame() const {
-        return Frame{desktop_.width, desktop_.height,
-                     std::vector<uint32_t>(static_cast<size_t>(desktop_.width * desktop_.height), kBackground)};
-    }
-    // Draws case `c`'s pattern sprite on the background; `wrong` gets the pixels off the reference.
-    void drawPatternCase(const DrawCase& c, int64_t& wrong) {
-        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        ASSERT_TRUE(platform_->uploadSprite(sprite));
+    // Draws the (uploaded) sprite over the background on the GPU and reads the frame back; the
+    // reference draws it over the same background; the two are compared.
+    ::testing::AssertionResult drawsAsTheReference(const std::string& name, const SpriteData& sprite,
+                                                   const SpritePlacement& where, bool blended, int64_t intensity,
+                                                   const support::Tolerance& tolerance) {
         platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, c.where, c.blended, c.intensity);
-        Frame expected = backgroundFrame();
-        drawReference(expected, sprite, c.where, c.blended, c.intensity);
-        wrong = compareFrames(c.name, platform_->captureFrame(), expected, c.tolerance);
+        platform_->drawSprite(sprite, where, blended, intensity);
+        const std::vector<uint32_t> drawn = platform_->captureFrame();
+        const int64_t width = desktop_.width, height = desktop_.height;
+        std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
+        support::referenceDrawSprite({expected.data(), width, height},
+                                            {sprite.pixels.data(), sprite.width, sprite.height},
+                                            {where.x, where.y, where.width, where.height, where.angle}, blended,
+                                            intensity);
+        return support::imagesMatch(name, {drawn, width, height}, {expected, width, height}, tolerance);
+    }
+    // Case `c`'s pattern sprite, uploaded, drawn both ways and compared; at most `budget` pixels
+    // may be off by more than the case's tolerance.
+    ::testing::AssertionResult patternDrawsAsTheReference(const DrawCase& c, int64_t budget = 0) {
+        SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
+        if (!platform_->uploadSprite(sprite)) return ::testing::AssertionFailure() << c.name << ": upload refused";
+        return drawsAsTheReference(c.name, sprite, c.where, c.blended, c.intensity,
+                                   {.channel = c.tolerance, .pixels = budget});
     }
 };
 
@@ -88,6 +81,7 @@ const DrawCase kDrawCases[] = {
     {"opaque-enlarged-3x", 8, 6, {100, 50, 24, 18, 0.0f}, false, 255, 0},
     {"opaque-clipped-top-left", 8, 6, {-3, -2, 8, 6, 0.0f}, false, 255, 0},
     {"opaque-clipped-bottom-right", 8, 6, {1276, 716, 16, 12, 0.0f}, false, 255, 0},
+    {"opaque-halved-ties", 8, 6, {500, 100, 4, 3, 0.0f}, false, 255, 0},  // every sample on a texel edge
     {"blended-full-intensity", 8, 6, {300, 40, 16, 12, 0.0f}, true, 255, 1},
     {"blended-half-intensity", 8, 6, {300, 40, 16, 12, 0.0f}, true, 128, 1},
     {"blended-zero-intensity", 8, 6, {300, 40, 16, 12, 0.0f}, true, 0, 0},
@@ -97,10 +91,7 @@ const DrawCase kDrawCases[] = {
 
 TEST_F(SdlDrawing, SpritesMatchTheReference) {
     for (const auto& c : kDrawCases) {
-        SCOPED_TRACE(c.name);
-        int64_t wrong = -1;
-        ASSERT_NO_FATAL_FAILURE(drawPatternCase(c, wrong));
-        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(patternDrawsAsTheReference(c));
     }
 }
 
@@ -114,13 +105,8 @@ TEST_F(SdlDrawing, TurnedCoverageMatchesTheReference) {
     for (const float degrees : {10.0f, 45.0f, 90.0f, 133.0f, -71.0f}) {
         SCOPED_TRACE(degrees);
         const SpritePlacement where{200, 200, 61, 23, degrees * kDegree};
-        platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, where, true, 255);
-        Frame expected = backgroundFrame();
-        drawReference(expected, sprite, where, true, 255);
-        EXPECT_EQ(compareFrames("coverage-" + std::to_string(static_cast<int>(degrees)), platform_->captureFrame(),
-                                expected, 0),
-                  0);
+        EXPECT_TRUE(drawsAsTheReference("coverage-" + std::to_string(static_cast<int>(degrees)), sprite, where, true,
+                                        255, {}));
     }
 }
 
@@ -128,7 +114,8 @@ TEST_F(SdlDrawing, FarReachingRectanglesSampleAsTheWholeRectangleWould) {
     struct FarCase {
         DrawCase draw;
         int64_t budget;  // pixels allowed off: float texture coordinates place a texel edge
-                         // 200,000 pixels long only to within about 0.02 of a pixel
+                         // 200,000 pixels long only to within about 0.02 of a pixel (far-turned
+                         // measures 11 with llvmpipe)
     };
     const FarCase cases[] = {
         {{"far-enlarged", 8, 6, {-1'000'000'000'000, -50'000, 1'000'000'001'000, 100'000}, false, 255, 0}, 0},
@@ -138,11 +125,7 @@ TEST_F(SdlDrawing, FarReachingRectanglesSampleAsTheWholeRectangleWould) {
         {{"far-both-ways", 1, 1, {INT64_MIN / 2, -5, INT64_MAX, INT64_MAX}, false, 255, 0}, 0},
     };
     for (const auto& [c, budget] : cases) {
-        SCOPED_TRACE(c.name);
-        int64_t wrong = -1;
-        ASSERT_NO_FATAL_FAILURE(drawPatternCase(c, wrong));
-        EXPECT_GE(wrong, 0);
-        EXPECT_LE(wrong, budget);
+        EXPECT_TRUE(patternDrawsAsTheReference(c, budget));
     }
 }
 
@@ -164,12 +147,7 @@ TEST_F(SdlDrawing, UploadRefusesBadSpritesAndFollowsSizeChanges) {
     SpriteData grown = patternSprite(6, 2);
     grown.texture = std::move(sprite.texture);
     ASSERT_TRUE(platform_->uploadSprite(grown));
-    const SpritePlacement where{0, 0, 6, 2, 0.0f};
-    platform_->clearFrame(kBackground);
-    platform_->drawSprite(grown, where, false, 255);
-    Frame expected = backgroundFrame();
-    drawReference(expected, grown, where, false, 255);
-    EXPECT_EQ(compareFrames("resized", platform_->captureFrame(), expected, 0), 0);
+    EXPECT_TRUE(drawsAsTheReference("resized", grown, {0, 0, 6, 2, 0.0f}, false, 255, {}));
 }
 
 TEST_F(SdlDrawing, RenderResetsNeedARestoreAndReuploadedSpritesDraw) {
@@ -188,14 +166,9 @@ TEST_F(SdlDrawing, RenderResetsNeedARestoreAndReuploadedSpritesDraw) {
         ASSERT_TRUE(platform_->restoreDevice());
         EXPECT_EQ(platform_->deviceCondition(), DeviceCondition::Usable);
         ASSERT_TRUE(platform_->uploadSprite(sprite));
-        const SpritePlacement where{50, 60, 16, 16, 0.0f};
-        platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, where, false, 255);
-        Frame expected = backgroundFrame();
-        drawReference(expected, sprite, where, false, 255);
-        EXPECT_EQ(compareFrames(c.name, platform_->captureFrame(), expected, 0), 0);
+        EXPECT_TRUE(drawsAsTheReference(c.name, sprite, {50, 60, 16, 16, 0.0f}, false, 255, {}));
     }
 }
 
 }  // namespace
-}  // namespace media::test
+}  // namespace tests::sdl

@@ -7,8 +7,11 @@
 
 #include "media/platform/sdl/keyboard.h"
 
-namespace media::sdl {
+namespace tests::sdl {
 namespace {
+
+using media::sdl::setOneCode;
+using media::sdl::translateKeyState;
 
 TEST(SetOneScanCodes, MapTheMainBlockToDistinctCodes) {
     struct Case { SDL_Scancode sdl; uint8_t code; };
@@ -50,4 +53,4 @@ TEST(SetOneScanCodes, TranslateTheStateOfDownKeysOnly) {
 }
 
 }  // namespace
-}  // namespace media::sdl
+}  // namespace tests::sdl

@@ -9,10 +9,14 @@
 #include <iterator>
 #include <vector>
 
-#include "sdl_fixture.h"
+#include "media/platform/sdl/platform.h"
+#include "tests/support/sdl_fixture.h"
 
-namespace media::test {
+namespace tests::sdl {
 namespace {
+
+using media::MakeSdlPlatform;
+using support::waitFor;
 
 // Under tests/harness/with-pulse, with PULSE_RECORD naming the monitor's recording.
 TEST(SoundWithServer, TheRingPlaysAndStops) {
@@ -73,4 +77,4 @@ TEST(SoundWithoutServer, OpenFailsSilently) {
 }
 
 }  // namespace
-}  // namespace media::test
+}  // namespace tests::sdl

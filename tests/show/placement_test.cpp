@@ -6,6 +6,7 @@
 #include "tests/support/headless_show.h"
 #include "tests/support/trace_capture.h"
 
+namespace tests::show {
 namespace {
 
 struct Screen {
@@ -24,22 +25,22 @@ class Placement : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(Placement, PictureCentredAndCaptionsOnItsBottomRows) {
     const Screen s = GetParam();
-    media::headless::Machine machine = testing_support::smallMachine(s.width, s.height);
+    media::headless::Machine machine = support::smallMachine(s.width, s.height);
     machine.script.escapeFrom = 80;  // long enough for both captions
-    testing_support::installMachine(machine);
-    show_tests::PassLog log;
+    support::installMachine(machine);
+    PassLog log;
     {
-        testing_support::TraceCapture capture([&](std::string_view line) { log.line(line); });
+        support::TraceCapture capture([&](std::string_view line) { log.line(line); });
         greeting::RunGreeting();
     }
     ASSERT_EQ(log.passes.size(), 80u);
     bool sawMerry = false, sawXmas = false;
-    for (const show_tests::Pass& pass : log.passes) {
+    for (const Pass& pass : log.passes) {
         ASSERT_EQ(pass.opaque.size(), 1u);
         EXPECT_EQ(pass.opaque[0].x, s.pictureX);
         EXPECT_EQ(pass.opaque[0].y, s.pictureY);
         ASSERT_EQ(pass.captions.size(), 1u);
-        const show_tests::Draw& caption = pass.captions[0];
+        const Draw& caption = pass.captions[0];
         EXPECT_EQ(caption.y, s.captionY);
         if (caption.sprite == 5) {
             sawMerry = true;
@@ -58,3 +59,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, Placement, ::testing::ValuesIn(kScreens), [](c
 });
 
 }  // namespace
+}  // namespace tests::show

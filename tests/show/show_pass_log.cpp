@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-namespace show_tests {
+namespace tests::show {
 namespace {
 
 // The integers of a trace line after its name (results after "->" included), in order.
@@ -47,4 +47,4 @@ void PassLog::line(std::string_view text) {
     }
 }
 
-}  // namespace show_tests
+}  // namespace tests::show

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace show_tests {
+namespace tests::show {
 
 struct Draw {
     int64_t sprite = -1;
@@ -34,4 +34,4 @@ private:
     Pass& current() { return passes.empty() ? firstFrame : passes.back(); }
 };
 
-}  // namespace show_tests
+}  // namespace tests::show

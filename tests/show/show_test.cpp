@@ -1,6 +1,11 @@
 // A whole show on the headless machine at 1920x1080, checked frame by frame through its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
 #include "assets/data_area.h"
 #include "demo/globals.h"
 #include "demo/run.h"
@@ -8,51 +13,53 @@
 #include "media/setup.h"
 #include "tests/show/show_pass_log.h"
 #include "tests/support/headless_show.h"
+#include "tests/support/image_compare.h"
 #include "tests/support/trace_capture.h"
 
+namespace tests::show {
 namespace {
 
 constexpr int64_t W = 1920, H = 1080;
 
 TEST(Show, AWholeShowFrameByFrame) {
-    media::headless::Machine machine = testing_support::smallMachine(W, H);
+    media::headless::Machine machine = support::smallMachine(W, H);
     machine.recordSound = true;
-    media::headless::HeadlessPlatform& platform = testing_support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
 
     // The first frame shown: the picture alone on black, compared with the sprite's own pixels.
-    std::vector<uint32_t> picture;
     int64_t pw = 0, ph = 0;
-    int64_t firstFrameMismatches = -1;
+    std::optional<::testing::AssertionResult> firstFrame;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         if (frame.number != 1) return;
         const media::SpriteData* background = media::InspectSprite(1000);
         ASSERT_NE(background, nullptr);
-        picture = background->pixels;
         pw = background->width;
         ph = background->height;
-        firstFrameMismatches = 0;
+        std::vector<uint32_t> expected(size_t(W * H), 0xFF000000u);
         const int64_t left = W / 2 - 400, top = H / 2 - 300;
-        for (int64_t y = 0; y < H; ++y) {
-            for (int64_t x = 0; x < W; ++x) {
-                bool inside = x >= left && x < left + pw && y >= top && y < top + ph;
-                uint32_t want = inside ? (picture[size_t((y - top) * pw + (x - left))] | 0xFF000000u) : 0xFF000000u;
-                if (frame.pixels.pixels[y * W + x] != want) ++firstFrameMismatches;
+        for (int64_t y = std::max<int64_t>(top, 0); y < std::min(top + ph, H); ++y) {
+            for (int64_t x = std::max<int64_t>(left, 0); x < std::min(left + pw, W); ++x) {
+                expected[size_t(y * W + x)] = background->pixels[size_t((y - top) * pw + (x - left))] | 0xFF000000u;
             }
         }
-        if (firstFrameMismatches) testing_support::saveFrame("first-frame", frame.pixels.pixels, W, H);
+        const media::raster::ConstCanvas& shown = frame.pixels;
+        const std::span<const uint32_t> shownPixels(shown.pixels, size_t(shown.width * shown.height));
+        firstFrame = support::imagesMatch("first-frame", {shownPixels, shown.width, shown.height}, {expected, W, H},
+                                          {.alpha = true});
     };
 
-    show_tests::PassLog log;
+    PassLog log;
     int64_t status;
     {
-        testing_support::TraceCapture capture([&](std::string_view line) { log.line(line); });
+        support::TraceCapture capture([&](std::string_view line) { log.line(line); });
         status = greeting::RunGreeting();
     }
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(pw, 800);
     EXPECT_EQ(ph, 600);
-    EXPECT_EQ(firstFrameMismatches, 0);
+    ASSERT_TRUE(firstFrame.has_value()) << "no first frame";
+    EXPECT_TRUE(*firstFrame);
     EXPECT_EQ(log.presents, 1920);
     EXPECT_EQ(platform.framesShown(), 1920);
     EXPECT_EQ(greeting::FrameCount, 1920);
@@ -66,7 +73,7 @@ TEST(Show, AWholeShowFrameByFrame) {
     ASSERT_EQ(log.passes.size(), 1920u);
     int64_t odd = 0, even = 0;
     for (size_t k = 0; k < log.passes.size(); ++k) {
-        const show_tests::Pass& pass = log.passes[k];
+        const Pass& pass = log.passes[k];
         SCOPED_TRACE("pass " + std::to_string(k + 1));
         ASSERT_EQ(pass.opaque.size(), 1u);
         EXPECT_EQ(pass.opaque[0].sprite, 1000);
@@ -110,18 +117,18 @@ TEST(Show, WithoutMusicEveryFrameShowsXmas) {
     static const std::u16string damaged(76, u'\u5FFF');
     for (size_t i = size_t(assets::MusicBlock); i < strings.size(); ++i) strings[i] = damaged.c_str();
 
-    media::headless::Machine machine = testing_support::smallMachine(640, 480);
+    media::headless::Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 200;
-    testing_support::installMachine(machine);
+    support::installMachine(machine);
     media::InstallDataArea(strings);
-    show_tests::PassLog log;
+    PassLog log;
     {
-        testing_support::TraceCapture capture([&](std::string_view line) { log.line(line); });
+        support::TraceCapture capture([&](std::string_view line) { log.line(line); });
         greeting::RunGreeting();
     }
     media::InstallDataArea(real);
     ASSERT_EQ(log.passes.size(), 200u);
-    for (const show_tests::Pass& pass : log.passes) {
+    for (const Pass& pass : log.passes) {
         EXPECT_EQ(pass.musicRow, 0);
         ASSERT_EQ(pass.captions.size(), 1u);
         EXPECT_EQ(pass.captions[0].sprite, 6);
@@ -129,3 +136,4 @@ TEST(Show, WithoutMusicEveryFrameShowsXmas) {
 }
 
 }  // namespace
+}  // namespace tests::show

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace testing_support {
+namespace tests::support {
 namespace {
 
 void setFontconfigFile(const std::optional<std::string>& path) {
@@ -31,4 +31,4 @@ ScopedFontconfigFile::ScopedFontconfigFile(const std::optional<std::string>& pat
 
 ScopedFontconfigFile::~ScopedFontconfigFile() { setFontconfigFile(previous_); }
 
-}  // namespace testing_support
+}  // namespace tests::support

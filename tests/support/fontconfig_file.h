@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace testing_support {
+namespace tests::support {
 
 // Writes <name>.fonts.conf in the working directory: the system's configuration, then `edits`
 // in a pattern match (after the include, or the system's own settings would win). Gives its
@@ -25,4 +25,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-}  // namespace testing_support
+}  // namespace tests::support

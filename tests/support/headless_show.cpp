@@ -3,9 +3,8 @@
 #include "assets/data_area.h"
 #include "demo/run.h"
 #include "media/setup.h"
-#include "tools/png/png_file.h"
 
-namespace testing_support {
+namespace tests::support {
 
 media::headless::HeadlessPlatform& installMachine(media::headless::Machine machine) {
     auto platform = std::make_unique<media::headless::HeadlessPlatform>(std::move(machine));
@@ -32,8 +31,4 @@ ShowResult runShow(media::headless::Machine machine, std::function<void(const me
     return result;
 }
 
-void saveFrame(const std::string& name, const uint32_t* pixels, int64_t width, int64_t height) {
-    tools::writePng(name + ".png", pixels, width, height, false);
-}
-
-}  // namespace testing_support
+}  // namespace tests::support

@@ -8,7 +8,7 @@
 
 #include "media/platform/headless/platform.h"
 
-namespace testing_support {
+namespace tests::support {
 
 // Installs a headless machine (and the greeting's data area) for the next run; gives the platform,
 // which the runtime owns until another one is installed.
@@ -28,7 +28,4 @@ struct ShowResult {
 ShowResult runShow(media::headless::Machine machine,
                    std::function<void(const media::headless::ShownFrame&)> onFrame = {});
 
-// Writes a frame as a PNG named after the test case, for a person to look at when a test fails.
-void saveFrame(const std::string& name, const uint32_t* pixels, int64_t width, int64_t height);
-
-}  // namespace testing_support
+}  // namespace tests::support

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace testing_support {
+namespace tests::support {
 
 // The smallest box holding every pixel with ink, edges inclusive.
 struct InkBox {
@@ -29,4 +29,4 @@ std::optional<InkBox> inkBoxWhere(int64_t width, int64_t height, HasInk hasInk) 
     return box;
 }
 
-}  // namespace testing_support
+}  // namespace tests::support

@@ -2,7 +2,7 @@
 
 #include "media/setup.h"
 
-namespace testing_support {
+namespace tests::support {
 
 TraceCapture::TraceCapture() : TraceCapture([this](std::string_view line) { lines_.emplace_back(line); }) {}
 
@@ -39,4 +39,4 @@ std::vector<std::string> TraceCapture::lines() {
 
 std::string callName(std::string_view line) { return std::string(line.substr(0, line.find(' '))); }
 
-}  // namespace testing_support
+}  // namespace tests::support

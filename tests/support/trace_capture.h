@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+namespace tests::support {
 
 class TraceCapture {
 public:
@@ -34,4 +34,4 @@ private:
 // The operation name of a trace line (its first word).
 std::string callName(std::string_view line);
 
-}  // namespace testing_support
+}  // namespace tests::support

@@ -1,12 +1,14 @@
-#include "media/text/font.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-namespace media::text {
+#include "media/text/font.h"
+
+namespace tests::text {
 namespace {
+
+using media::text::emPixels;
 
 struct EmCase {
     int64_t points, dpi, pixels;
@@ -36,4 +38,4 @@ TEST(EmPixels, NonPositiveAndOverflowingInputsGiveZero) {
 }
 
 }  // namespace
-}  // namespace media::text
+}  // namespace tests::text

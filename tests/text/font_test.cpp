@@ -1,20 +1,18 @@
-#include "ink.h"
-#include "media/text/font.h"
-#include "rendering_png.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-namespace media::text {
+#include "media/text/font.h"
+#include "tests/text/ink.h"
+#include "tests/text/rendering_png.h"
+
+namespace tests::text {
 namespace {
 
-using testing::CaseFailures;
-using testing::inkAt;
-using testing::inkBox;
-using testing::saveCase;
-using testing::wellFormed;
+using media::text::Font;
+using media::text::FontSystem;
+using media::text::Rendering;
 
 // The five snowflake and star characters the greeting draws.
 const char16_t kGlyphCharacters[] = {u'\u2744', u'\u2745', u'\u274B', u'\u2727', u'\u2746'};
@@ -173,7 +171,7 @@ TEST_F(FontTest, CharactersNoFaceHasDrawTheMissingGlyph) {
     const Rendering unknown = font->render(u"\xDB80\xDC00");
     EXPECT_GT(lone.width, 0);
     EXPECT_TRUE(inkBox(lone)) << "the missing-glyph box has ink";
-    EXPECT_EQ(lone.rgb, unknown.rgb);
+    EXPECT_TRUE(sameRenderings("missing-glyph", lone, unknown));
     if (HasFailure()) saveCase("missing-glyph", lone, unknown);
 }
 
@@ -189,4 +187,4 @@ TEST(FontSystemLifetime, FontsOutliveTheirSystemAndSystemsRestart) {
 }
 
 }  // namespace
-}  // namespace media::text
+}  // namespace tests::text

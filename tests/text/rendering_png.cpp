@@ -1,36 +1,44 @@
-#include "rendering_png.h"
+#include "tests/text/rendering_png.h"
 
-#include <gtest/gtest.h>
+#include <vector>
 
-#include "ink.h"
-#include "tools/png/png_file.h"
+#include "tests/support/image_compare.h"
+#include "tests/text/ink.h"
 
-namespace media::text::testing {
+namespace tests::text {
 namespace {
 
-// Writes the rendering as an RGB PNG at `path`, unless its pixels do not match its size.
-void saveRendering(const std::string& path, const Rendering& image) {
-    if (wellFormed(image)) tools::writeRgbPng(path, image.rgb.data(), image.width, image.height);
+using media::text::Rendering;
+
+void saveRendering(const std::string& name, const Rendering& image) {
+    if (!wellFormed(image)) return;
+    const std::vector<uint32_t> pixels = support::pixelsFromRgb(image.rgb);
+    support::saveFailedImage(name, {pixels, image.width, image.height}, false);
 }
-
-}  // namespace
-
-void saveCase(const std::string& caseName, const Rendering& drawn) {
-    saveRendering(caseName + "-drawn.png", drawn);
-}
-
-void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected) {
-    saveCase(caseName, drawn);
-    saveRendering(caseName + "-expected.png", expected);
-}
-
-namespace {
 
 const ::testing::TestResult& currentResult() {
     return *::testing::UnitTest::GetInstance()->current_test_info()->result();
 }
 
 }  // namespace
+
+::testing::AssertionResult sameRenderings(const std::string& caseName, const Rendering& drawn,
+                                          const Rendering& expected) {
+    if (!wellFormed(drawn) || !wellFormed(expected)) {
+        return ::testing::AssertionFailure() << caseName << ": a rendering's pixels do not match its size";
+    }
+    const std::vector<uint32_t> drawnPixels = support::pixelsFromRgb(drawn.rgb);
+    const std::vector<uint32_t> expectedPixels = support::pixelsFromRgb(expected.rgb);
+    return support::imagesMatch(caseName, {drawnPixels, drawn.width, drawn.height},
+                                {expectedPixels, expected.width, expected.height});
+}
+
+void saveCase(const std::string& caseName, const Rendering& drawn) { saveRendering(caseName + "-drawn", drawn); }
+
+void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected) {
+    saveCase(caseName, drawn);
+    saveRendering(caseName + "-expected", expected);
+}
 
 CaseFailures::CaseFailures() : partsBefore_(currentResult().total_part_count()) {}
 
@@ -41,4 +49,4 @@ bool CaseFailures::any() const {
     return false;
 }
 
-}  // namespace media::text::testing
+}  // namespace tests::text

@@ -1,15 +1,25 @@
-// Saving text renderings as PNG files, so a failed case can be looked at.
+// Text renderings compared as images, and saved as PNG files so that a failed case can be looked
+// at.
 #pragma once
 
-#include "media/text/font.h"
+#include <gtest/gtest.h>
 
 #include <string>
 
-namespace media::text::testing {
+#include "media/text/font.h"
 
-// Saves `<caseName>-drawn.png`, and `<caseName>-expected.png` when an expected image is given.
-void saveCase(const std::string& caseName, const Rendering& drawn);
-void saveCase(const std::string& caseName, const Rendering& drawn, const Rendering& expected);
+namespace tests::text {
+
+// Whether two renderings are the same image, exactly; when not, the drawn, expected and
+// difference images are saved among the test's failed images.
+::testing::AssertionResult sameRenderings(const std::string& caseName, const media::text::Rendering& drawn,
+                                          const media::text::Rendering& expected);
+
+// Saves <caseName>-drawn.png, and <caseName>-expected.png when an expected image is given, among
+// the test's failed images; a rendering whose pixels do not match its size is left out.
+void saveCase(const std::string& caseName, const media::text::Rendering& drawn);
+void saveCase(const std::string& caseName, const media::text::Rendering& drawn,
+              const media::text::Rendering& expected);
 
 // Tells whether the running test failed since this was made, so a loop over cases can save the
 // images of exactly the cases that failed.
@@ -22,4 +32,4 @@ private:
     int partsBefore_;
 };
 
-}  // namespace media::text::testing
+}  // namespace tests::text

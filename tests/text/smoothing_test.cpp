@@ -1,21 +1,21 @@
-#include "ink.h"
-#include "media/text/font.h"
-#include "rendering_png.h"
-#include "tests/support/fontconfig_file.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace media::text {
+#include "media/text/font.h"
+#include "tests/support/fontconfig_file.h"
+#include "tests/text/ink.h"
+#include "tests/text/rendering_png.h"
+
+namespace tests::text {
 namespace {
 
-using testing::CaseFailures;
-using testing::pixelAt;
-using testing::saveCase;
-using testing_support::ScopedFontconfigFile;
-using testing_support::writeFontconfigFile;
+using media::text::Font;
+using media::text::FontSystem;
+using media::text::Rendering;
+using support::ScopedFontconfigFile;
+using support::writeFontconfigFile;
 
 // Renders the caption word under a configuration (none: the system's own).
 Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text) {
@@ -106,11 +106,10 @@ TEST(Smoothing, SubpixelOrdersGiveColouredFringesInTheirOrder) {
         if (failures.any()) saveCase(std::string("smoothing-") + c.name, c.image, greyOf(c.image));
     }
     // The reversed orders are the same rendering with red and blue exchanged.
-    const CaseFailures failures;
-    EXPECT_EQ(bgr.rgb, swapRedBlue(rgb).rgb);
-    EXPECT_EQ(vbgr.rgb, swapRedBlue(vrgb).rgb);
+    EXPECT_TRUE(sameRenderings("smoothing-bgr-vs-rgb", bgr, swapRedBlue(rgb)));
+    EXPECT_TRUE(sameRenderings("smoothing-vbgr-vs-vrgb", vbgr, swapRedBlue(vrgb)));
     EXPECT_NE(rgb.rgb, vrgb.rgb);
-    if (failures.any()) saveCase("smoothing-bgr-vs-rgb", bgr, swapRedBlue(rgb));
+    if (rgb.rgb == vrgb.rgb) saveCase("smoothing-rgb-vs-vrgb", rgb, vrgb);
 }
 
 TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
@@ -129,4 +128,4 @@ TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
 }
 
 }  // namespace
-}  // namespace media::text
+}  // namespace tests::text

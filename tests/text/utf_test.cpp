@@ -1,12 +1,15 @@
-#include "media/text/utf.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace media::text {
+#include "media/text/utf.h"
+
+namespace tests::text {
 namespace {
+
+using media::text::decodeUtf16;
+using media::text::toUtf8;
 
 struct DecodeCase {
     const char* name;
@@ -50,4 +53,4 @@ TEST(ToUtf8, EachLengthOfSequenceAndLoneSurrogatesReplaced) {
 }
 
 }  // namespace
-}  // namespace media::text
+}  // namespace tests::text

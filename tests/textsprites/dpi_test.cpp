@@ -7,9 +7,9 @@
 #include "demo/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
-#include "text_sprites_fixture.h"
+#include "tests/textsprites/text_sprites_fixture.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 namespace {
 
 struct DpiCase {
@@ -52,7 +52,7 @@ TEST_P(TextSpritesAtDpi, FontsAreDrawnAtTheCharacterHeightOfTheirPointsAtThisDpi
             const Pixels expected = spriteFromRendering(font->render(kSentence), 2048, 160, 0xFFFFFF);
             if (em == face.em) {
                 EXPECT_EQ(advance, font->advance(kSentence));
-                EXPECT_EQ(differingPixels(drawn, expected, face.utf8 + "-" + std::to_string(em)), 0);
+                EXPECT_TRUE(samePixels(drawn, expected, face.utf8 + "-" + std::to_string(em)));
             } else {
                 EXPECT_NE(advance, font->advance(kSentence)) << em;
                 EXPECT_NE(drawn.argb, expected.argb) << em;
@@ -92,7 +92,7 @@ TEST_P(TextSpritesAtDpi, TextIsCutAtTheSpriteEdgesNotFittedToThem) {
                 const uint32_t p = big.at(x, y);
                 corner.argb.push_back(p == 0 ? 0 : (p & 0xFF000000u) | s.rgb);
             }
-        EXPECT_EQ(differingPixels(sprite, corner, std::to_string(s.number)), 0);
+        EXPECT_TRUE(samePixels(sprite, corner, std::to_string(s.number)));
         const int64_t lost = inkTotal(big) - inkTotal(sprite);
         if (c.cut)
             EXPECT_GT(lost, 0);
@@ -107,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(Table, TextSpritesAtDpi,
                          caseName);
 
 }  // namespace
-}  // namespace textsprites
+}  // namespace tests::textsprites

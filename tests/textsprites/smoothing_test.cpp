@@ -8,9 +8,9 @@
 #include "media/media.h"
 #include "media/text/font.h"
 #include "tests/support/fontconfig_file.h"
-#include "text_sprites_fixture.h"
+#include "tests/textsprites/text_sprites_fixture.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 namespace {
 
 // Points FONTCONFIG_FILE, for the life of the object, at a configuration that takes the system's
@@ -18,14 +18,14 @@ namespace {
 class ForcedFontSetting {
 public:
     ForcedFontSetting(const std::string& name, const std::string& property, const std::string& value)
-        : path_(testing_support::writeFontconfigFile(
+        : path_(support::writeFontconfigFile(
               name, "<edit name=\"" + property + "\" mode=\"assign\">" + value + "</edit>")),
           scoped_(path_) {}
     ~ForcedFontSetting() { std::filesystem::remove(path_); }
 
 private:
     std::string path_;
-    testing_support::ScopedFontconfigFile scoped_;
+    support::ScopedFontconfigFile scoped_;
 };
 
 TEST_F(TextSprites, WithoutSmoothingEveryAlphaIsZeroOrFull) {
@@ -37,7 +37,7 @@ TEST_F(TextSprites, WithoutSmoothingEveryAlphaIsZeroOrFull) {
         EXPECT_GT(inkPixels(sprite), 0) << c.number;
         EXPECT_EQ(impurePixels(sprite, c.rgb), 0) << c.number;
         EXPECT_EQ(partialPixels(sprite), 0) << c.number;
-        if (partialPixels(sprite) != 0) savePng(sprite, std::to_string(c.number));
+        if (partialPixels(sprite) != 0) support::saveFailedImage(std::to_string(c.number), sprite.view(), true);
     }
 }
 
@@ -60,10 +60,9 @@ TEST_F(TextSprites, SubpixelFringesReachTheSpritesAsAlphaOnly) {
     for (size_t i = 0; i < rendering.rgb.size(); i += 3)
         fringes += rendering.rgb[i] != rendering.rgb[i + 1] || rendering.rgb[i + 1] != rendering.rgb[i + 2];
     EXPECT_GT(fringes, 0) << "the forced setting gave no subpixel rendering";
-    EXPECT_EQ(differingPixels(*copySprite(greeting::MerrySprite), spriteFromRendering(rendering, 256, 80, 0x0000FF),
-                              "merry"),
-              0);
+    EXPECT_TRUE(samePixels(*copySprite(greeting::MerrySprite), spriteFromRendering(rendering, 256, 80, 0x0000FF),
+                           "merry"));
 }
 
 }  // namespace
-}  // namespace textsprites
+}  // namespace tests::textsprites

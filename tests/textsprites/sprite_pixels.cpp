@@ -1,4 +1,4 @@
-#include "sprite_pixels.h"
+#include "tests/textsprites/sprite_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,8 @@
 
 #include "media/platform/platform.h"
 #include "media/setup.h"
-#include "tools/png/png_file.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 
 std::optional<Pixels> copySprite(int64_t number) {
     const media::SpriteData* sprite = media::InspectSprite(number);
@@ -17,7 +16,7 @@ std::optional<Pixels> copySprite(int64_t number) {
 }
 
 std::optional<InkBox> inkBox(const Pixels& pixels) {
-    return testing_support::inkBoxWhere(pixels.width, pixels.height,
+    return support::inkBoxWhere(pixels.width, pixels.height,
                                         [&](int64_t x, int64_t y) { return Pixels::alpha(pixels.at(x, y)) != 0; });
 }
 
@@ -31,11 +30,4 @@ int64_t inkTotal(const Pixels& pixels) {
     return total;
 }
 
-void savePng(const Pixels& pixels, const std::string& label) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    tools::writePng(name + "-" + label + ".png", pixels.argb.data(), pixels.width, pixels.height, true);
-}
-
-}  // namespace textsprites
+}  // namespace tests::textsprites

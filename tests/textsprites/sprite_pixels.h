@@ -1,5 +1,4 @@
-// Reading back the text sprites: copies of their pixels, where they have ink, and PNGs of them
-// when a check fails.
+// Reading back the text sprites: copies of their pixels, and where they have ink.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/image_compare.h"
 #include "tests/support/ink_box.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 
 struct Pixels {
     int64_t width = 0;
@@ -18,20 +18,18 @@ struct Pixels {
 
     uint32_t at(int64_t x, int64_t y) const { return argb[size_t(y * width + x)]; }
     static uint32_t alpha(uint32_t pixel) { return pixel >> 24; }
+    support::ImageView view() const { return {argb, width, height}; }
 };
 
 // A copy of sprite `number`'s pixels, or nothing when the number holds no sprite.
 std::optional<Pixels> copySprite(int64_t number);
 
 // The smallest box holding every pixel with alpha, edges inclusive.
-using testing_support::InkBox;
+using support::InkBox;
 std::optional<InkBox> inkBox(const Pixels& pixels);
 
 // Pixels with alpha above 0, and the sum of their alphas.
 int64_t inkPixels(const Pixels& pixels);
 int64_t inkTotal(const Pixels& pixels);
 
-// Writes the pixels, alpha kept, as <test case>-<label>.png in the working directory.
-void savePng(const Pixels& pixels, const std::string& label);
-
-}  // namespace textsprites
+}  // namespace tests::textsprites

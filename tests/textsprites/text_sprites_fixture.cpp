@@ -1,10 +1,10 @@
-#include "text_sprites_fixture.h"
+#include "tests/textsprites/text_sprites_fixture.h"
 
 #include <algorithm>
 
 #include "media/media.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 
 int64_t impurePixels(const Pixels& pixels, uint32_t rgb) {
     return std::count_if(pixels.argb.begin(), pixels.argb.end(), [rgb](uint32_t p) {
@@ -29,19 +29,8 @@ Pixels spriteFromRendering(const media::text::Rendering& rendering, int64_t widt
     return sprite;
 }
 
-int64_t differingPixels(const Pixels& drawn, const Pixels& expected, const std::string& label) {
-    if (drawn.width != expected.width || drawn.height != expected.height) {
-        ADD_FAILURE() << label << ": " << drawn.width << "x" << drawn.height << " against " << expected.width << "x"
-                      << expected.height;
-        return drawn.width * drawn.height;
-    }
-    int64_t differing = 0;
-    for (size_t i = 0; i < drawn.argb.size(); ++i) differing += drawn.argb[i] != expected.argb[i];
-    if (differing != 0) {
-        savePng(drawn, label + "-drawn");
-        savePng(expected, label + "-expected");
-    }
-    return differing;
+::testing::AssertionResult samePixels(const Pixels& drawn, const Pixels& expected, const std::string& label) {
+    return support::imagesMatch(label, drawn.view(), expected.view(), {.alpha = true});
 }
 
 int64_t TextSprites::advanceOf(int64_t fontNo, std::u16string_view text) {
@@ -55,4 +44,4 @@ int64_t TextSprites::advanceOf(int64_t fontNo, std::u16string_view text) {
     return advance;
 }
 
-}  // namespace textsprites
+}  // namespace tests::textsprites

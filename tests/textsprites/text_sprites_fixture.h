@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "media/text/font.h"
-#include "sprite_pixels.h"
-#include "tests/runtime/runtime_fixture.h"
+#include "tests/textsprites/sprite_pixels.h"
+#include "tests/support/runtime_fixture.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 
 // The seven text sprites: number, size and the colour they are drawn in.
 struct SpriteCase {
@@ -35,14 +35,15 @@ int64_t partialPixels(const Pixels& pixels);
 // pixels under the rendering hold `rgb` with alpha floor((R + G + B) / 3), transparent black elsewhere.
 Pixels spriteFromRendering(const media::text::Rendering& rendering, int64_t width, int64_t height, uint32_t rgb);
 
-// Pixels at which two same-sized pictures differ; writes both as PNGs when there are any.
-int64_t differingPixels(const Pixels& drawn, const Pixels& expected, const std::string& label);
+// Whether the drawn sprite pixels equal the expected ones exactly, alpha included (saving the
+// images when they do not).
+::testing::AssertionResult samePixels(const Pixels& drawn, const Pixels& expected, const std::string& label);
 
-class TextSprites : public RuntimeTest {
+class TextSprites : public support::RuntimeTest {
 protected:
     // Starts the runtime with its display open on a small machine of this font dpi.
     void startAt(int64_t fontDpi = 96) {
-        media::headless::Machine m = testing_support::smallMachine();
+        media::headless::Machine m = support::smallMachine();
         m.fontDpi = fontDpi;
         machine(m);
         startShown();
@@ -52,4 +53,4 @@ protected:
     static int64_t advanceOf(int64_t fontNo, std::u16string_view text);
 };
 
-}  // namespace textsprites
+}  // namespace tests::textsprites

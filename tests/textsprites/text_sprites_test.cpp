@@ -7,9 +7,9 @@
 #include "media/media.h"
 #include "media/setup.h"
 #include "media/text/font.h"
-#include "text_sprites_fixture.h"
+#include "tests/textsprites/text_sprites_fixture.h"
 
-namespace textsprites {
+namespace tests::textsprites {
 namespace {
 
 constexpr int32_t kWhite = -1;
@@ -31,7 +31,9 @@ TEST_F(TextSprites, SevenSpritesOfTheirSizesHoldInkInTheirOwnColourOnly) {
         EXPECT_EQ(impure, 0);
         EXPECT_GE(ink * 10, c.width * c.height) << ink;
         EXPECT_GT(partialPixels(*sprite), 0) << "the edges are smoothed by default";
-        if (impure != 0 || ink * 10 < c.width * c.height) savePng(*sprite, std::to_string(c.number));
+        if (impure != 0 || ink * 10 < c.width * c.height) {
+            support::saveFailedImage(std::to_string(c.number), sprite->view(), true);
+        }
     }
 }
 
@@ -52,7 +54,7 @@ TEST_F(TextSprites, TheLeadingSpaceOfMerryIsTransparentAndMovesTheWordRightByIts
     Pixels shifted{256, 80, std::vector<uint32_t>(256 * 80, 0)};
     for (int64_t y = 0; y < 80; ++y)
         for (int64_t x = space; x < 256; ++x) shifted.argb[size_t(y * 256 + x)] = word.at(x - space, y);
-    EXPECT_EQ(differingPixels(merry, shifted, "merry"), 0);
+    EXPECT_TRUE(samePixels(merry, shifted, "merry"));
 }
 
 TEST_F(TextSprites, ReplacingFontZeroLeavesTheGlyphSpritesAsTheyWere) {
@@ -69,7 +71,7 @@ TEST_F(TextSprites, ReplacingFontZeroLeavesTheGlyphSpritesAsTheyWere) {
     greeting::MakeTextSprite(greeting::XmasSprite, u"Xmas !!!", 256, 80, int32_t(media::PackRGBA(0, 255, 0, 255)));
     for (int64_t n = 0; n < 5; ++n) {
         EXPECT_GT(inkPixels(before[size_t(n)]), 0) << n;
-        EXPECT_EQ(differingPixels(*copySprite(n), before[size_t(n)], std::to_string(n)), 0) << n;
+        EXPECT_TRUE(samePixels(*copySprite(n), before[size_t(n)], std::to_string(n))) << n;
     }
 }
 
@@ -113,7 +115,7 @@ TEST_F(TextSprites, ASpriteThatCannotBeMadeIsLeftAloneByTheDrawingCalls) {
     EXPECT_EQ(media::DrawTextAt(5, 0, u"Merry", -1, -1), 5);
     media::EndDrawing();
     for (int64_t n = 0; n <= 5; ++n)
-        EXPECT_EQ(differingPixels(*copySprite(n), before[size_t(n)], std::to_string(n)), 0) << n;
+        EXPECT_TRUE(samePixels(*copySprite(n), before[size_t(n)], std::to_string(n))) << n;
     // And a context can still be opened afterwards.
     EXPECT_NE(media::BeginSpriteDrawing(0), 0);
     media::EndDrawing();
@@ -131,7 +133,7 @@ TEST_F(TextSprites, TextIsDrawnInTheDefaultFontWhenFontZeroCouldNotBeMade) {
     ASSERT_NE(media::OpenFont(0, u"Times", 50), 0);
     EXPECT_EQ(media::OpenFont(0, u"Times", 0), 0);  // destroys "Times" and makes nothing
     greeting::MakeTextSprite(7, u"Merry", 256, 80, kRed);
-    EXPECT_EQ(differingPixels(*copySprite(7), expected, "no-font"), 0);
+    EXPECT_TRUE(samePixels(*copySprite(7), expected, "no-font"));
 
     // A font destroyed while an open context draws with it leaves that context the default font.
     ASSERT_NE(media::OpenFont(0, u"Times", 50), 0);
@@ -143,8 +145,8 @@ TEST_F(TextSprites, TextIsDrawnInTheDefaultFontWhenFontZeroCouldNotBeMade) {
     media::OpenFont(0, u"Times", 0);
     EXPECT_EQ(media::DrawTextAt(0, 0, u"Merry", kRed, media::PackRGBA(255, 255, 255, 0)), fallback->advance(u"Merry"));
     media::EndDrawing();
-    EXPECT_EQ(differingPixels(*copySprite(8), expected, "destroyed-font"), 0);
+    EXPECT_TRUE(samePixels(*copySprite(8), expected, "destroyed-font"));
 }
 
 }  // namespace
-}  // namespace textsprites
+}  // namespace tests::textsprites

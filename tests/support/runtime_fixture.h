@@ -7,10 +7,12 @@
 #include "media/setup.h"
 #include "tests/support/headless_show.h"
 
+namespace tests::support {
+
 class RuntimeTest : public ::testing::Test {
 protected:
-    media::headless::HeadlessPlatform& machine(media::headless::Machine m = testing_support::smallMachine()) {
-        platform_ = &testing_support::installMachine(std::move(m));
+    media::headless::HeadlessPlatform& machine(media::headless::Machine m = smallMachine()) {
+        platform_ = &installMachine(std::move(m));
         return *platform_;
     }
     // Starts the runtime (on the small machine unless machine() chose another).
@@ -29,3 +31,5 @@ protected:
 
     media::headless::HeadlessPlatform* platform_ = nullptr;
 };
+
+}  // namespace tests::support

@@ -1,11 +1,11 @@
-#include "x_session.h"
+#include "tests/support/x_session.h"
 
 #include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <functional>
 
-namespace media::test {
+namespace tests::support {
 
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {}
 
@@ -81,4 +81,4 @@ bool xdotool(const std::string& arguments) {
     return std::system(command.c_str()) == 0;
 }
 
-}  // namespace media::test
+}  // namespace tests::support

@@ -9,7 +9,7 @@
 
 #include "media/platform/sdl/platform.h"
 
-namespace media::test {
+namespace tests::support {
 
 // Polls `done` every 10 ms for up to `seconds`; true as soon as it holds.
 bool waitFor(const std::function<bool()>& done, double seconds = 5.0);
@@ -22,10 +22,10 @@ protected:
     // Opens the display at the desktop's own mode, titled "Merry Xmas".
     bool openDesktop(bool waitForVerticalBlank = false);
     // Pumps until `wanted` arrives (bounded); true when it did.
-    bool pumpUntil(WindowEvent wanted);
+    bool pumpUntil(media::WindowEvent wanted);
 
-    std::unique_ptr<Platform> platform_;
-    DisplayMode desktop_;
+    std::unique_ptr<media::Platform> platform_;
+    media::DisplayMode desktop_;
 };
 
-}  // namespace media::test
+}  // namespace tests::support

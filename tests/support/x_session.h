@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace media::test {
+namespace tests::support {
 
 struct WindowFacts {
     Window id = 0;
@@ -43,4 +43,4 @@ private:
 // Runs xdotool with the arguments; true when it exits 0.
 bool xdotool(const std::string& arguments);
 
-}  // namespace media::test
+}  // namespace tests::support

@@ -1,10 +1,10 @@
-#include "sdl_fixture.h"
+#include "tests/support/sdl_fixture.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-namespace media::test {
+namespace tests::support {
 
 bool waitFor(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -16,7 +16,7 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
 }
 
 void SdlPlatformTest::SetUp() {
-    platform_ = MakeSdlPlatform();
+    platform_ = media::MakeSdlPlatform();
     platform_->start();
     const auto modes = platform_->displayModes();
     ASSERT_FALSE(modes.empty()) << "no X display: run under tests/harness/with-xvfb";
@@ -32,11 +32,11 @@ bool SdlPlatformTest::openDesktop(bool waitForVerticalBlank) {
     return platform_->openDisplay(desktop_.width, desktop_.height, desktop_.depth, "Merry Xmas", waitForVerticalBlank);
 }
 
-bool SdlPlatformTest::pumpUntil(WindowEvent wanted) {
+bool SdlPlatformTest::pumpUntil(media::WindowEvent wanted) {
     return waitFor([&] {
         const auto events = platform_->pumpEvents();
         return std::find(events.begin(), events.end(), wanted) != events.end();
     });
 }
 
-}  // namespace media::test
+}  // namespace tests::support
