@@ -13,6 +13,7 @@
 #include "bench/support/anchors.h"
 #include "bench/support/ratios.h"
 #include "bench/support/scene.h"
+#include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "media/raster/redraw_clear.h"
 
@@ -150,9 +151,50 @@ void showPass(benchmark::State& state) {
                                                             benchmark::Counter::kIsRate);
 }
 
+// The snow's pixel loops alone: the flakes of one pass turned and blended into a frame small
+// enough to stay in the nearer caches, so that what is measured is the loops' own cost; the
+// counter is the time per frame pixel that a flake covers. The argument picks the loops' version
+// (0 plain, 1 AVX2, 2 AVX-512).
+void flakesInCache(benchmark::State& state) {
+    using media::raster::detail::PixelLoops;
+    const auto wanted = static_cast<PixelLoops>(state.range(0));
+    if (media::raster::detail::choosePixelLoops(wanted) != wanted) {
+        state.SkipWithError("the processor lacks that version");
+        media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
+        return;
+    }
+    constexpr int64_t kSide = 192;
+    std::vector<Pixel> pixels(kSide * kSide, 0xFF000000u);
+    const Canvas frame{pixels.data(), kSide, kSide};
+    std::vector<SceneSprite> flakes;
+    for (int v = 0; v < 5; ++v) flakes.push_back(flakeSprite(v));
+    std::vector<media::raster::TexelBox> visible;
+    for (const SceneSprite& f : flakes) visible.push_back(media::raster::visibleBox({f.pixels.data(), 32, 32}));
+    std::vector<SceneDraw> draws;
+    for (int i = 0; i < kFlakes; ++i) {
+        draws.push_back({static_cast<size_t>(i % 5), (i * 37) % (kSide - 32), (i * 53) % (kSide - 32), 32, 32,
+                         static_cast<float>(i) * 0.37f, true, 200});
+    }
+    int64_t covered = 0;
+    for (const SceneDraw& d : draws) covered += coveredPixels(pixels, kSide, kSide, placementOf(d));
+    for (auto _ : state) {
+        for (const SceneDraw& d : draws) {
+            const SceneSprite& f = flakes[d.sprite];
+            media::raster::drawSprite(frame, {f.pixels.data(), 32, 32}, visible[d.sprite], placementOf(d), true, 200);
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
+    state.counters["covered_px"] = static_cast<double>(covered);
+    state.counters["s_per_covered_px"] = benchmark::Counter(static_cast<double>(covered * state.iterations()),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void softwarePass(benchmark::State& state) { bench::softwarePass(state, showScene(state.range(0), state.range(1))); }
 
 BENCHMARK(showPass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(flakesInCache)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(softwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 

@@ -43,6 +43,8 @@ struct SpriteData {
     int64_t drawWidth = 0;          // the size it is drawn at
     int64_t drawHeight = 0;
     float angle = 0.0f;             // radians, positive turns clockwise on screen
+    uint64_t pixelsChanged = 0;     // counts the runtime's writes into the pixels, so that what a
+                                    // platform finds out from them can be kept until they change
     std::unique_ptr<PlatformTexture> texture;
 };
 

@@ -52,7 +52,9 @@ using runtime::state;
 
 namespace {
 
+// The pixels of the sprite being drawn into, for a write.
 raster::Canvas contextCanvas(SpriteData& sprite) {
+    ++sprite.pixelsChanged;
     return {sprite.pixels.data(), sprite.width, sprite.height};
 }
 

@@ -33,6 +33,7 @@ bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth,
     width_ = width;
     height_ = height;
     frame_.assign(size_t(width * height), 0xFF000000u);
+    redraw_.forget();
     framesShown_ = 0;
     pumps_ = 0;
     openedAt_ = clock_.now();
@@ -44,6 +45,7 @@ void HeadlessPlatform::closeDisplay() {
     displayOpen_ = false;
     frame_.clear();
     frame_.shrink_to_fit();
+    redraw_.forget();
 }
 
 bool HeadlessPlatform::inForeground(int64_t pass) const {
@@ -96,21 +98,32 @@ bool HeadlessPlatform::present() {
 void HeadlessPlatform::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
 
 void HeadlessPlatform::clearFrame(uint32_t colour) {
-    // The frame as one row: the whole buffer in one run, nothing when no display is open.
-    raster::fillBox({frame_.data(), static_cast<int64_t>(frame_.size()), 1}, 0, 0, static_cast<int64_t>(frame_.size()),
-                    1, colour | 0xFF000000u, raster::DrawMode::Overwrite);
+    if (!displayOpen_) return;
+    redraw_.clear({frame_.data(), width_, height_}, colour | 0xFF000000u);
 }
 
 void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
                                   int64_t intensity) {
     if (!displayOpen_) return;
-    raster::drawSprite({frame_.data(), width_, height_}, {sprite.pixels.data(), sprite.width, sprite.height},
-                       {where.x, where.y, where.width, where.height, where.angle}, blended, intensity);
+    const raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
+    auto* kept = dynamic_cast<HeadlessTexture*>(sprite.texture.get());
+    if (blended && kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
+        kept->visible = raster::visibleBox(pixels);
+        kept->pixelsChanged = sprite.pixelsChanged;
+    }
+    const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? kept->visible : raster::visibleBox(pixels);
+    redraw_.drawn(raster::drawSprite({frame_.data(), width_, height_}, pixels, visible,
+                                     {where.x, where.y, where.width, where.height, where.angle}, blended,
+                                     static_cast<uint32_t>(intensity)));
 }
 
-bool HeadlessPlatform::uploadSprite(SpriteData&) {
+bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
     if (!displayOpen_) return false;
     ++uploads_;
+    auto texture = std::make_unique<HeadlessTexture>();
+    texture->visible = raster::visibleBox({sprite.pixels.data(), sprite.width, sprite.height});
+    texture->pixelsChanged = sprite.pixelsChanged;
+    sprite.texture = std::move(texture);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "media/platform/headless/clock.h"
 #include "media/platform/platform.h"
 #include "media/raster/raster.h"
+#include "media/raster/redraw_clear.h"
 
 namespace media::headless {
 
@@ -52,6 +53,13 @@ struct ShownFrame {
     int64_t pass;
     int64_t timeNanoseconds;
     raster::ConstCanvas pixels;
+};
+
+// The headless device's copy of a sprite: what its draws need to know of the pixels, found when
+// they change rather than on every draw.
+struct HeadlessTexture final : PlatformTexture {
+    raster::TexelBox visible;     // raster::visibleBox of the pixels
+    uint64_t pixelsChanged = 0;   // SpriteData::pixelsChanged when it was found
 };
 
 class HeadlessPlatform final : public Platform {
@@ -122,6 +130,7 @@ private:
     int64_t width_ = 0;
     int64_t height_ = 0;
     std::vector<uint32_t> frame_;
+    raster::RedrawClear redraw_;  // every draw into frame_ is noted there
     int64_t framesShown_ = 0;
     int64_t pumps_ = 0;
     int64_t restores_ = 0;
