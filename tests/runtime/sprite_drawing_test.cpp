@@ -6,11 +6,12 @@
 
 #include "media/media.h"
 #include "media/platform/headless/platform.h"
-#include "tests/runtime/runtime_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
+namespace tests::runtime {
 namespace {
 
-class SpriteDrawing : public RuntimeTest {};
+class SpriteDrawing : public support::RuntimeTest {};
 
 constexpr int64_t kSprite = 5;
 
@@ -60,3 +61,4 @@ TEST_F(SpriteDrawing, ABlendedDrawFollowsPixelsChangedSinceTheSpriteWasShown) {
 }
 
 }  // namespace
+}  // namespace tests::runtime
