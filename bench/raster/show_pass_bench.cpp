@@ -147,8 +147,8 @@ void showPass(benchmark::State& state) {
     }
     const double perPass = static_cast<double>(blendedPixels) / kFrames;
     state.counters["blended_px_per_pass"] = perPass;
-    state.counters["blended_px_per_s"] = benchmark::Counter(perPass * static_cast<double>(passes),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["blended_px_per_s"] =
+        benchmark::Counter(perPass * static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
 
 // The snow's pixel loops alone: the flakes of one pass turned and blended into a frame small
@@ -196,7 +196,11 @@ void softwarePass(benchmark::State& state) { bench::softwarePass(state, showScen
 BENCHMARK(showPass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(flakesInCache)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(softwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::memsetFrame)
+    ->Name("memsetFrame")
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -82,7 +82,8 @@ private:
     void line(std::string_view text) {
         const bool blended = text.starts_with("DrawSpriteBlended ");
         if (!blended && !text.starts_with("DrawSprite ")) {
-            if (text.starts_with("ClearFrame ")) scene_.clearColour = static_cast<uint32_t>(std::atoll(text.data() + 11));
+            if (text.starts_with("ClearFrame "))
+                scene_.clearColour = static_cast<uint32_t>(std::atoll(text.data() + 11));
             return;
         }
         long long number = 0, x = 0, y = 0, intensity = 255;
@@ -139,7 +140,11 @@ void SdlSoftwarePass(benchmark::State& state) {
 }
 BENCHMARK(SdlSoftwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::memsetFrame)
+    ->Name("FrameMemset")
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
 // waits for it) is outside the measurement.
@@ -159,7 +164,8 @@ void GpuSubmission(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)->Unit(benchmark::kMillisecond);
+    if (display && *display)
+        benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)->Unit(benchmark::kMillisecond);
     return bench::runWithRatios(argc, argv,
                                 {{"CpuReferencePass", "SdlSoftwarePass"}, {"CpuReferencePass", "FrameMemset"}});
 }

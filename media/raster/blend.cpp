@@ -21,8 +21,7 @@ Pixel blendOver(Pixel pixel, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const uint32_t pixelWeight = (255 - a) * d;
     const uint32_t total = sourceWeight + pixelWeight;
     const auto mix = [&](uint32_t s, uint32_t p) { return (s * sourceWeight + p * pixelWeight) / total; };
-    return detail::pack(mix(r, channel(pixel, 0)), mix(g, channel(pixel, 8)), mix(b, channel(pixel, 16)),
-                        total / 255);
+    return detail::pack(mix(r, channel(pixel, 0)), mix(g, channel(pixel, 8)), mix(b, channel(pixel, 16)), total / 255);
 }
 
 }  // namespace media::raster

@@ -10,9 +10,7 @@ namespace media::raster::detail {
 constexpr uint32_t channel(Pixel p, int shift) { return (p >> shift) & 0xFFu; }
 constexpr uint32_t alphaOf(Pixel p) { return p >> 24; }
 
-constexpr Pixel pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
+constexpr Pixel pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
 // Full sprite opacity: alpha 255 times intensity 255.
 inline constexpr uint32_t kFullOpacity = 65025;

@@ -3,8 +3,8 @@
 // [0, count]), and the blend's division by 65025 as an exact multiply and shift.
 #include <immintrin.h>
 
-#include "media/raster/pixel_loops.h"
 #include "media/raster/pixel.h"
+#include "media/raster/pixel_loops.h"
 
 // Only this file's own code is built for AVX2: an inline function from a header included
 // below the pragma could be the copy the linker keeps for every caller.
@@ -41,13 +41,21 @@ struct Lanes {
     __m256d firstCentre, dySine, dyCosine;
 
     explicit Lanes(const Mapping& m)
-        : centreX(_mm256_set1_pd(m.centreX)), cosine(_mm256_set1_pd(m.cosine)), sine(_mm256_set1_pd(m.sine)),
-          halfWidth(_mm256_set1_pd(m.halfWidth)), halfHeight(_mm256_set1_pd(m.halfHeight)),
-          spriteWidth(_mm256_set1_pd(m.spriteWidth)), width(_mm256_set1_pd(m.width)),
-          spriteHeight(_mm256_set1_pd(m.spriteHeight)), height(_mm256_set1_pd(m.height)),
+        : centreX(_mm256_set1_pd(m.centreX)),
+          cosine(_mm256_set1_pd(m.cosine)),
+          sine(_mm256_set1_pd(m.sine)),
+          halfWidth(_mm256_set1_pd(m.halfWidth)),
+          halfHeight(_mm256_set1_pd(m.halfHeight)),
+          spriteWidth(_mm256_set1_pd(m.spriteWidth)),
+          width(_mm256_set1_pd(m.width)),
+          spriteHeight(_mm256_set1_pd(m.spriteHeight)),
+          height(_mm256_set1_pd(m.height)),
           across(_mm256_set1_pd(static_cast<double>(m.texelsAcross))),
-          down(_mm256_set1_pd(static_cast<double>(m.texelsDown))), texelsAcross(_mm_set1_epi32(m.texelsAcross)),
-          firstCentre(), dySine(), dyCosine() {}
+          down(_mm256_set1_pd(static_cast<double>(m.texelsDown))),
+          texelsAcross(_mm_set1_epi32(m.texelsAcross)),
+          firstCentre(),
+          dySine(),
+          dyCosine() {}
 
     void setRow(const Row& row) {
         firstCentre = _mm256_set1_pd(row.firstCentre);
@@ -63,9 +71,9 @@ inline __m128i samplesAt(const Lanes& l, __m256d offsets, uint32_t& covered) {
     __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, l.cosine), l.dySine), l.halfWidth);
     __m256d v = _mm256_add_pd(_mm256_sub_pd(l.dyCosine, _mm256_mul_pd(dx, l.sine)), l.halfHeight);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d inside = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, l.width, _CMP_LT_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, l.height, _CMP_LT_OQ)));
+    const __m256d inside =
+        _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, l.width, _CMP_LT_OQ)),
+                      _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, l.height, _CMP_LT_OQ)));
     covered = static_cast<uint32_t>(_mm256_movemask_pd(inside));
     if constexpr (kScaled) {
         u = _mm256_div_pd(_mm256_mul_pd(u, l.spriteWidth), l.width);

@@ -7,8 +7,8 @@
 
 #include <immintrin.h>
 
-#include "media/raster/pixel_loops.h"
 #include "media/raster/pixel.h"
+#include "media/raster/pixel_loops.h"
 
 // Only this file's own code is built for AVX-512 (see the AVX2 version).
 #pragma GCC push_options
@@ -43,12 +43,20 @@ struct Lanes {
     __m512d firstCentre, dySine, dyCosine;
 
     explicit Lanes(const Mapping& m)
-        : centreX(_mm512_set1_pd(m.centreX)), cosine(_mm512_set1_pd(m.cosine)), sine(_mm512_set1_pd(m.sine)),
-          halfWidth(_mm512_set1_pd(m.halfWidth)), halfHeight(_mm512_set1_pd(m.halfHeight)),
-          spriteWidth(_mm512_set1_pd(m.spriteWidth)), width(_mm512_set1_pd(m.width)),
-          spriteHeight(_mm512_set1_pd(m.spriteHeight)), height(_mm512_set1_pd(m.height)),
+        : centreX(_mm512_set1_pd(m.centreX)),
+          cosine(_mm512_set1_pd(m.cosine)),
+          sine(_mm512_set1_pd(m.sine)),
+          halfWidth(_mm512_set1_pd(m.halfWidth)),
+          halfHeight(_mm512_set1_pd(m.halfHeight)),
+          spriteWidth(_mm512_set1_pd(m.spriteWidth)),
+          width(_mm512_set1_pd(m.width)),
+          spriteHeight(_mm512_set1_pd(m.spriteHeight)),
+          height(_mm512_set1_pd(m.height)),
           across(_mm512_set1_pd(static_cast<double>(m.texelsAcross))),
-          down(_mm512_set1_pd(static_cast<double>(m.texelsDown))), firstCentre(), dySine(), dyCosine() {}
+          down(_mm512_set1_pd(static_cast<double>(m.texelsDown))),
+          firstCentre(),
+          dySine(),
+          dyCosine() {}
 
     void setRow(const Row& row) {
         firstCentre = _mm512_set1_pd(row.firstCentre);

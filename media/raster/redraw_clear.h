@@ -32,7 +32,7 @@ private:
     std::array<PixelBox, kBoxes> boxes_{};
     size_t count_ = 0;
     size_t largest_ = 0;  // the largest box: boxes inside it need no clearing of their own
-    int64_t area_ = 0;  // the boxes' pixels, overlaps counted twice
+    int64_t area_ = 0;    // the boxes' pixels, overlaps counted twice
     bool overflowed_ = false;
     bool known_ = false;
     Pixel colour_ = 0;

@@ -15,10 +15,10 @@ namespace media::raster::detail {
 
 // One draw's terms of the formula.
 struct Mapping {
-    double centreX, centreY;        // the rectangle's centre: x + w / 2, y + h / 2
-    double halfWidth, halfHeight;   // w / 2, h / 2
-    double width, height;           // w, h
-    double cosine, sine;            // of the angle
+    double centreX, centreY;       // the rectangle's centre: x + w / 2, y + h / 2
+    double halfWidth, halfHeight;  // w / 2, h / 2
+    double width, height;          // w, h
+    double cosine, sine;           // of the angle
     double spriteWidth, spriteHeight;
     int32_t texelsAcross, texelsDown;  // the sprite's size again, for indexing
 };
@@ -99,7 +99,8 @@ inline Span rowsOf(const Mapping& m, const Window& w, double slack, int64_t fram
 // sampled, so the painted columns form one run) up to rounding, and the slack widens it by far
 // more than that. The pixel loops test each column exactly.
 // Inlined into each version's row loop, so that it is built for that version's processor.
-[[gnu::always_inline]] inline Span rowRun(const Mapping& m, const Window& w, const Row& row, double slack, int64_t frameWidth) {
+[[gnu::always_inline]] inline Span rowRun(const Mapping& m, const Window& w, const Row& row, double slack,
+                                          int64_t frameWidth) {
     double lo = w.windowX - w.reachX;
     double hi = w.windowX + w.reachX;
     narrow(lo, hi, w.inverseCosine, row.dySine, w.uLow, w.uHigh);
@@ -116,8 +117,13 @@ inline Span rowsOf(const Mapping& m, const Window& w, double slack, int64_t fram
 class RowRuns {
 public:
     RowRuns(Canvas frame, const Mapping& m, const Window& w)
-        : frame_(frame), m_(m), w_(w), slack_(slackOf(m)), rows_(rowsOf(m, w, slack_, frame.height)),
-          y_(rows_.begin), box_{frame.width, frame.height, 0, 0} {}
+        : frame_(frame),
+          m_(m),
+          w_(w),
+          slack_(slackOf(m)),
+          rows_(rowsOf(m, w, slack_, frame.height)),
+          y_(rows_.begin),
+          box_{frame.width, frame.height, 0, 0} {}
 
     // The next row with a run: `out` at the run's first pixel, the row's terms, the run's length.
     // False after the last.

@@ -73,7 +73,8 @@ PixelBox drawMapped(Canvas frame, ConstCanvas sprite, TexelBox box, const Placem
                     uint32_t intensity) {
     // (w + h) / 2 bounds the turned rectangle's reach from its centre in any direction; the
     // margin is far above the rounding of these sums.
-    const double reach = (static_cast<double>(where.width) + static_cast<double>(where.height)) / 2.0 * (1.0 + 1e-9) + 1.0;
+    const double reach =
+        (static_cast<double>(where.width) + static_cast<double>(where.height)) / 2.0 * (1.0 + 1e-9) + 1.0;
     const double centreX = static_cast<double>(where.x) + static_cast<double>(where.width) / 2.0;
     const double centreY = static_cast<double>(where.y) + static_cast<double>(where.height) / 2.0;
     if (centreX + reach < 0.0 || centreY + reach < 0.0 || centreX - reach > static_cast<double>(frame.width) ||

@@ -29,11 +29,14 @@ struct Pass {
 // when `withPicture`; each draw noted.
 void drawSome(Pass& p, std::mt19937_64& random, int count, bool withPicture) {
     const std::vector<Pixel> sprite(16 * 16, 0xC0FFFFFFu);
-    if (withPicture) p.clear.drawn(media::raster::drawSprite(p.canvas(), {sprite.data(), 16, 16}, {40, 30, 16, 16, 0.0f}, false, 255));
+    if (withPicture)
+        p.clear.drawn(
+            media::raster::drawSprite(p.canvas(), {sprite.data(), 16, 16}, {40, 30, 16, 16, 0.0f}, false, 255));
     for (int i = 0; i < count; ++i) {
-        const media::raster::Placement where{static_cast<int64_t>(random() % 240) - 20, static_cast<int64_t>(random() % 160) - 20,
-                                             static_cast<int64_t>(random() % 30) + 1, static_cast<int64_t>(random() % 30) + 1,
-                                             static_cast<float>(random() % 628) / 100.0f};
+        const media::raster::Placement where{
+            static_cast<int64_t>(random() % 240) - 20, static_cast<int64_t>(random() % 160) - 20,
+            static_cast<int64_t>(random() % 30) + 1, static_cast<int64_t>(random() % 30) + 1,
+            static_cast<float>(random() % 628) / 100.0f};
         p.clear.drawn(media::raster::drawSprite(p.canvas(), {sprite.data(), 16, 16}, where, true, 200));
     }
 }
@@ -45,12 +48,15 @@ bool allOf(const std::vector<Pixel>& frame, Pixel colour) {
 }
 
 TEST(RedrawClear, LeavesTheFrameAsAFullClearDoes) {
-    struct Case { const char* name; int draws; bool withPicture; Pixel second; };
+    struct Case {
+        const char* name;
+        int draws;
+        bool withPicture;
+        Pixel second;
+    };
     const Case cases[] = {
-        {"a few draws", 5, false, kBlack},
-        {"snow over a picture", 60, true, kBlack},
-        {"another colour", 20, false, kBlue},
-        {"more draws than boxes kept", 3000, false, kBlack},
+        {"a few draws", 5, false, kBlack},    {"snow over a picture", 60, true, kBlack},
+        {"another colour", 20, false, kBlue}, {"more draws than boxes kept", 3000, false, kBlack},
         {"nothing drawn", 0, false, kBlack},
     };
     for (const Case& c : cases) {

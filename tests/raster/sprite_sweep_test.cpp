@@ -42,7 +42,8 @@ std::vector<Pixel> sprite(int64_t width, int64_t height, int64_t margin, uint64_
 
 std::vector<Pixel> ground() {
     std::vector<Pixel> pixels;
-    for (int64_t i = 0; i < kFrameWidth * kFrameHeight; ++i) pixels.push_back(rgba(i * 7 & 255, i * 3 & 255, i & 255, 255));
+    for (int64_t i = 0; i < kFrameWidth * kFrameHeight; ++i)
+        pixels.push_back(rgba(i * 7 & 255, i * 3 & 255, i & 255, 255));
     return pixels;
 }
 
@@ -67,16 +68,17 @@ std::vector<Draw> sweep() {
         const bool ownSize = random() % 2 == 0;
         const int64_t width = ownSize ? d.spriteWidth : sides[random() % 11];
         const int64_t height = ownSize ? d.spriteHeight : (random() % 3 == 0 ? sides[random() % 11] : width);
-        const float angle = random() % 5 == 0 ? 0.0f : static_cast<float>(static_cast<double>(random() % 7200) / 20.0 * M_PI / 180.0);
+        const float angle =
+            random() % 5 == 0 ? 0.0f : static_cast<float>(static_cast<double>(random() % 7200) / 20.0 * M_PI / 180.0);
         const int64_t x = static_cast<int64_t>(random() % (kFrameWidth + width + 20)) - width - 10;
         const int64_t y = static_cast<int64_t>(random() % (kFrameHeight + height + 20)) - height - 10;
         d.where = {x, y, width, height, angle};
         d.blended = random() % 4 != 0;
         d.intensity = random() % 3 == 0 ? static_cast<uint32_t>(random() % 256) : 255;
-        d.name = "draw " + std::to_string(i) + ": " + std::to_string(d.spriteWidth) + "x" + std::to_string(d.spriteHeight) +
-                 " at (" + std::to_string(x) + ", " + std::to_string(y) + ") as " + std::to_string(width) + "x" +
-                 std::to_string(height) + " turned " + std::to_string(angle) + (d.blended ? " blended " : " opaque ") +
-                 std::to_string(d.intensity);
+        d.name = "draw " + std::to_string(i) + ": " + std::to_string(d.spriteWidth) + "x" +
+                 std::to_string(d.spriteHeight) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") as " +
+                 std::to_string(width) + "x" + std::to_string(height) + " turned " + std::to_string(angle) +
+                 (d.blended ? " blended " : " opaque ") + std::to_string(d.intensity);
         draws.push_back(d);
     }
     return draws;
@@ -84,9 +86,9 @@ std::vector<Draw> sweep() {
 
 std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelBox* changed = nullptr) {
     std::vector<Pixel> frame = ground();
-    const PixelBox box = media::raster::drawSprite({frame.data(), kFrameWidth, kFrameHeight},
-                                                   {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
-                                                   d.intensity);
+    const PixelBox box =
+        media::raster::drawSprite({frame.data(), kFrameWidth, kFrameHeight},
+                                  {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended, d.intensity);
     if (changed) *changed = box;
     return frame;
 }
@@ -96,7 +98,8 @@ TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
     for (const PixelLoops version : {PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512}) {
         if (media::raster::detail::choosePixelLoops(version) != version) continue;  // the processor lacks it
         for (const Draw& d : draws) {
-            const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+            const std::vector<Pixel> pixels =
+                sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
             std::vector<Pixel> expected = ground();
             tests::support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
                                                 {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
@@ -139,7 +142,12 @@ TEST(SpriteSweep, TheReportedBoxHoldsEveryChangedPixelAndLiesInTheFrame) {
 }
 
 TEST(VisibleBox, BoundsTheTexelsWithAlphaAboveZero) {
-    struct Case { const char* name; int64_t width, height; std::vector<std::pair<int64_t, int64_t>> visible; TexelBox expected; };
+    struct Case {
+        const char* name;
+        int64_t width, height;
+        std::vector<std::pair<int64_t, int64_t>> visible;
+        TexelBox expected;
+    };
     const Case cases[] = {
         {"none", 8, 8, {}, {}},
         {"one in the middle", 8, 8, {{3, 5}}, {3, 5, 4, 6}},

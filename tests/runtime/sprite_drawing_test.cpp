@@ -28,9 +28,12 @@ void makeSprite(int64_t from, int64_t to) {
 TEST_F(SpriteDrawing, IntensityIsClampedWhereTheRuntimeTakesIt) {
     startShown();
     makeSprite(0, 16);
-    struct Case { const char* name; int64_t asked, drawnAs; };
-    const Case cases[] = {{"above 255", 300, 255}, {"far above", int64_t{1} << 40, 255}, {"negative", -5, 0},
-                          {"in range", 77, 77}};
+    struct Case {
+        const char* name;
+        int64_t asked, drawnAs;
+    };
+    const Case cases[] = {
+        {"above 255", 300, 255}, {"far above", int64_t{1} << 40, 255}, {"negative", -5, 0}, {"in range", 77, 77}};
     for (const Case& c : cases) {
         media::ClearFrame(0);
         media::DrawSpriteBlended(kSprite, 10, 10, c.drawnAs);
