@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "media/raster/raster.h"
+
 namespace media {
 
 // A display mode as the runtime records it: depth is the bits stored per pixel (16 or 32 on a
@@ -46,17 +48,6 @@ struct SpriteData {
     uint64_t pixelsChanged = 0;     // counts the runtime's writes into the pixels, so that what a
                                     // platform finds out from them can be kept until they change
     std::unique_ptr<PlatformTexture> texture;
-};
-
-// Where one draw puts a sprite: the unturned drawn rectangle's top-left corner and size, and the
-// angle it turns by about that rectangle's centre. The runtime has already applied the clip rule
-// (the unturned rectangle overlaps the display), so the platform just draws, clipped to the display.
-struct SpritePlacement {
-    int64_t x = 0;
-    int64_t y = 0;
-    int64_t width = 0;
-    int64_t height = 0;
-    float angle = 0.0f;  // radians
 };
 
 // What the window system told the display's window since the last pump.
@@ -134,9 +125,12 @@ public:
     virtual void discardFrame() = 0;
     // Fills the whole frame being built with `colour` (alpha ignored).
     virtual void clearFrame(uint32_t colour) = 0;
-    // Draws `sprite` into the frame being built: opaque (its colours replace the frame's) or
-    // blended by alpha × intensity/255 (intensity 0-255).
-    virtual void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
+    // Draws `sprite` into the frame being built at `where` (raster::Placement: the unturned drawn
+    // rectangle and the angle it turns by about its centre), clipped to the display: opaque (its
+    // colours replace the frame's) or blended by alpha × intensity/255. The runtime has applied the
+    // clip rule (the unturned rectangle overlaps the display) and clamped the intensity to 0-255,
+    // so the platform relies on both.
+    virtual void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
                             int64_t intensity) = 0;
     // Makes or refreshes the device's copy of the sprite's pixels. False when it could not.
     virtual bool uploadSprite(SpriteData& sprite) = 0;

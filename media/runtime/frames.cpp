@@ -26,7 +26,8 @@ void draw(int64_t spriteNo, int64_t x, int64_t y, bool blended, int64_t intensit
     SpriteData* sprite = runtime::findSprite(spriteNo);
     if (!sprite) return;
     if (!overlaps(x, sprite->drawWidth, rt.displayWidth) || !overlaps(y, sprite->drawHeight, rt.displayHeight)) return;
-    SpritePlacement where{x, y, sprite->drawWidth, sprite->drawHeight, sprite->angle};
+    raster::Placement where{x, y, sprite->drawWidth, sprite->drawHeight, sprite->angle};
+    // The one clamp of the intensity: the machines and the rasterizer below rely on it.
     runtime::machine()->drawSprite(*sprite, where, blended, std::clamp<int64_t>(intensity, 0, 255));
 }
 

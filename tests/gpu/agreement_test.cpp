@@ -20,7 +20,7 @@ namespace tests::gpu {
 namespace {
 
 using media::SpriteData;
-using media::SpritePlacement;
+using media::raster::Placement;
 
 constexpr uint32_t kBackground = 0xFF503018u;
 constexpr float kDegree = static_cast<float>(std::numbers::pi / 180.0);
@@ -62,7 +62,7 @@ SpriteData flakeSprite() {
 }
 
 struct Draw {
-    SpritePlacement where;
+    Placement where;
     bool blended;
     int64_t intensity;
 };
@@ -84,9 +84,9 @@ protected:
         std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
         for (const Draw& d : draws) {
             platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
-            const media::raster::Placement at{d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle};
             media::raster::drawSprite({expected.data(), width, height},
-                                      {sprite.pixels.data(), sprite.width, sprite.height}, at, d.blended, d.intensity);
+                                      {sprite.pixels.data(), sprite.width, sprite.height}, d.where, d.blended,
+                                      d.intensity);
         }
         const std::vector<uint32_t> drawn = platform_->captureFrame();
         return support::imagesMatch(name, {drawn, width, height}, {expected, width, height},
@@ -99,7 +99,7 @@ TEST_F(GpuAgreement, SingleSprites) {
     struct Case {
         const char* name;
         int64_t spriteWidth, spriteHeight;
-        SpritePlacement where;
+        Placement where;
         bool blended;
         int64_t intensity;
         // Pixels off by more than 1, as measured with llvmpipe. Nonzero only where a turn puts
@@ -141,7 +141,7 @@ TEST_F(GpuAgreement, SingleSprites) {
 }
 
 TEST_F(GpuAgreement, FlakeSprite) {
-    struct Case { const char* name; SpritePlacement where; int64_t intensity; int64_t budget; };
+    struct Case { const char* name; Placement where; int64_t intensity; int64_t budget; };
     const Case cases[] = {
         {"flake-unturned", {300, 200, 32, 32, 0}, 255, 0},
         {"flake-turned-37", {300, 200, 32, 32, 37 * kDegree}, 192, 0},

@@ -16,7 +16,7 @@ namespace {
 
 using media::DeviceCondition;
 using media::SpriteData;
-using media::SpritePlacement;
+using media::raster::Placement;
 
 constexpr uint32_t kBackground = 0xFF204060u;
 
@@ -37,7 +37,7 @@ SpriteData patternSprite(int64_t width, int64_t height) {
 struct DrawCase {
     const char* name;
     int64_t spriteWidth, spriteHeight;
-    SpritePlacement where;
+    Placement where;
     bool blended;
     int64_t intensity;
     int tolerance;  // GL blends within ±1 of the exact rounding; copies are exact
@@ -52,7 +52,7 @@ protected:
     // Draws the (uploaded) sprite over the background on the GPU and reads the frame back; the
     // reference draws it over the same background; the two are compared.
     ::testing::AssertionResult drawsAsTheReference(const std::string& name, const SpriteData& sprite,
-                                                   const SpritePlacement& where, bool blended, int64_t intensity,
+                                                   const Placement& where, bool blended, int64_t intensity,
                                                    const support::Tolerance& tolerance) {
         platform_->clearFrame(kBackground);
         platform_->drawSprite(sprite, where, blended, intensity);
@@ -104,7 +104,7 @@ TEST_F(SdlDrawing, TurnedCoverageMatchesTheReference) {
     ASSERT_TRUE(platform_->uploadSprite(sprite));
     for (const float degrees : {10.0f, 45.0f, 90.0f, 133.0f, -71.0f}) {
         SCOPED_TRACE(degrees);
-        const SpritePlacement where{200, 200, 61, 23, degrees * kDegree};
+        const Placement where{200, 200, 61, 23, degrees * kDegree};
         EXPECT_TRUE(drawsAsTheReference("coverage-" + std::to_string(static_cast<int>(degrees)), sprite, where, true,
                                         255, {}));
     }

@@ -102,7 +102,7 @@ void HeadlessPlatform::clearFrame(uint32_t colour) {
     redraw_.clear({frame_.data(), width_, height_}, colour | 0xFF000000u);
 }
 
-void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended,
+void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
                                   int64_t intensity) {
     if (!displayOpen_) return;
     const raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
@@ -112,8 +112,7 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const SpritePlacemen
         kept->pixelsChanged = sprite.pixelsChanged;
     }
     const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? kept->visible : raster::visibleBox(pixels);
-    redraw_.drawn(raster::drawSprite({frame_.data(), width_, height_}, pixels, visible,
-                                     {where.x, where.y, where.width, where.height, where.angle}, blended,
+    redraw_.drawn(raster::drawSprite({frame_.data(), width_, height_}, pixels, visible, where, blended,
                                      static_cast<uint32_t>(intensity)));
 }
 

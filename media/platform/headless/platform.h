@@ -103,7 +103,7 @@ public:
     bool present() override;
     void discardFrame() override;
     void clearFrame(uint32_t colour) override;
-    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity) override;
+    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override;
     bool uploadSprite(SpriteData& sprite) override;
     std::vector<uint32_t> captureFrame() override;
 

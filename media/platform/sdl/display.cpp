@@ -286,7 +286,7 @@ constexpr Real kCutMargin = 64;
 // nudge changes nothing else for sprites under 1024 texels across.
 constexpr Real kTieNudge = 1.0L / 2048;
 
-bool reachesFarOut(const SpritePlacement& where, int screenWidth, int screenHeight) {
+bool reachesFarOut(const raster::Placement& where, int screenWidth, int screenHeight) {
     // Written so that nothing overflows: start is checked before it takes part in a sum.
     const auto beyond = [](int64_t start, int64_t size, int64_t screen) {
         return start < -kFarOut || start > screen + kFarOut || size > screen + kFarOut - start;
@@ -301,7 +301,7 @@ struct TurnedRectangle {
     Real a0, a1, b0, b1;
 };
 
-TurnedRectangle wholeRectangle(const SpritePlacement& where) {
+TurnedRectangle wholeRectangle(const raster::Placement& where) {
     const Real w = static_cast<Real>(where.width);
     const Real h = static_cast<Real>(where.height);
     return {w, h, static_cast<Real>(where.x) + w / 2, static_cast<Real>(where.y) + h / 2,
@@ -365,7 +365,7 @@ void SdlDisplay::clearFrame(uint32_t colour) {
     SDL_RenderClear(renderer);
 }
 
-void SdlDisplay::drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity) {
+void SdlDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) {
     if (life_ == nullptr || where.width <= 0 || where.height <= 0 || !std::isfinite(where.angle)) return;
     const SdlTexture* texture = sdlTextureOf(sprite);
     SDL_Texture* sdlTexture = texture != nullptr ? texture->current(*life_) : nullptr;
@@ -374,7 +374,7 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const SpritePlacement& whe
     int screenWidth = 0;
     int screenHeight = 0;
     if (SDL_GetRendererOutputSize(life_->renderer, &screenWidth, &screenHeight) != 0) return;
-    const auto alpha = blended ? static_cast<Uint8>(std::clamp<int64_t>(intensity, 0, 255)) : Uint8{255};
+    const auto alpha = blended ? static_cast<Uint8>(intensity) : Uint8{255};
     SDL_SetTextureBlendMode(sdlTexture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const bool farOut = reachesFarOut(where, screenWidth, screenHeight);
     if (where.angle != 0 && !farOut) {

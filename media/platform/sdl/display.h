@@ -73,7 +73,7 @@ public:
     // Copies the sprite's texture into the rectangle, turned by the placement's angle about its
     // centre. Nothing is drawn without a current texture made here, for an empty rectangle, or
     // for an angle that is not finite.
-    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity);
+    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity);
     // Makes or refreshes the sprite's texture. False (texture dropped) for an empty sprite, a
     // pixel count other than width × height, a size beyond the renderer's limit, or when not open.
     bool uploadSprite(SpriteData& sprite);

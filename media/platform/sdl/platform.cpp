@@ -98,7 +98,7 @@ public:
     bool present() override { return display_.present(); }
     void discardFrame() override { display_.discardFrame(); }
     void clearFrame(uint32_t colour) override { display_.clearFrame(colour); }
-    void drawSprite(const SpriteData& sprite, const SpritePlacement& where, bool blended, int64_t intensity) override {
+    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override {
         display_.drawSprite(sprite, where, blended, intensity);
     }
     bool uploadSprite(SpriteData& sprite) override { return display_.uploadSprite(sprite); }
