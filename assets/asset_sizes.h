@@ -5,13 +5,18 @@
 
 namespace assets {
 
-inline constexpr int64_t PictureBlock = 0;       // data-area index of the picture block's first string
-inline constexpr int64_t MusicBlock = 171;       // data-area index of the music block's first string
+// The data-area index of the picture block's first string.
+inline constexpr int64_t PictureBlock = 0;
+// The data-area index of the music block's first string.
+inline constexpr int64_t MusicBlock = 171;
 inline constexpr int64_t DataAreaStrings = 220;
-inline constexpr int64_t PictureSize = 19477;    // bytes of the picture file
+// Bytes of the picture file.
+inline constexpr int64_t PictureSize = 19477;
 inline constexpr int64_t PictureLastIndex = 19476;
-inline constexpr int64_t PackedModuleSize = 5485; // bytes of the packed module
+// Bytes of the packed module.
+inline constexpr int64_t PackedModuleSize = 5485;
 inline constexpr int64_t MusicLastIndex = 5484;
-inline constexpr int64_t ModuleSize = 16496;     // bytes of the unpacked module
+// Bytes of the unpacked module.
+inline constexpr int64_t ModuleSize = 16496;
 
 }  // namespace assets

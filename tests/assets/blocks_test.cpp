@@ -11,88 +11,90 @@
 #include "tools/assets/lzma_pack.h"
 #include "tools/assets/text_pack.h"
 
+namespace tests::assets {
 namespace {
 
 using asset_tools::Bytes;
 
-constexpr size_t BlockBuffer = 20000;
+constexpr size_t kBlockBuffer = 20000;
 
 // Rebuilds the block whose strings are data-area entries [first, last), cut to `size` bytes.
-Bytes Rebuild(int64_t first, int64_t last, int64_t size) {
-  const auto area = assets::DataArea();
-  const std::vector<std::u16string> strings(area.begin() + first, area.begin() + last);
-  Bytes bytes = asset_tools::UnpackBlockStrings(strings);
-  EXPECT_LE(bytes.size(), BlockBuffer);
-  bytes.resize(static_cast<size_t>(size));
-  return bytes;
+Bytes rebuild(int64_t first, int64_t last, int64_t size) {
+    const auto area = ::assets::DataArea();
+    const std::vector<std::u16string> strings(area.begin() + first, area.begin() + last);
+    Bytes bytes = asset_tools::unpackBlockStrings(strings);
+    EXPECT_LE(bytes.size(), kBlockBuffer);
+    bytes.resize(static_cast<size_t>(size));
+    return bytes;
 }
 
-TEST(Blocks, PictureIsAnOpaque800x600Codestream) {
-  const Bytes picture = Rebuild(assets::PictureBlock, assets::MusicBlock, assets::PictureSize);
-  ASSERT_GE(picture.size(), 4u);
-  EXPECT_EQ(picture[0], 0xFF);
-  EXPECT_EQ(picture[1], 0x4F);
-  EXPECT_EQ(picture[2], 0xFF);
-  EXPECT_EQ(picture[3], 0x51);
-  const auto image = asset_tools::DecodeJ2k(picture);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, 800);
-  EXPECT_EQ(image->height, 600);
-  size_t black = 0;
-  for (size_t i = 0; i + 2 < image->rgb.size(); i += 3) {
-    black += !image->rgb[i] && !image->rgb[i + 1] && !image->rgb[i + 2];
-  }
-  EXPECT_EQ(black, 0u) << "pure black turns transparent in the sprite";
+TEST(kBlocks, PictureIsAnOpaque800x600Codestream) {
+    const Bytes picture = rebuild(::assets::PictureBlock, ::assets::MusicBlock, ::assets::PictureSize);
+    ASSERT_GE(picture.size(), 4u);
+    EXPECT_EQ(picture[0], 0xFF);
+    EXPECT_EQ(picture[1], 0x4F);
+    EXPECT_EQ(picture[2], 0xFF);
+    EXPECT_EQ(picture[3], 0x51);
+    const auto image = asset_tools::decodeJ2k(picture);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 800);
+    EXPECT_EQ(image->height, 600);
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < image->rgb.size(); i += 3) {
+        black += !image->rgb[i] && !image->rgb[i + 1] && !image->rgb[i + 2];
+    }
+    EXPECT_EQ(black, 0u) << "pure black turns transparent in the sprite";
 }
 
 class ModuleFromBlock : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const Bytes packed = Rebuild(assets::MusicBlock, assets::DataAreaStrings, assets::PackedModuleSize);
-    ASSERT_LE(static_cast<size_t>(assets::ModuleSize), BlockBuffer);
-    const auto unpacked = asset_tools::UnpackLzma(packed, static_cast<size_t>(assets::ModuleSize));
-    ASSERT_TRUE(unpacked);
-    module_ = *unpacked;
-    ModPlug_Settings settings;
-    ModPlug_GetSettings(&settings);
-    settings.mLoopCount = -1;
-    ModPlug_SetSettings(&settings);
-    file_ = ModPlug_Load(module_.data(), static_cast<int>(module_.size()));
-    ASSERT_NE(file_, nullptr);
-    ModPlug_SetMasterVolume(file_, 512);
-  }
-  void TearDown() override {
-    if (file_) ModPlug_Unload(file_);
-  }
+protected:
+    void SetUp() override {
+        const Bytes packed = rebuild(::assets::MusicBlock, ::assets::DataAreaStrings, ::assets::PackedModuleSize);
+        ASSERT_LE(static_cast<size_t>(::assets::ModuleSize), kBlockBuffer);
+        const auto unpacked = asset_tools::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
+        ASSERT_TRUE(unpacked);
+        module_ = *unpacked;
+        ModPlug_Settings settings;
+        ModPlug_GetSettings(&settings);
+        settings.mLoopCount = -1;
+        ModPlug_SetSettings(&settings);
+        file_ = ModPlug_Load(module_.data(), static_cast<int>(module_.size()));
+        ASSERT_NE(file_, nullptr);
+        ModPlug_SetMasterVolume(file_, 512);
+    }
+    void TearDown() override {
+        if (file_) ModPlug_Unload(file_);
+    }
 
-  Bytes module_;
-  ModPlugFile* file_ = nullptr;
+    Bytes module_;
+    ModPlugFile* file_ = nullptr;
 };
 
 TEST_F(ModuleFromBlock, PlaysTheWholeShowWithBothCaptionsAndNoClipping) {
-  EXPECT_EQ(ModPlug_NumChannels(file_), 4);
-  // One show is 32 s; render a little more than twice that to cross the loop more than once.
-  constexpr int BlockBytes = 102400;
-  constexpr int Blocks = 120;
-  Bytes block(BlockBytes);
-  std::set<int> parities;
-  int runs = 0;  // blocks whose row parity differs from the block before
-  int previous = -1;
-  int peak = 0;
-  for (int b = 0; b < Blocks; ++b) {
-    ASSERT_EQ(ModPlug_Read(file_, block.data(), BlockBytes), BlockBytes) << "the song ended at block " << b;
-    const int parity = ModPlug_GetCurrentRow(file_) % 2;
-    parities.insert(parity);
-    runs += previous >= 0 && parity != previous;
-    previous = parity;
-    for (int i = 0; i < BlockBytes; i += 2) {
-      peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(block[i] | (block[i + 1] << 8)))));
+    EXPECT_EQ(ModPlug_NumChannels(file_), 4);
+    // One show is 32 s; render a little more than twice that to cross the loop more than once.
+    constexpr int kBlockBytes = 102400;
+    constexpr int kBlocks = 120;
+    Bytes block(kBlockBytes);
+    std::set<int> parities;
+    int runs = 0;  // blocks whose row parity differs from the block before
+    int previous = -1;
+    int peak = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        ASSERT_EQ(ModPlug_Read(file_, block.data(), kBlockBytes), kBlockBytes) << "the song ended at block " << b;
+        const int parity = ModPlug_GetCurrentRow(file_) % 2;
+        parities.insert(parity);
+        runs += previous >= 0 && parity != previous;
+        previous = parity;
+        for (int i = 0; i < kBlockBytes; i += 2) {
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(block[i] | (block[i + 1] << 8)))));
+        }
     }
-  }
-  EXPECT_EQ(parities.size(), 2u);
-  EXPECT_GT(runs, Blocks / 2) << "the caption should change at most block ends";
-  EXPECT_LT(peak, 32767) << "clipped";
-  EXPECT_GT(peak, 32767 * 8 / 10) << "too quiet";
+    EXPECT_EQ(parities.size(), 2u);
+    EXPECT_GT(runs, kBlocks / 2) << "the caption should change at most block ends";
+    EXPECT_LT(peak, 32767) << "clipped";
+    EXPECT_GT(peak, 32767 * 8 / 10) << "too quiet";
 }
 
 }  // namespace
+}  // namespace tests::assets

@@ -6,6 +6,7 @@
 
 #include "tools/assets/icon.h"
 
+namespace tests::assets {
 namespace {
 
 using asset_tools::IconCrop;
@@ -43,8 +44,8 @@ TEST(Icon, MeansAreTakenInLinearLightOverEachFootprint) {
         RgbImage picture;
         IconCrop crop;
         int size;
-        int x, y;        // an opaque icon pixel
-        double linear;   // the mean light its footprint holds
+        int x, y;       // an opaque icon pixel
+        double linear;  // the mean light its footprint holds
     };
     const auto checker = greys(64, 64, [](int x, int y) { return (x + y) % 2 ? 255 : 0; });
     // Columns 0, 3, 6 ... white: with 1.5 columns a pixel, even pixels hold 1 of 1.5 white.
@@ -100,3 +101,4 @@ TEST(Icon, RefusesCropsOutsideThePictureAndEmptySizes) {
 }
 
 }  // namespace
+}  // namespace tests::assets

@@ -8,52 +8,54 @@
 
 #include "tools/assets/file_bytes.h"
 
+namespace tests::assets {
 namespace {
 
 namespace fs = std::filesystem;
 
-int RunTool(const std::string& command) { return std::system((command + " > /dev/null").c_str()); }
+int runTool(const std::string& command) { return std::system((command + " > /dev/null").c_str()); }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 TEST(Regenerate, GeneratorsRebuildTheCommittedDataArea) {
-  std::string pattern = (fs::temp_directory_path() / "merry-assets-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  const fs::path picture = dir / "picture.j2k";
-  const fs::path module = dir / "module.mod";
+    std::string pattern = (fs::temp_directory_path() / "merry-assets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path picture = dir / "picture.j2k";
+    const fs::path module = dir / "module.mod";
 
-  ASSERT_EQ(RunTool(Quoted(MAKE_PICTURE) + " " + Quoted(picture)), 0);
-  ASSERT_EQ(RunTool(Quoted(MAKE_MODULE) + " " + Quoted(module)), 0);
-  ASSERT_EQ(RunTool(Quoted(PACK_ASSETS) + " " + Quoted(picture) + " " + Quoted(module) + " " + Quoted(dir)), 0);
+    ASSERT_EQ(runTool(quoted(MAKE_PICTURE) + " " + quoted(picture)), 0);
+    ASSERT_EQ(runTool(quoted(MAKE_MODULE) + " " + quoted(module)), 0);
+    ASSERT_EQ(runTool(quoted(PACK_ASSETS) + " " + quoted(picture) + " " + quoted(module) + " " + quoted(dir)), 0);
 
-  for (const char* name : {"data_area.inc", "asset_sizes.h"}) {
-    const auto made = asset_tools::ReadFileBytes((dir / name).string());
-    const auto committed = asset_tools::ReadFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
-    ASSERT_TRUE(made && committed) << name;
-    EXPECT_TRUE(*made == *committed) << name << " differs from the generators' output: run scripts/make-assets";
-  }
-  fs::remove_all(dir);
+    for (const char* name : {"data_area.inc", "asset_sizes.h"}) {
+        const auto made = asset_tools::readFileBytes((dir / name).string());
+        const auto committed = asset_tools::readFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
+        ASSERT_TRUE(made && committed) << name;
+        EXPECT_TRUE(*made == *committed) << name << " differs from the generators' output: run scripts/make-assets";
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Regenerate, IconMakerRebuildsTheCommittedIcons) {
-  std::string pattern = (fs::temp_directory_path() / "merry-icons-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  ASSERT_EQ(RunTool(Quoted(MAKE_ICONS) + " " + Quoted(dir)), 0);
+    std::string pattern = (fs::temp_directory_path() / "merry-icons-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    ASSERT_EQ(runTool(quoted(MAKE_ICONS) + " " + quoted(dir)), 0);
 
-  const fs::path committed = fs::path(COMMITTED_ASSETS) / "icons";
-  std::set<std::string> madeNames, committedNames;
-  for (const auto& entry : fs::directory_iterator(dir)) madeNames.insert(entry.path().filename().string());
-  for (const auto& entry : fs::directory_iterator(committed)) committedNames.insert(entry.path().filename().string());
-  EXPECT_EQ(madeNames, committedNames) << "the icon files differ from the maker's: run scripts/make-assets";
-  for (const std::string& name : madeNames) {
-    const auto made = asset_tools::ReadFileBytes((dir / name).string());
-    const auto kept = asset_tools::ReadFileBytes((committed / name).string());
-    ASSERT_TRUE(made) << name;
-    EXPECT_TRUE(kept && *made == *kept) << name << " differs from the maker's output: run scripts/make-assets";
-  }
-  fs::remove_all(dir);
+    const fs::path committed = fs::path(COMMITTED_ASSETS) / "icons";
+    std::set<std::string> madeNames, committedNames;
+    for (const auto& entry : fs::directory_iterator(dir)) madeNames.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(committed)) committedNames.insert(entry.path().filename().string());
+    EXPECT_EQ(madeNames, committedNames) << "the icon files differ from the maker's: run scripts/make-assets";
+    for (const std::string& name : madeNames) {
+        const auto made = asset_tools::readFileBytes((dir / name).string());
+        const auto kept = asset_tools::readFileBytes((committed / name).string());
+        ASSERT_TRUE(made) << name;
+        EXPECT_TRUE(kept && *made == *kept) << name << " differs from the maker's output: run scripts/make-assets";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
+}  // namespace tests::assets

@@ -21,16 +21,16 @@ std::vector<uint8_t> toneModule(int patterns, bool loops) {
     module.samples.push_back(tone);
     for (int p = 0; p < patterns; ++p) {
         asset_tools::ModPattern pattern{};
-        for (int row = 0; row < asset_tools::ModRows; ++row) pattern[row][0] = {12 + (row % 12), 1, 0, 0};
+        for (int row = 0; row < asset_tools::kModRows; ++row) pattern[row][0] = {12 + (row % 12), 1, 0, 0};
         if (p == 0) {
-            pattern[0][1] = {-1, 0, asset_tools::EffectSpeed, 3};
-            pattern[0][2] = {-1, 0, asset_tools::EffectSpeed, 125};
+            pattern[0][1] = {-1, 0, asset_tools::kEffectSpeed, 3};
+            pattern[0][2] = {-1, 0, asset_tools::kEffectSpeed, 125};
         }
-        if (loops && p == patterns - 1) pattern[63][1] = {-1, 0, asset_tools::EffectPositionJump, 0};
+        if (loops && p == patterns - 1) pattern[63][1] = {-1, 0, asset_tools::kEffectPositionJump, 0};
         module.patterns.push_back(pattern);
         module.order.push_back(p);
     }
-    return asset_tools::WriteModFile(module);
+    return asset_tools::writeModFile(module);
 }
 
 std::vector<int32_t> rowsAtBlockEnds(const std::vector<uint8_t>& bytes, int blocks) {

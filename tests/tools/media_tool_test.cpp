@@ -69,7 +69,7 @@ class MediaTool : public ::testing::Test {
 protected:
     void SetUp() override {
         const asset_tools::Bytes data = someData();
-        const asset_tools::Bytes packed = *asset_tools::PackLzma(data);
+        const asset_tools::Bytes packed = *asset_tools::packLzma(data);
         write("tiny.bmp", tinyBmp());
         write("junk.bin", asset_tools::Bytes(100, 0x42));
         write("empty", {});
@@ -78,7 +78,7 @@ protected:
         write("sized.lzma", withStatedSize(packed, kDataSize));
         write("short.bin", {0x5D, 0, 0});
         write("noprops.bin", asset_tools::Bytes(64, 0xFF));
-        write("carol.mod", asset_tools::WriteModFile(asset_tools::MakeCarol()));
+        write("carol.mod", asset_tools::writeModFile(asset_tools::makeCarol()));
         write("noise.bin", asset_tools::Bytes(4000, 0x5A));
         namespace fx = media::image::testing;
         write("rle4.bmp", runLength4Bmp());
@@ -93,7 +93,7 @@ protected:
 
     const fs::path& dir() const { return scratch_.path(); }
     void write(const std::string& name, const asset_tools::Bytes& bytes) {
-        ASSERT_TRUE(asset_tools::WriteFileBytes((dir() / name).string(), bytes));
+        ASSERT_TRUE(asset_tools::writeFileBytes((dir() / name).string(), bytes));
     }
     tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MEDIA_TOOL, args, dir()); }
 
@@ -177,7 +177,7 @@ TEST_F(MediaTool, UnpacksBothLayoutsToTheStatedSizeOnly) {
         SCOPED_TRACE(in);
         fs::path out = dir() / (std::string(in) + ".out");
         ASSERT_EQ(run("unpack {dir}/" + std::string(in) + " 5000 " + out.string()).status, 0);
-        EXPECT_EQ(asset_tools::ReadFileBytes(out.string()), someData());
+        EXPECT_EQ(asset_tools::readFileBytes(out.string()), someData());
         fs::path longer = dir() / (std::string(in) + ".long");
         EXPECT_EQ(run("unpack {dir}/" + std::string(in) + " 6000 " + longer.string()).status, 1);  // the stream ends first
         EXPECT_FALSE(fs::exists(longer));

@@ -7,11 +7,11 @@
 namespace asset_tools {
 
 // Rows per beat (a crotchet) and per bar; one row lasts 6 ticks at 125 BPM, 0.12 s.
-inline constexpr int RowsPerBeat = 4;
-inline constexpr int RowsPerBar = 3 * RowsPerBeat;
+inline constexpr int kRowsPerBeat = 4;
+inline constexpr int kRowsPerBar = 3 * kRowsPerBeat;
 
 // The whole module: an intro, the verse, the verse again with the melody an octave higher, then a
 // position jump back to the first verse, so it plays for as long as the player runs.
-Module MakeCarol();
+Module makeCarol();
 
 }  // namespace asset_tools

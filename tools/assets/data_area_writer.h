@@ -12,17 +12,17 @@ namespace asset_tools {
 
 // What the packer measured, as asset_sizes.h states it.
 struct DataAreaLayout {
-  int64_t pictureStrings = 0;
-  int64_t musicStrings = 0;
-  int64_t pictureSize = 0;
-  int64_t packedModuleSize = 0;
-  int64_t moduleSize = 0;
+    int64_t pictureStrings = 0;
+    int64_t musicStrings = 0;
+    int64_t pictureSize = 0;
+    int64_t packedModuleSize = 0;
+    int64_t moduleSize = 0;
 };
 
 // One `u"\uXXXX...",` line per string, every code unit written as a \u escape.
-std::string DataAreaInclude(const std::vector<std::u16string>& strings);
+std::string dataAreaInclude(const std::vector<std::u16string>& strings);
 
 // The text of asset_sizes.h for `layout`.
-std::string AssetSizesHeader(const DataAreaLayout& layout);
+std::string assetSizesHeader(const DataAreaLayout& layout);
 
 }  // namespace asset_tools

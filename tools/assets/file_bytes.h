@@ -11,12 +11,12 @@ namespace asset_tools {
 using Bytes = std::vector<uint8_t>;
 
 // Reads the whole file at `path`; nullopt when it cannot be opened or read.
-std::optional<Bytes> ReadFileBytes(const std::string& path);
+std::optional<Bytes> readFileBytes(const std::string& path);
 
 // Writes `data` to `path`, replacing the file; false when the file cannot be written.
-bool WriteFileBytes(const std::string& path, const Bytes& data);
+bool writeFileBytes(const std::string& path, const Bytes& data);
 
 // Writes `text` to `path`, replacing the file; false when the file cannot be written.
-bool WriteFileText(const std::string& path, const std::string& text);
+bool writeFileText(const std::string& path, const std::string& text);
 
 }  // namespace asset_tools

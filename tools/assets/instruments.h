@@ -12,19 +12,19 @@ namespace asset_tools {
 
 // Flute-like lead: 16 samples per cycle, so C-1 sounds as C4; a soft attack, a gentle decay, then
 // a looped cycle.
-ModSample SynthLead();
+ModSample synthLead();
 
 // Plucked bass: 128 samples per cycle, so C-1 sounds as C1; decays to a looped sustain.
-ModSample SynthBass();
+ModSample synthBass();
 
 // Music-box chime for the broken chords: 32 samples per cycle, so C-1 sounds as C3; rings out
 // and stops.
-ModSample SynthChime();
+ModSample synthChime();
 
 // Percussion, made for playing on C-3 (16,574 Hz): a kick with a falling pitch, a shaken
 // sleigh-bell jingle and a short noise hat.
-ModSample SynthKick();
-ModSample SynthJingle();
-ModSample SynthHat();
+ModSample synthKick();
+ModSample synthJingle();
+ModSample synthHat();
 
 }  // namespace asset_tools

@@ -13,116 +13,116 @@ namespace {
 
 // A growing byte buffer behind an OpenJPEG output stream.
 struct MemoryStream {
-  Bytes bytes;
-  size_t at = 0;
+    Bytes bytes;
+    size_t at = 0;
 };
 
-OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T size, void* user) {
-  auto* s = static_cast<MemoryStream*>(user);
-  if (s->at + size > s->bytes.size()) s->bytes.resize(s->at + size);
-  std::memcpy(s->bytes.data() + s->at, buffer, size);
-  s->at += size;
-  return size;
+OPJ_SIZE_T streamWrite(void* buffer, OPJ_SIZE_T size, void* user) {
+    auto* s = static_cast<MemoryStream*>(user);
+    if (s->at + size > s->bytes.size()) s->bytes.resize(s->at + size);
+    std::memcpy(s->bytes.data() + s->at, buffer, size);
+    s->at += size;
+    return size;
 }
 
-OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user) {
-  auto* s = static_cast<MemoryStream*>(user);
-  const OPJ_OFF_T target = static_cast<OPJ_OFF_T>(s->at) + count;
-  if (target < 0) return -1;
-  s->at = static_cast<size_t>(target);
-  return count;
+OPJ_OFF_T streamSkip(OPJ_OFF_T count, void* user) {
+    auto* s = static_cast<MemoryStream*>(user);
+    const OPJ_OFF_T target = static_cast<OPJ_OFF_T>(s->at) + count;
+    if (target < 0) return -1;
+    s->at = static_cast<size_t>(target);
+    return count;
 }
 
-OPJ_BOOL StreamSeek(OPJ_OFF_T position, void* user) {
-  auto* s = static_cast<MemoryStream*>(user);
-  if (position < 0) return OPJ_FALSE;
-  s->at = static_cast<size_t>(position);
-  return OPJ_TRUE;
+OPJ_BOOL streamSeek(OPJ_OFF_T position, void* user) {
+    auto* s = static_cast<MemoryStream*>(user);
+    if (position < 0) return OPJ_FALSE;
+    s->at = static_cast<size_t>(position);
+    return OPJ_TRUE;
 }
 
 struct CodecDeleter {
-  void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
 };
 struct StreamDeleter {
-  void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
 };
 struct ImageDeleter {
-  void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
 
 // An output stream into `memory`.
-Stream MakeStream(MemoryStream& memory) {
-  Stream stream(opj_stream_default_create(OPJ_FALSE));
-  if (!stream) return stream;
-  opj_stream_set_user_data(stream.get(), &memory, nullptr);
-  opj_stream_set_write_function(stream.get(), StreamWrite);
-  opj_stream_set_skip_function(stream.get(), StreamSkip);
-  opj_stream_set_seek_function(stream.get(), StreamSeek);
-  return stream;
+Stream makeStream(MemoryStream& memory) {
+    Stream stream(opj_stream_default_create(OPJ_FALSE));
+    if (!stream) return stream;
+    opj_stream_set_user_data(stream.get(), &memory, nullptr);
+    opj_stream_set_write_function(stream.get(), streamWrite);
+    opj_stream_set_skip_function(stream.get(), streamSkip);
+    opj_stream_set_seek_function(stream.get(), streamSeek);
+    return stream;
 }
 
 }  // namespace
 
-std::optional<Bytes> EncodeJ2k(const media::image::RgbImage& image, size_t targetBytes) {
-  const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max<int64_t>(image.height, 0));
-  if (image.width <= 0 || image.height <= 0 || targetBytes == 0 || image.rgb.size() != pixels * 3) {
-    return std::nullopt;
-  }
-  opj_image_cmptparm_t components[3];
-  for (auto& c : components) {
-    c = {};
-    c.dx = c.dy = 1;
-    c.w = static_cast<OPJ_UINT32>(image.width);
-    c.h = static_cast<OPJ_UINT32>(image.height);
-    c.prec = 8;
-    c.sgnd = 0;
-  }
-  Image raw(opj_image_create(3, components, OPJ_CLRSPC_SRGB));
-  if (!raw) return std::nullopt;
-  raw->x1 = static_cast<OPJ_UINT32>(image.width);
-  raw->y1 = static_cast<OPJ_UINT32>(image.height);
-  for (size_t i = 0; i < pixels; ++i) {
-    for (int c = 0; c < 3; ++c) raw->comps[c].data[i] = image.rgb[i * 3 + c];
-  }
+std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targetBytes) {
+    const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max<int64_t>(image.height, 0));
+    if (image.width <= 0 || image.height <= 0 || targetBytes == 0 || image.rgb.size() != pixels * 3) {
+        return std::nullopt;
+    }
+    opj_image_cmptparm_t components[3];
+    for (auto& c : components) {
+        c = {};
+        c.dx = c.dy = 1;
+        c.w = static_cast<OPJ_UINT32>(image.width);
+        c.h = static_cast<OPJ_UINT32>(image.height);
+        c.prec = 8;
+        c.sgnd = 0;
+    }
+    Image raw(opj_image_create(3, components, OPJ_CLRSPC_SRGB));
+    if (!raw) return std::nullopt;
+    raw->x1 = static_cast<OPJ_UINT32>(image.width);
+    raw->y1 = static_cast<OPJ_UINT32>(image.height);
+    for (size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) raw->comps[c].data[i] = image.rgb[i * 3 + c];
+    }
 
-  opj_cparameters_t parameters;
-  opj_set_default_encoder_parameters(&parameters);
-  parameters.tcp_numlayers = 1;
-  parameters.tcp_rates[0] = static_cast<float>(static_cast<double>(pixels * 3) / static_cast<double>(targetBytes));
-  parameters.cp_disto_alloc = 1;
-  parameters.tcp_mct = 1;
-  parameters.irreversible = 1;
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.tcp_rates[0] = static_cast<float>(static_cast<double>(pixels * 3) / static_cast<double>(targetBytes));
+    parameters.cp_disto_alloc = 1;
+    parameters.tcp_mct = 1;
+    parameters.irreversible = 1;
 
-  Codec codec(opj_create_compress(OPJ_CODEC_J2K));
-  MemoryStream memory;
-  Stream stream = MakeStream(memory);
-  if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
-      !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
-      !opj_end_compress(codec.get(), stream.get())) {
-    return std::nullopt;
-  }
-  stream.reset();  // flushes what the stream still buffers
-  return memory.bytes;
+    Codec codec(opj_create_compress(OPJ_CODEC_J2K));
+    MemoryStream memory;
+    Stream stream = makeStream(memory);
+    if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
+        !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
+        !opj_end_compress(codec.get(), stream.get())) {
+        return std::nullopt;
+    }
+    stream.reset();  // flushes what the stream still buffers
+    return memory.bytes;
 }
 
-std::optional<Bytes> EncodeJ2kWithin(const media::image::RgbImage& image, size_t limitBytes) {
-  size_t target = limitBytes;
-  for (int attempt = 0; attempt < 8 && target > 0; ++attempt) {
-    std::optional<Bytes> bytes = EncodeJ2k(image, target);
-    if (!bytes) return std::nullopt;
-    if (bytes->size() <= limitBytes) return bytes;
-    const size_t overshoot = bytes->size() - limitBytes;
-    target = target > overshoot + 8 ? target - overshoot - 8 : 0;
-  }
-  return std::nullopt;
+std::optional<Bytes> encodeJ2kWithin(const media::image::RgbImage& image, size_t limitBytes) {
+    size_t target = limitBytes;
+    for (int attempt = 0; attempt < 8 && target > 0; ++attempt) {
+        std::optional<Bytes> bytes = encodeJ2k(image, target);
+        if (!bytes) return std::nullopt;
+        if (bytes->size() <= limitBytes) return bytes;
+        const size_t overshoot = bytes->size() - limitBytes;
+        target = target > overshoot + 8 ? target - overshoot - 8 : 0;
+    }
+    return std::nullopt;
 }
 
 // The runtime's own decoder, so the tools see the picture exactly as the greeting will.
-std::optional<media::image::RgbImage> DecodeJ2k(const Bytes& codestream) {
-  return media::image::decodeJ2k(codestream.data(), codestream.size());
+std::optional<media::image::RgbImage> decodeJ2k(const Bytes& codestream) {
+    return media::image::decodeJ2k(codestream.data(), codestream.size());
 }
 
 }  // namespace asset_tools

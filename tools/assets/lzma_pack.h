@@ -11,10 +11,10 @@ namespace asset_tools {
 // Packs `data` with the strongest preset, trying every literal-context / literal-position /
 // position-bits setting with lc + lp <= 4 and keeping the smallest result (the first of equal
 // sizes, so the output is deterministic). nullopt when the encoder fails or `data` is empty.
-std::optional<Bytes> PackLzma(const Bytes& data);
+std::optional<Bytes> packLzma(const Bytes& data);
 
 // Unpacks a block in that layout to exactly `size` bytes with the raw LZMA1 decoder; nullopt when
 // the properties are refused, the stream is damaged or it ends before `size` bytes.
-std::optional<Bytes> UnpackLzma(const Bytes& packed, size_t size);
+std::optional<Bytes> unpackLzma(const Bytes& packed, size_t size);
 
 }  // namespace asset_tools

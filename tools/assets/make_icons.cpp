@@ -13,10 +13,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-icons OUTDIR\n");
         return 2;
     }
-    const media::image::RgbImage scene = PaintNightScene();
+    const media::image::RgbImage scene = paintNightScene();
     for (const int size : kIconSizes) {
         const RgbaImage icon = makeIcon(scene, kTreeCrop, size);
-        const std::string path = std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+        const std::string path =
+            std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
         if (icon.pixels.empty() || !tools::writePng(path, icon.pixels.data(), icon.width, icon.height, true)) {
             std::fprintf(stderr, "make-icons: cannot write %s\n", path.c_str());
             return 1;

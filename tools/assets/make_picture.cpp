@@ -10,35 +10,35 @@
 namespace {
 
 // The greeting rebuilds the picture into a 20,000-byte buffer; stay a little below.
-constexpr size_t PictureLimit = 19500;
+constexpr size_t kPictureLimit = 19500;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace asset_tools;
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: make-picture OUT [PNG]\n");
-    return 2;
-  }
-  const media::image::RgbImage scene = PaintNightScene();
-  const std::optional<Bytes> codestream = EncodeJ2kWithin(scene, PictureLimit);
-  const std::optional<media::image::RgbImage> decoded = codestream ? DecodeJ2k(*codestream) : std::nullopt;
-  if (!decoded || !WriteFileBytes(argv[1], *codestream)) {
-    std::fprintf(stderr, "make-picture: cannot encode, decode or write the picture\n");
-    return 1;
-  }
-  double squared = 0;
-  size_t black = 0;
-  for (size_t i = 0; i < scene.rgb.size(); ++i) {
-    const double d = static_cast<double>(scene.rgb[i]) - decoded->rgb[i];
-    squared += d * d;
-    if (i % 3 == 0 && !decoded->rgb[i] && !decoded->rgb[i + 1] && !decoded->rgb[i + 2]) ++black;
-  }
-  const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / static_cast<double>(scene.rgb.size())));
-  std::printf("picture %zu bytes, %.1f dB PSNR, %zu pure-black pixels\n", codestream->size(), psnr, black);
-  if (argc == 3 && !tools::writeRgbPng(argv[2], decoded->rgb.data(), decoded->width, decoded->height)) {
-    std::fprintf(stderr, "make-picture: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
+    using namespace asset_tools;
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make-picture OUT [PNG]\n");
+        return 2;
+    }
+    const media::image::RgbImage scene = paintNightScene();
+    const std::optional<Bytes> codestream = encodeJ2kWithin(scene, kPictureLimit);
+    const std::optional<media::image::RgbImage> decoded = codestream ? decodeJ2k(*codestream) : std::nullopt;
+    if (!decoded || !writeFileBytes(argv[1], *codestream)) {
+        std::fprintf(stderr, "make-picture: cannot encode, decode or write the picture\n");
+        return 1;
+    }
+    double squared = 0;
+    size_t black = 0;
+    for (size_t i = 0; i < scene.rgb.size(); ++i) {
+        const double d = static_cast<double>(scene.rgb[i]) - decoded->rgb[i];
+        squared += d * d;
+        if (i % 3 == 0 && !decoded->rgb[i] && !decoded->rgb[i + 1] && !decoded->rgb[i + 2]) ++black;
+    }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / static_cast<double>(scene.rgb.size())));
+    std::printf("picture %zu bytes, %.1f dB PSNR, %zu pure-black pixels\n", codestream->size(), psnr, black);
+    if (argc == 3 && !tools::writeRgbPng(argv[2], decoded->rgb.data(), decoded->width, decoded->height)) {
+        std::fprintf(stderr, "make-picture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }

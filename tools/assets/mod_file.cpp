@@ -4,84 +4,83 @@ namespace asset_tools {
 namespace {
 
 // Amiga periods of C-1 to B-3 at finetune 0.
-constexpr uint16_t Periods[ModNotes] = {
-    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-    428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+constexpr uint16_t kPeriods[kModNotes] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
+                                          428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
+                                          214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
-constexpr size_t MaxSamples = 31;
-constexpr size_t MaxWords = 0xFFFF;
+constexpr size_t kMaxSamples = 31;
+constexpr size_t kMaxWords = 0xFFFF;
 
-void PutText(Bytes& out, const std::string& text, size_t width) {
-  for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+void putText(Bytes& out, const std::string& text, size_t width) {
+    for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-void PutWord(Bytes& out, size_t words) {
-  out.push_back(static_cast<uint8_t>(words >> 8));
-  out.push_back(static_cast<uint8_t>(words & 0xFF));
+void putWord(Bytes& out, size_t words) {
+    out.push_back(static_cast<uint8_t>(words >> 8));
+    out.push_back(static_cast<uint8_t>(words & 0xFF));
 }
 
-bool SampleFits(const ModSample& s) {
-  const size_t size = s.data.size();
-  return size % 2 == 0 && size / 2 <= MaxWords && s.volume >= 0 && s.volume <= 64 && s.loopStart % 2 == 0 &&
-         s.loopLength % 2 == 0 && s.loopStart + s.loopLength <= size;
+bool sampleFits(const ModSample& s) {
+    const size_t size = s.data.size();
+    return size % 2 == 0 && size / 2 <= kMaxWords && s.volume >= 0 && s.volume <= 64 && s.loopStart % 2 == 0 &&
+           s.loopLength % 2 == 0 && s.loopStart + s.loopLength <= size;
 }
 
-bool CellFits(const ModCell& c) {
-  return c.note >= -1 && c.note < ModNotes && c.sample >= 0 && c.sample <= static_cast<int>(MaxSamples) &&
-         c.effect >= 0 && c.effect <= 0xF && c.param >= 0 && c.param <= 0xFF;
+bool cellFits(const ModCell& c) {
+    return c.note >= -1 && c.note < kModNotes && c.sample >= 0 && c.sample <= static_cast<int>(kMaxSamples) &&
+           c.effect >= 0 && c.effect <= 0xF && c.param >= 0 && c.param <= 0xFF;
 }
 
 }  // namespace
 
-Bytes WriteModFile(const Module& module) {
-  if (module.samples.size() > MaxSamples || module.order.empty() || module.order.size() > 128) return {};
-  for (const ModSample& s : module.samples) {
-    if (!SampleFits(s)) return {};
-  }
-  for (int p : module.order) {
-    if (p < 0 || p >= static_cast<int>(module.patterns.size())) return {};
-  }
-  for (const ModPattern& pattern : module.patterns) {
-    for (const auto& row : pattern) {
-      for (const ModCell& cell : row) {
-        if (!CellFits(cell)) return {};
-      }
+Bytes writeModFile(const Module& module) {
+    if (module.samples.size() > kMaxSamples || module.order.empty() || module.order.size() > 128) return {};
+    for (const ModSample& s : module.samples) {
+        if (!sampleFits(s)) return {};
     }
-  }
+    for (int p : module.order) {
+        if (p < 0 || p >= static_cast<int>(module.patterns.size())) return {};
+    }
+    for (const ModPattern& pattern : module.patterns) {
+        for (const auto& row : pattern) {
+            for (const ModCell& cell : row) {
+                if (!cellFits(cell)) return {};
+            }
+        }
+    }
 
-  Bytes out;
-  PutText(out, module.title, 20);
-  for (size_t i = 0; i < MaxSamples; ++i) {
-    const ModSample empty;
-    const ModSample& s = i < module.samples.size() ? module.samples[i] : empty;
-    PutText(out, s.name, 22);
-    PutWord(out, s.data.size() / 2);
-    out.push_back(0);  // finetune
-    out.push_back(static_cast<uint8_t>(s.volume));
-    // A one-shot sample is stored as a loop of one word at its start.
-    PutWord(out, s.loopLength ? s.loopStart / 2 : 0);
-    PutWord(out, s.loopLength ? s.loopLength / 2 : 1);
-  }
-  out.push_back(static_cast<uint8_t>(module.order.size()));
-  out.push_back(127);
-  for (size_t i = 0; i < 128; ++i) out.push_back(i < module.order.size() ? static_cast<uint8_t>(module.order[i]) : 0);
-  PutText(out, "M.K.", 4);
-  for (const ModPattern& pattern : module.patterns) {
-    for (const auto& row : pattern) {
-      for (const ModCell& c : row) {
-        const unsigned period = c.note >= 0 ? Periods[c.note] : 0;
-        out.push_back(static_cast<uint8_t>((c.sample & 0xF0) | (period >> 8)));
-        out.push_back(static_cast<uint8_t>(period & 0xFF));
-        out.push_back(static_cast<uint8_t>(((c.sample & 0x0F) << 4) | c.effect));
-        out.push_back(static_cast<uint8_t>(c.param));
-      }
+    Bytes out;
+    putText(out, module.title, 20);
+    for (size_t i = 0; i < kMaxSamples; ++i) {
+        const ModSample empty;
+        const ModSample& s = i < module.samples.size() ? module.samples[i] : empty;
+        putText(out, s.name, 22);
+        putWord(out, s.data.size() / 2);
+        out.push_back(0);  // finetune
+        out.push_back(static_cast<uint8_t>(s.volume));
+        // A one-shot sample is stored as a loop of one word at its start.
+        putWord(out, s.loopLength ? s.loopStart / 2 : 0);
+        putWord(out, s.loopLength ? s.loopLength / 2 : 1);
     }
-  }
-  for (const ModSample& s : module.samples) {
-    for (int8_t v : s.data) out.push_back(static_cast<uint8_t>(v));
-  }
-  return out;
+    out.push_back(static_cast<uint8_t>(module.order.size()));
+    out.push_back(127);
+    for (size_t i = 0; i < 128; ++i) out.push_back(i < module.order.size() ? static_cast<uint8_t>(module.order[i]) : 0);
+    putText(out, "M.K.", 4);
+    for (const ModPattern& pattern : module.patterns) {
+        for (const auto& row : pattern) {
+            for (const ModCell& c : row) {
+                const unsigned period = c.note >= 0 ? kPeriods[c.note] : 0;
+                out.push_back(static_cast<uint8_t>((c.sample & 0xF0) | (period >> 8)));
+                out.push_back(static_cast<uint8_t>(period & 0xFF));
+                out.push_back(static_cast<uint8_t>(((c.sample & 0x0F) << 4) | c.effect));
+                out.push_back(static_cast<uint8_t>(c.param));
+            }
+        }
+    }
+    for (const ModSample& s : module.samples) {
+        for (int8_t v : s.data) out.push_back(static_cast<uint8_t>(v));
+    }
+    return out;
 }
 
 }  // namespace asset_tools

@@ -1,326 +1,350 @@
 #include "tools/assets/night_scene.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tools/assets/canvas.h"
 
 namespace asset_tools {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // Deterministic numbers in 0..1 (a 64-bit linear congruential generator's top bits).
 class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  double Next() {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(state_ >> 11) / 9007199254740992.0;
-  }
-  double Between(double lo, double hi) { return lo + (hi - lo) * Next(); }
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    double next() {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+    }
+    double between(double lo, double hi) { return lo + (hi - lo) * next(); }
 
- private:
-  uint64_t state_;
+private:
+    uint64_t state_;
 };
 
-constexpr Point Moon{640, 108};
-constexpr double MoonRadius = 40;
+constexpr Point kMoon{640, 108};
+constexpr double kMoonRadius = 40;
 
-const Colour SkyTop{9, 14, 44};
-const Colour SkyHorizon{58, 74, 138};
-const Colour MoonLight{255, 246, 214};
-const Colour WarmLight{255, 196, 92};
-const Colour SnowLit{214, 224, 246};
-const Colour SnowShade{92, 110, 168};
-const Colour BandDark{18, 24, 56};
+const Colour kSkyTop{9, 14, 44};
+const Colour kSkyHorizon{58, 74, 138};
+const Colour kMoonLight{255, 246, 214};
+const Colour kWarmLight{255, 196, 92};
+const Colour kSnowLit{214, 224, 246};
+const Colour kSnowShade{92, 110, 168};
+const Colour kBandDark{18, 24, 56};
 
-double Smooth(double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  return t * t * (3 - 2 * t);
+double smooth(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
 }
 
 // Heights of the ridges, as functions of x.
-double FarRidge(double x) { return 372 - 34 * std::sin(x / 130 + 0.6) - 16 * std::sin(x / 47 + 2.0); }
-double MidRidge(double x) { return 418 - 30 * std::sin(x / 170 + 2.4) - 9 * std::sin(x / 61); }
-double NearGround(double x) { return 468 + 14 * std::sin(x / 210 + 1.1) + 5 * std::sin(x / 73 + 0.3); }
+double farRidge(double x) { return 372 - 34 * std::sin(x / 130 + 0.6) - 16 * std::sin(x / 47 + 2.0); }
+double midRidge(double x) { return 418 - 30 * std::sin(x / 170 + 2.4) - 9 * std::sin(x / 61); }
+double nearGround(double x) { return 468 + 14 * std::sin(x / 210 + 1.1) + 5 * std::sin(x / 73 + 0.3); }
 
-void PaintSky(Canvas& canvas) {
-  canvas.Apply([](double x, double y, Colour) {
-    Colour c = Mix(SkyTop, SkyHorizon, std::pow(std::clamp(y / 420, 0.0, 1.0), 1.6));
-    // A faint violet haze above the hills.
-    c = Mix(c, Colour{92, 84, 150}, 0.25 * Smooth((y - 250) / 170));
-    // A wide halo around the moon.
-    const double d = std::hypot(x - Moon.x, y - Moon.y);
-    c = Mix(c, Colour{120, 130, 180}, 0.35 * std::exp(-d / 150));
-    return c;
-  });
+void paintSky(Canvas& canvas) {
+    canvas.apply([](double x, double y, Colour) {
+        Colour c = mix(kSkyTop, kSkyHorizon, std::pow(std::clamp(y / 420, 0.0, 1.0), 1.6));
+        // A faint violet haze above the hills.
+        c = mix(c, Colour{92, 84, 150}, 0.25 * smooth((y - 250) / 170));
+        // A wide halo around the moon.
+        const double d = std::hypot(x - kMoon.x, y - kMoon.y);
+        c = mix(c, Colour{120, 130, 180}, 0.35 * std::exp(-d / 150));
+        return c;
+    });
 }
 
-void PaintStars(Canvas& canvas) {
-  Random random(20261224);
-  for (int i = 0; i < 230; ++i) {
-    const double x = random.Between(0, PictureWidth);
-    const double y = random.Between(0, 400);
-    const double size = random.Next();
-    const double tint = random.Next();
-    if (std::hypot(x - Moon.x, y - Moon.y) < MoonRadius + 30 || y > FarRidge(x) - 4) continue;
-    const double fade = 1.0 - Smooth((y - 200) / 200) * 0.6;  // dimmer near the hazy horizon
-    const Colour colour = tint < 0.2 ? Colour{255, 230, 190} : tint < 0.4 ? Colour{200, 215, 255} : Colour{240, 244, 255};
-    canvas.Glow(x, y, 0.7 + 0.9 * size * size, colour, (0.45 + 0.6 * size) * fade);
-  }
-  // A few bright stars with long rays.
-  const Point bright[] = {{96, 62}, {262, 138}, {428, 48}, {520, 196}, {742, 238}, {178, 250}, {350, 300}};
-  for (const Point& p : bright) {
-    canvas.Glow(p.x, p.y, 1.6, {255, 255, 255}, 1.0);
-    canvas.Glow(p.x, p.y, 5, {170, 190, 255}, 0.18);
-    canvas.Glow(p.x, p.y, 0.8, {220, 230, 255}, 0.5, 9.0);
-  }
+void paintStars(Canvas& canvas) {
+    Random random(20261224);
+    for (int i = 0; i < 230; ++i) {
+        const double x = random.between(0, kPictureWidth);
+        const double y = random.between(0, 400);
+        const double size = random.next();
+        const double tint = random.next();
+        if (std::hypot(x - kMoon.x, y - kMoon.y) < kMoonRadius + 30 || y > farRidge(x) - 4) continue;
+        const double fade = 1.0 - smooth((y - 200) / 200) * 0.6;  // dimmer near the hazy horizon
+        const Colour colour = tint < 0.2   ? Colour{255, 230, 190}
+                              : tint < 0.4 ? Colour{200, 215, 255}
+                                           : Colour{240, 244, 255};
+        canvas.glow(x, y, 0.7 + 0.9 * size * size, colour, (0.45 + 0.6 * size) * fade);
+    }
+    // A few bright stars with long rays.
+    const Point bright[] = {{96, 62}, {262, 138}, {428, 48}, {520, 196}, {742, 238}, {178, 250}, {350, 300}};
+    for (const Point& p : bright) {
+        canvas.glow(p.x, p.y, 1.6, {255, 255, 255}, 1.0);
+        canvas.glow(p.x, p.y, 5, {170, 190, 255}, 0.18);
+        canvas.glow(p.x, p.y, 0.8, {220, 230, 255}, 0.5, 9.0);
+    }
 }
 
-void PaintMoon(Canvas& canvas) {
-  canvas.Glow(Moon.x, Moon.y, 70, {120, 120, 110}, 0.35);
-  canvas.FillCircle(Moon.x, Moon.y, MoonRadius, MoonLight);
-  // Soft grey seas on its face.
-  const Point seas[] = {{-12, -10}, {10, 6}, {-4, 16}, {16, -16}, {-20, 8}};
-  const double sizes[] = {13, 10, 7, 6, 5};
-  for (int i = 0; i < 5; ++i) {
-    canvas.FillCircle(Moon.x + seas[i].x, Moon.y + seas[i].y, sizes[i], {214, 206, 186}, 0.55);
-  }
+void paintMoon(Canvas& canvas) {
+    canvas.glow(kMoon.x, kMoon.y, 70, {120, 120, 110}, 0.35);
+    canvas.fillCircle(kMoon.x, kMoon.y, kMoonRadius, kMoonLight);
+    // Soft grey seas on its face.
+    const Point seas[] = {{-12, -10}, {10, 6}, {-4, 16}, {16, -16}, {-20, 8}};
+    const double sizes[] = {13, 10, 7, 6, 5};
+    for (int i = 0; i < 5; ++i) {
+        canvas.fillCircle(kMoon.x + seas[i].x, kMoon.y + seas[i].y, sizes[i], {214, 206, 186}, 0.55);
+    }
 }
 
 // A pine silhouette: tiers of triangles over a short trunk, its base centred at (x, base).
-void PaintPine(Canvas& canvas, double x, double base, double height, Colour body, Colour snow) {
-  const double width = height * 0.55;
-  canvas.FillPolygon({{x - width * 0.06, base}, {x + width * 0.06, base}, {x + width * 0.06, base - height * 0.15},
-                      {x - width * 0.06, base - height * 0.15}},
-                     Scale(body, 0.7));
-  for (int tier = 0; tier < 3; ++tier) {
-    const double bottom = base - height * (0.12 + 0.26 * tier);
-    const double top = bottom - height * 0.48;
-    const double half = width * (0.5 - 0.12 * tier);
-    canvas.FillPolygon({{x - half, bottom}, {x + half, bottom}, {x, top}}, body);
-    canvas.FillPolygon({{x - half * 0.9, bottom - 1}, {x, bottom - height * 0.1}, {x - half * 0.35, bottom - 1}}, snow, 0.7);
-  }
+void paintPine(Canvas& canvas, double x, double base, double height, Colour body, Colour snow) {
+    const double width = height * 0.55;
+    canvas.fillPolygon({{x - width * 0.06, base},
+                        {x + width * 0.06, base},
+                        {x + width * 0.06, base - height * 0.15},
+                        {x - width * 0.06, base - height * 0.15}},
+                       scale(body, 0.7));
+    for (int tier = 0; tier < 3; ++tier) {
+        const double bottom = base - height * (0.12 + 0.26 * tier);
+        const double top = bottom - height * 0.48;
+        const double half = width * (0.5 - 0.12 * tier);
+        canvas.fillPolygon({{x - half, bottom}, {x + half, bottom}, {x, top}}, body);
+        canvas.fillPolygon({{x - half * 0.9, bottom - 1}, {x, bottom - height * 0.1}, {x - half * 0.35, bottom - 1}},
+                           snow, 0.7);
+    }
 }
 
-void PaintHills(Canvas& canvas) {
-  canvas.FillRegion(0, 300, PictureWidth, PictureHeight, [](double x, double y) { return y >= FarRidge(x); },
-                    [](double x, double y) {
-                      return Mix(Colour{120, 136, 190}, Colour{52, 64, 116}, Smooth((y - FarRidge(x)) / 60));
-                    });
-  Random random(7);
-  for (int i = 0; i < 26; ++i) {
-    const double x = random.Between(0, PictureWidth);
-    const double h = random.Between(14, 26);
-    PaintPine(canvas, x, FarRidge(x) + random.Between(6, 16), h, {34, 52, 88}, {110, 126, 180});
-  }
-  canvas.FillRegion(0, 360, PictureWidth, PictureHeight, [](double x, double y) { return y >= MidRidge(x); },
-                    [](double x, double y) {
-                      const double lit = 1.0 - Smooth((y - MidRidge(x)) / 70);
-                      return Mix(SnowShade, Colour{176, 190, 232}, lit * (0.6 + 0.4 * Smooth(x / PictureWidth)));
-                    });
-  for (int i = 0; i < 12; ++i) {
-    const double x = random.Between(330, 780);
-    const double h = random.Between(26, 40);
-    PaintPine(canvas, x, MidRidge(x) + random.Between(10, 24), h, {22, 48, 62}, {170, 186, 226});
-  }
+void paintHills(Canvas& canvas) {
+    canvas.fillRegion(
+        0, 300, kPictureWidth, kPictureHeight, [](double x, double y) { return y >= farRidge(x); },
+        [](double x, double y) {
+            return mix(Colour{120, 136, 190}, Colour{52, 64, 116}, smooth((y - farRidge(x)) / 60));
+        });
+    Random random(7);
+    for (int i = 0; i < 26; ++i) {
+        const double x = random.between(0, kPictureWidth);
+        const double h = random.between(14, 26);
+        paintPine(canvas, x, farRidge(x) + random.between(6, 16), h, {34, 52, 88}, {110, 126, 180});
+    }
+    canvas.fillRegion(
+        0, 360, kPictureWidth, kPictureHeight, [](double x, double y) { return y >= midRidge(x); },
+        [](double x, double y) {
+            const double lit = 1.0 - smooth((y - midRidge(x)) / 70);
+            return mix(kSnowShade, Colour{176, 190, 232}, lit * (0.6 + 0.4 * smooth(x / kPictureWidth)));
+        });
+    for (int i = 0; i < 12; ++i) {
+        const double x = random.between(330, 780);
+        const double h = random.between(26, 40);
+        paintPine(canvas, x, midRidge(x) + random.between(10, 24), h, {22, 48, 62}, {170, 186, 226});
+    }
 }
 
-void PaintWindow(Canvas& canvas, double x, double y, double w, double h) {
-  canvas.Glow(x + w / 2, y + h / 2, w * 1.3, {255, 160, 60}, 0.35);
-  canvas.FillPolygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, WarmLight);
-  canvas.FillPolygon({{x + w / 2 - 1, y}, {x + w / 2 + 1, y}, {x + w / 2 + 1, y + h}, {x + w / 2 - 1, y + h}}, {90, 44, 30});
-  canvas.FillPolygon({{x, y + h / 2 - 1}, {x + w, y + h / 2 - 1}, {x + w, y + h / 2 + 1}, {x, y + h / 2 + 1}}, {90, 44, 30});
+void paintWindow(Canvas& canvas, double x, double y, double w, double h) {
+    canvas.glow(x + w / 2, y + h / 2, w * 1.3, {255, 160, 60}, 0.35);
+    canvas.fillPolygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, kWarmLight);
+    canvas.fillPolygon({{x + w / 2 - 1, y}, {x + w / 2 + 1, y}, {x + w / 2 + 1, y + h}, {x + w / 2 - 1, y + h}},
+                       {90, 44, 30});
+    canvas.fillPolygon({{x, y + h / 2 - 1}, {x + w, y + h / 2 - 1}, {x + w, y + h / 2 + 1}, {x, y + h / 2 + 1}},
+                       {90, 44, 30});
 }
 
-void PaintCottage(Canvas& canvas, double left, double base, double width, double wallHeight) {
-  const double right = left + width;
-  const double eaves = base - wallHeight;
-  const double ridge = eaves - width * 0.42;
-  // Chimney behind the roof, with a curl of smoke.
-  const double cx = left + width * 0.72;
-  canvas.FillPolygon({{cx, ridge + 10}, {cx + 16, ridge + 10}, {cx + 16, ridge - 16}, {cx, ridge - 16}}, {96, 50, 44});
-  canvas.FillPolygon({{cx - 2, ridge - 16}, {cx + 18, ridge - 16}, {cx + 18, ridge - 21}, {cx - 2, ridge - 21}}, SnowLit);
-  for (int i = 0; i < 7; ++i) {
-    const double t = i / 6.0;
-    canvas.Glow(cx + 8 + 18 * t + 6 * std::sin(t * 5), ridge - 30 - 46 * t, 6 + 8 * t, {150, 160, 200}, 0.16 * (1 - t * 0.7));
-  }
-  // Log walls, darker at the bottom.
-  canvas.FillRegion(left, eaves, right, base, [](double, double) { return true; },
-                    [eaves, wallHeight](double, double y) {
-                      const double t = (y - eaves) / wallHeight;
-                      const bool seam = std::fmod(y - eaves, 9.0) < 1.3;
-                      return Scale(Mix(Colour{128, 58, 42}, Colour{80, 36, 30}, t), seam ? 0.75 : 1.0);
-                    });
-  // Roof, thick with snow.
-  canvas.FillPolygon({{left - 14, eaves + 2}, {right + 14, eaves + 2}, {left + width / 2, ridge - 4}}, {70, 40, 40});
-  canvas.FillPolygon({{left - 16, eaves - 3}, {right + 16, eaves - 3}, {left + width / 2, ridge - 8}}, SnowLit);
-  canvas.FillRegion(left - 16, eaves - 8, right + 16, eaves + 3,
-                    [left, right, eaves](double x, double y) {
-                      // Scalloped snow along the eaves.
-                      return x > left - 16 && x < right + 16 && y < eaves - 3 + 4 * std::fabs(std::sin((x - left) / 7));
-                    },
-                    SnowLit);
-  canvas.FillPolygon({{left + width / 2, ridge - 8}, {right + 16, eaves - 3}, {right + 6, eaves - 3}}, {170, 182, 222}, 0.7);
-  PaintWindow(canvas, left + width * 0.12, eaves + wallHeight * 0.25, width * 0.22, wallHeight * 0.4);
-  PaintWindow(canvas, left + width * 0.66, eaves + wallHeight * 0.25, width * 0.22, wallHeight * 0.4);
-  // The door, with warm light at its edge.
-  const double dl = left + width * 0.42;
-  const double dr = left + width * 0.58;
-  canvas.FillPolygon({{dl, base}, {dr, base}, {dr, eaves + wallHeight * 0.3}, {dl, eaves + wallHeight * 0.3}}, {62, 30, 24});
-  canvas.FillCircle(dr - 4, base - wallHeight * 0.32, 1.6, {240, 200, 110});
-  // A wreath on the door.
-  canvas.FillCircle((dl + dr) / 2, eaves + wallHeight * 0.45, 6, {30, 110, 50});
-  canvas.FillCircle((dl + dr) / 2, eaves + wallHeight * 0.45, 3, {62, 30, 24});
-  canvas.FillCircle((dl + dr) / 2, eaves + wallHeight * 0.45 + 5, 1.8, {220, 40, 40});
+void paintCottage(Canvas& canvas, double left, double base, double width, double wallHeight) {
+    const double right = left + width;
+    const double eaves = base - wallHeight;
+    const double ridge = eaves - width * 0.42;
+    // Chimney behind the roof, with a curl of smoke.
+    const double cx = left + width * 0.72;
+    canvas.fillPolygon({{cx, ridge + 10}, {cx + 16, ridge + 10}, {cx + 16, ridge - 16}, {cx, ridge - 16}},
+                       {96, 50, 44});
+    canvas.fillPolygon({{cx - 2, ridge - 16}, {cx + 18, ridge - 16}, {cx + 18, ridge - 21}, {cx - 2, ridge - 21}},
+                       kSnowLit);
+    for (int i = 0; i < 7; ++i) {
+        const double t = i / 6.0;
+        canvas.glow(cx + 8 + 18 * t + 6 * std::sin(t * 5), ridge - 30 - 46 * t, 6 + 8 * t, {150, 160, 200},
+                    0.16 * (1 - t * 0.7));
+    }
+    // Log walls, darker at the bottom.
+    canvas.fillRegion(
+        left, eaves, right, base, [](double, double) { return true; },
+        [eaves, wallHeight](double, double y) {
+            const double t = (y - eaves) / wallHeight;
+            const bool seam = std::fmod(y - eaves, 9.0) < 1.3;
+            return scale(mix(Colour{128, 58, 42}, Colour{80, 36, 30}, t), seam ? 0.75 : 1.0);
+        });
+    // Roof, thick with snow.
+    canvas.fillPolygon({{left - 14, eaves + 2}, {right + 14, eaves + 2}, {left + width / 2, ridge - 4}}, {70, 40, 40});
+    canvas.fillPolygon({{left - 16, eaves - 3}, {right + 16, eaves - 3}, {left + width / 2, ridge - 8}}, kSnowLit);
+    canvas.fillRegion(
+        left - 16, eaves - 8, right + 16, eaves + 3,
+        [left, right, eaves](double x, double y) {
+            // Scalloped snow along the eaves.
+            return x > left - 16 && x < right + 16 && y < eaves - 3 + 4 * std::fabs(std::sin((x - left) / 7));
+        },
+        kSnowLit);
+    canvas.fillPolygon({{left + width / 2, ridge - 8}, {right + 16, eaves - 3}, {right + 6, eaves - 3}},
+                       {170, 182, 222}, 0.7);
+    paintWindow(canvas, left + width * 0.12, eaves + wallHeight * 0.25, width * 0.22, wallHeight * 0.4);
+    paintWindow(canvas, left + width * 0.66, eaves + wallHeight * 0.25, width * 0.22, wallHeight * 0.4);
+    // The door, with warm light at its edge.
+    const double dl = left + width * 0.42;
+    const double dr = left + width * 0.58;
+    canvas.fillPolygon({{dl, base}, {dr, base}, {dr, eaves + wallHeight * 0.3}, {dl, eaves + wallHeight * 0.3}},
+                       {62, 30, 24});
+    canvas.fillCircle(dr - 4, base - wallHeight * 0.32, 1.6, {240, 200, 110});
+    // A wreath on the door.
+    canvas.fillCircle((dl + dr) / 2, eaves + wallHeight * 0.45, 6, {30, 110, 50});
+    canvas.fillCircle((dl + dr) / 2, eaves + wallHeight * 0.45, 3, {62, 30, 24});
+    canvas.fillCircle((dl + dr) / 2, eaves + wallHeight * 0.45 + 5, 1.8, {220, 40, 40});
 }
 
-void PaintNearSnow(Canvas& canvas) {
-  canvas.FillRegion(0, 440, PictureWidth, PictureHeight, [](double x, double y) { return y >= NearGround(x); },
-                    [](double x, double y) {
-                      const double depth = Smooth((y - NearGround(x)) / 60);
-                      Colour c = Mix(SnowLit, Colour{120, 138, 196}, depth);
-                      // Into the calm dark band where the captions stand.
-                      return Mix(c, BandDark, Smooth((y - 494) / 36));
-                    });
-  // Path of warm light on the snow in front of the cottage windows.
-  canvas.Glow(150, 492, 26, {120, 80, 30}, 0.22, 2.2);
+void paintNearSnow(Canvas& canvas) {
+    canvas.fillRegion(
+        0, 440, kPictureWidth, kPictureHeight, [](double x, double y) { return y >= nearGround(x); },
+        [](double x, double y) {
+            const double depth = smooth((y - nearGround(x)) / 60);
+            Colour c = mix(kSnowLit, Colour{120, 138, 196}, depth);
+            // Into the calm dark band where the captions stand.
+            return mix(c, kBandDark, smooth((y - 494) / 36));
+        });
+    // Path of warm light on the snow in front of the cottage windows.
+    canvas.glow(150, 492, 26, {120, 80, 30}, 0.22, 2.2);
 }
 
 // Five-pointed star centred at (x, y).
-std::vector<Point> StarShape(double x, double y, double outer, double inner) {
-  std::vector<Point> points;
-  for (int i = 0; i < 10; ++i) {
-    const double r = i % 2 ? inner : outer;
-    const double a = -Pi / 2 + i * Pi / 5;
-    points.push_back({x + r * std::cos(a), y + r * std::sin(a)});
-  }
-  return points;
+std::vector<Point> starShape(double x, double y, double outer, double inner) {
+    std::vector<Point> points;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        points.push_back({x + r * std::cos(a), y + r * std::sin(a)});
+    }
+    return points;
 }
 
-void PaintChristmasTree(Canvas& canvas, double x, double base, double height) {
-  const double width = height * 0.62;
-  canvas.FillPolygon({{x - 9, base + 2}, {x + 9, base + 2}, {x + 7, base - 28}, {x - 7, base - 28}}, {74, 42, 30});
-  const int tiers = 4;
-  const double tierTop = base - height;
-  struct Tier {
-    double top, bottom, half;
-  };
-  Tier shapes[tiers];
-  for (int t = 0; t < tiers; ++t) {
-    const double bottom = base - 20 - (height - 40) * t / tiers * 0.92;
-    const double top = t == tiers - 1 ? tierTop : bottom - (height - 20) * 0.42;
-    shapes[t] = {top, bottom, width * (0.5 - 0.09 * t)};
-  }
-  for (int t = 0; t < tiers; ++t) {
-    const Tier s = shapes[t];
-    // Needles: lit from the moon on the right, darker on the left, with a ragged hem.
-    auto inside = [s, x](double px, double py) {
-      if (py < s.top || py > s.bottom + 6) return false;
-      const double along = (py - s.top) / (s.bottom - s.top);
-      const double hem = s.bottom + 4 * std::fabs(std::sin((px - x) / 9));
-      return std::fabs(px - x) <= s.half * std::min(along, 1.0) && py <= hem;
+void paintChristmasTree(Canvas& canvas, double x, double base, double height) {
+    const double width = height * 0.62;
+    canvas.fillPolygon({{x - 9, base + 2}, {x + 9, base + 2}, {x + 7, base - 28}, {x - 7, base - 28}}, {74, 42, 30});
+    const int tiers = 4;
+    const double tierTop = base - height;
+    struct Tier {
+        double top, bottom, half;
     };
-    canvas.FillRegion(x - s.half, s.top, x + s.half, s.bottom + 7, inside, [s, x](double px, double py) {
-      const double side = (px - x) / s.half;
-      const double depth = (py - s.top) / (s.bottom - s.top);
-      return Mix(Colour{18, 64, 40}, Colour{46, 124, 70}, std::clamp(0.5 + 0.5 * side - 0.2 * depth, 0.0, 1.0));
-    });
-    // Snow on the tier's upper edges.
-    auto snow = [s, x](double px, double py) {
-      const double along = (py - s.top) / (s.bottom - s.top);
-      const double edge = s.half * along;
-      const double d = std::fabs(px - x);
-      return along > 0.05 && along <= 1.0 && d <= edge && d >= edge - 3.2 - 2.2 * std::sin(py / 5) * std::sin(py / 5);
-    };
-    canvas.FillRegion(x - s.half, s.top, x + s.half, s.bottom, snow, SnowLit, 0.9);
-  }
-  // Garlands of lights sagging across each tier.
-  const Colour bulbs[] = {{255, 70, 60}, {255, 210, 80}, {90, 160, 255}, {255, 120, 210}, {120, 240, 140}};
-  int bulb = 0;
-  for (int t = 0; t < tiers; ++t) {
-    const Tier s = shapes[t];
-    const double y0 = s.top + (s.bottom - s.top) * 0.62;
-    const double half = s.half * 0.62 - 4;
-    const int count = 4 + 2 * (tiers - t);
-    for (int i = 0; i <= count; ++i) {
-      const double u = static_cast<double>(i) / count;
-      const double px = x - half + 2 * half * u;
-      const double py = y0 + 10 * std::sin(u * Pi) + 6 * u;
-      if (i < count) {
-        for (int k = 1; k < 4; ++k) {
-          const double v = u + k / (4.0 * count);
-          canvas.FillCircle(x - half + 2 * half * v, y0 + 10 * std::sin(v * Pi) + 6 * v, 0.9, {220, 190, 110}, 0.8);
+    Tier shapes[tiers];
+    for (int t = 0; t < tiers; ++t) {
+        const double bottom = base - 20 - (height - 40) * t / tiers * 0.92;
+        const double top = t == tiers - 1 ? tierTop : bottom - (height - 20) * 0.42;
+        shapes[t] = {top, bottom, width * (0.5 - 0.09 * t)};
+    }
+    for (int t = 0; t < tiers; ++t) {
+        const Tier s = shapes[t];
+        // Needles: lit from the moon on the right, darker on the left, with a ragged hem.
+        auto inside = [s, x](double px, double py) {
+            if (py < s.top || py > s.bottom + 6) return false;
+            const double along = (py - s.top) / (s.bottom - s.top);
+            const double hem = s.bottom + 4 * std::fabs(std::sin((px - x) / 9));
+            return std::fabs(px - x) <= s.half * std::min(along, 1.0) && py <= hem;
+        };
+        canvas.fillRegion(x - s.half, s.top, x + s.half, s.bottom + 7, inside, [s, x](double px, double py) {
+            const double side = (px - x) / s.half;
+            const double depth = (py - s.top) / (s.bottom - s.top);
+            return mix(Colour{18, 64, 40}, Colour{46, 124, 70}, std::clamp(0.5 + 0.5 * side - 0.2 * depth, 0.0, 1.0));
+        });
+        // Snow on the tier's upper edges.
+        auto snow = [s, x](double px, double py) {
+            const double along = (py - s.top) / (s.bottom - s.top);
+            const double edge = s.half * along;
+            const double d = std::fabs(px - x);
+            return along > 0.05 && along <= 1.0 && d <= edge &&
+                   d >= edge - 3.2 - 2.2 * std::sin(py / 5) * std::sin(py / 5);
+        };
+        canvas.fillRegion(x - s.half, s.top, x + s.half, s.bottom, snow, kSnowLit, 0.9);
+    }
+    // Garlands of lights sagging across each tier.
+    const Colour bulbs[] = {{255, 70, 60}, {255, 210, 80}, {90, 160, 255}, {255, 120, 210}, {120, 240, 140}};
+    int bulb = 0;
+    for (int t = 0; t < tiers; ++t) {
+        const Tier s = shapes[t];
+        const double y0 = s.top + (s.bottom - s.top) * 0.62;
+        const double half = s.half * 0.62 - 4;
+        const int count = 4 + 2 * (tiers - t);
+        for (int i = 0; i <= count; ++i) {
+            const double u = static_cast<double>(i) / count;
+            const double px = x - half + 2 * half * u;
+            const double py = y0 + 10 * std::sin(u * std::numbers::pi) + 6 * u;
+            if (i < count) {
+                for (int k = 1; k < 4; ++k) {
+                    const double v = u + k / (4.0 * count);
+                    canvas.fillCircle(x - half + 2 * half * v, y0 + 10 * std::sin(v * std::numbers::pi) + 6 * v, 0.9,
+                                      {220, 190, 110}, 0.8);
+                }
+            }
+            const Colour c = bulbs[bulb++ % 5];
+            canvas.glow(px, py, 6, c, 0.28);
+            canvas.fillCircle(px, py, 2.6, c);
+            canvas.fillCircle(px - 0.8, py - 0.8, 0.9, {255, 255, 240}, 0.8);
         }
-      }
-      const Colour c = bulbs[bulb++ % 5];
-      canvas.Glow(px, py, 6, c, 0.28);
-      canvas.FillCircle(px, py, 2.6, c);
-      canvas.FillCircle(px - 0.8, py - 0.8, 0.9, {255, 255, 240}, 0.8);
     }
-  }
-  // Baubles hung between the garlands.
-  Random random(1225);
-  for (int t = 0; t < tiers; ++t) {
-    const Tier s = shapes[t];
-    for (int i = 0; i < 3; ++i) {
-      const double along = random.Between(0.8, 0.95);
-      const double py = s.top + (s.bottom - s.top) * along;
-      const double px = x + (random.Next() * 2 - 1) * s.half * along * 0.8;
-      const Colour c = bulbs[(t + i * 2) % 5];
-      canvas.FillCircle(px, py, 4.2, Scale(c, 0.8));
-      canvas.FillCircle(px - 1.3, py - 1.3, 1.4, {255, 255, 255}, 0.7);
+    // Baubles hung between the garlands.
+    Random random(1225);
+    for (int t = 0; t < tiers; ++t) {
+        const Tier s = shapes[t];
+        for (int i = 0; i < 3; ++i) {
+            const double along = random.between(0.8, 0.95);
+            const double py = s.top + (s.bottom - s.top) * along;
+            const double px = x + (random.next() * 2 - 1) * s.half * along * 0.8;
+            const Colour c = bulbs[(t + i * 2) % 5];
+            canvas.fillCircle(px, py, 4.2, scale(c, 0.8));
+            canvas.fillCircle(px - 1.3, py - 1.3, 1.4, {255, 255, 255}, 0.7);
+        }
     }
-  }
-  // The star on top.
-  canvas.Glow(x, tierTop - 6, 22, {255, 200, 90}, 0.35);
-  canvas.FillPolygon(StarShape(x, tierTop - 6, 15, 6.5), {255, 214, 90});
-  canvas.FillPolygon(StarShape(x, tierTop - 6, 7, 3), {255, 244, 190});
-  // Presents under the tree.
-  const struct {
-    double x, w, h;
-    Colour box, ribbon;
-  } presents[] = {{x - 58, 30, 22, {176, 36, 44}, {240, 210, 110}},
-                  {x + 26, 34, 18, {40, 92, 170}, {230, 230, 240}},
-                  {x - 22, 22, 14, {60, 140, 80}, {236, 80, 80}}};
-  for (const auto& p : presents) {
-    canvas.FillPolygon({{p.x, base + 4}, {p.x + p.w, base + 4}, {p.x + p.w, base + 4 - p.h}, {p.x, base + 4 - p.h}}, p.box);
-    const double mid = p.x + p.w / 2;
-    canvas.FillPolygon({{mid - 2, base + 4}, {mid + 2, base + 4}, {mid + 2, base + 4 - p.h}, {mid - 2, base + 4 - p.h}}, p.ribbon);
-    canvas.FillPolygon({{p.x, base + 4 - p.h / 2 - 2}, {p.x + p.w, base + 4 - p.h / 2 - 2}, {p.x + p.w, base + 4 - p.h / 2 + 2},
-                        {p.x, base + 4 - p.h / 2 + 2}},
-                       p.ribbon);
-    canvas.FillPolygon({{p.x - 1, base + 4 - p.h}, {p.x + p.w + 1, base + 4 - p.h}, {p.x + p.w + 1, base + 1 - p.h},
-                        {p.x - 1, base + 1 - p.h}},
-                       SnowLit, 0.8);
-  }
+    // The star on top.
+    canvas.glow(x, tierTop - 6, 22, {255, 200, 90}, 0.35);
+    canvas.fillPolygon(starShape(x, tierTop - 6, 15, 6.5), {255, 214, 90});
+    canvas.fillPolygon(starShape(x, tierTop - 6, 7, 3), {255, 244, 190});
+    // Presents under the tree.
+    const struct {
+        double x, w, h;
+        Colour box, ribbon;
+    } presents[] = {{x - 58, 30, 22, {176, 36, 44}, {240, 210, 110}},
+                    {x + 26, 34, 18, {40, 92, 170}, {230, 230, 240}},
+                    {x - 22, 22, 14, {60, 140, 80}, {236, 80, 80}}};
+    for (const auto& p : presents) {
+        canvas.fillPolygon({{p.x, base + 4}, {p.x + p.w, base + 4}, {p.x + p.w, base + 4 - p.h}, {p.x, base + 4 - p.h}},
+                           p.box);
+        const double mid = p.x + p.w / 2;
+        canvas.fillPolygon(
+            {{mid - 2, base + 4}, {mid + 2, base + 4}, {mid + 2, base + 4 - p.h}, {mid - 2, base + 4 - p.h}}, p.ribbon);
+        canvas.fillPolygon({{p.x, base + 4 - p.h / 2 - 2},
+                            {p.x + p.w, base + 4 - p.h / 2 - 2},
+                            {p.x + p.w, base + 4 - p.h / 2 + 2},
+                            {p.x, base + 4 - p.h / 2 + 2}},
+                           p.ribbon);
+        canvas.fillPolygon({{p.x - 1, base + 4 - p.h},
+                            {p.x + p.w + 1, base + 4 - p.h},
+                            {p.x + p.w + 1, base + 1 - p.h},
+                            {p.x - 1, base + 1 - p.h}},
+                           kSnowLit, 0.8);
+    }
 }
 
 // Darkens the corners a little, to hold the eye on the middle.
-void PaintVignette(Canvas& canvas) {
-  canvas.Apply([](double x, double y, Colour c) {
-    const double dx = (x - PictureWidth / 2.0) / PictureWidth;
-    const double dy = (y - PictureHeight / 2.0) / PictureHeight;
-    return Mix(c, BandDark, 0.5 * Smooth((dx * dx + dy * dy - 0.1) / 0.4));
-  });
+void paintVignette(Canvas& canvas) {
+    canvas.apply([](double x, double y, Colour c) {
+        const double dx = (x - kPictureWidth / 2.0) / kPictureWidth;
+        const double dy = (y - kPictureHeight / 2.0) / kPictureHeight;
+        return mix(c, kBandDark, 0.5 * smooth((dx * dx + dy * dy - 0.1) / 0.4));
+    });
 }
 
 }  // namespace
 
-media::image::RgbImage PaintNightScene() {
-  Canvas canvas(PictureWidth, PictureHeight, SkyTop);
-  PaintSky(canvas);
-  PaintStars(canvas);
-  PaintMoon(canvas);
-  PaintHills(canvas);
-  PaintCottage(canvas, 92, 478, 150, 62);
-  PaintCottage(canvas, 300, 446, 70, 30);
-  PaintPine(canvas, 60, 486, 92, {20, 52, 44}, SnowLit);
-  PaintPine(canvas, 276, 480, 74, {20, 52, 44}, SnowLit);
-  PaintNearSnow(canvas);
-  PaintChristmasTree(canvas, 568, 496, 300);
-  PaintVignette(canvas);
-  return canvas.ToImage(4);
+media::image::RgbImage paintNightScene() {
+    Canvas canvas(kPictureWidth, kPictureHeight, kSkyTop);
+    paintSky(canvas);
+    paintStars(canvas);
+    paintMoon(canvas);
+    paintHills(canvas);
+    paintCottage(canvas, 92, 478, 150, 62);
+    paintCottage(canvas, 300, 446, 70, 30);
+    paintPine(canvas, 60, 486, 92, {20, 52, 44}, kSnowLit);
+    paintPine(canvas, 276, 480, 74, {20, 52, 44}, kSnowLit);
+    paintNearSnow(canvas);
+    paintChristmasTree(canvas, 568, 496, 300);
+    paintVignette(canvas);
+    return canvas.toImage(4);
 }
 
 }  // namespace asset_tools

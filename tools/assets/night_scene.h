@@ -6,11 +6,11 @@
 
 namespace asset_tools {
 
-inline constexpr int PictureWidth = 800;
-inline constexpr int PictureHeight = 600;
-inline constexpr int CaptionBandTop = 520;  // the captions cover rows 520..599
+inline constexpr int kPictureWidth = 800;
+inline constexpr int kPictureHeight = 600;
+inline constexpr int kCaptionBandTop = 520;  // the captions cover rows 520..599
 
-// Paints the scene at PictureWidth x PictureHeight; deterministic, and no pixel is pure black.
-media::image::RgbImage PaintNightScene();
+// Paints the scene at kPictureWidth x kPictureHeight; deterministic, and no pixel is pure black.
+media::image::RgbImage paintNightScene();
 
 }  // namespace asset_tools

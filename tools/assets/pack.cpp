@@ -8,56 +8,56 @@
 
 namespace {
 
-constexpr size_t BlockBufferBytes = 20000;  // the reader rebuilds each block into this many bytes
-constexpr uint8_t Filler = 0;
+constexpr size_t kBlockBufferBytes = 20000;  // the reader rebuilds each block into this many bytes
+constexpr uint8_t kFiller = 0;
 
 // Bytes a block rebuilds to: whole groups of three.
-size_t RebuiltBytes(size_t size) { return (size + 2) / 3 * 3; }
+size_t rebuiltBytes(size_t size) { return (size + 2) / 3 * 3; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace asset_tools;
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: pack-assets PICTURE MODULE OUTDIR\n");
-    return 2;
-  }
-  const std::optional<Bytes> picture = ReadFileBytes(argv[1]);
-  const std::optional<Bytes> module = ReadFileBytes(argv[2]);
-  if (!picture || !module || picture->empty()) {
-    std::fprintf(stderr, "pack-assets: cannot read the picture or the module\n");
-    return 1;
-  }
-  const std::optional<Bytes> packed = PackLzma(*module);
-  if (!packed || UnpackLzma(*packed, module->size()) != *module) {
-    std::fprintf(stderr, "pack-assets: the module does not pack and unpack back\n");
-    return 1;
-  }
-  if (RebuiltBytes(picture->size()) > BlockBufferBytes || RebuiltBytes(packed->size()) > BlockBufferBytes ||
-      module->size() > BlockBufferBytes) {
-    std::fprintf(stderr, "pack-assets: a block does not fit the %zu-byte buffer\n", BlockBufferBytes);
-    return 1;
-  }
+    using namespace asset_tools;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: pack-assets PICTURE MODULE OUTDIR\n");
+        return 2;
+    }
+    const std::optional<Bytes> picture = readFileBytes(argv[1]);
+    const std::optional<Bytes> module = readFileBytes(argv[2]);
+    if (!picture || !module || picture->empty()) {
+        std::fprintf(stderr, "pack-assets: cannot read the picture or the module\n");
+        return 1;
+    }
+    const std::optional<Bytes> packed = packLzma(*module);
+    if (!packed || unpackLzma(*packed, module->size()) != *module) {
+        std::fprintf(stderr, "pack-assets: the module does not pack and unpack back\n");
+        return 1;
+    }
+    if (rebuiltBytes(picture->size()) > kBlockBufferBytes || rebuiltBytes(packed->size()) > kBlockBufferBytes ||
+        module->size() > kBlockBufferBytes) {
+        std::fprintf(stderr, "pack-assets: a block does not fit the %zu-byte buffer\n", kBlockBufferBytes);
+        return 1;
+    }
 
-  std::vector<std::u16string> strings = PackBlockStrings(*picture, Filler);
-  const std::vector<std::u16string> music = PackBlockStrings(*packed, Filler);
-  DataAreaLayout layout;
-  layout.pictureStrings = static_cast<int64_t>(strings.size());
-  layout.musicStrings = static_cast<int64_t>(music.size());
-  layout.pictureSize = static_cast<int64_t>(picture->size());
-  layout.packedModuleSize = static_cast<int64_t>(packed->size());
-  layout.moduleSize = static_cast<int64_t>(module->size());
-  strings.insert(strings.end(), music.begin(), music.end());
+    std::vector<std::u16string> strings = packBlockStrings(*picture, kFiller);
+    const std::vector<std::u16string> music = packBlockStrings(*packed, kFiller);
+    DataAreaLayout layout;
+    layout.pictureStrings = static_cast<int64_t>(strings.size());
+    layout.musicStrings = static_cast<int64_t>(music.size());
+    layout.pictureSize = static_cast<int64_t>(picture->size());
+    layout.packedModuleSize = static_cast<int64_t>(packed->size());
+    layout.moduleSize = static_cast<int64_t>(module->size());
+    strings.insert(strings.end(), music.begin(), music.end());
 
-  const std::string dir = argv[3];
-  if (!WriteFileText(dir + "/data_area.inc", DataAreaInclude(strings)) ||
-      !WriteFileText(dir + "/asset_sizes.h", AssetSizesHeader(layout))) {
-    std::fprintf(stderr, "pack-assets: cannot write into %s\n", dir.c_str());
-    return 1;
-  }
-  std::printf("picture %lld bytes in %lld strings; module %lld bytes, packed %lld in %lld strings\n",
-              static_cast<long long>(layout.pictureSize), static_cast<long long>(layout.pictureStrings),
-              static_cast<long long>(layout.moduleSize), static_cast<long long>(layout.packedModuleSize),
-              static_cast<long long>(layout.musicStrings));
-  return 0;
+    const std::string dir = argv[3];
+    if (!writeFileText(dir + "/data_area.inc", dataAreaInclude(strings)) ||
+        !writeFileText(dir + "/asset_sizes.h", assetSizesHeader(layout))) {
+        std::fprintf(stderr, "pack-assets: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    std::printf("picture %lld bytes in %lld strings; module %lld bytes, packed %lld in %lld strings\n",
+                static_cast<long long>(layout.pictureSize), static_cast<long long>(layout.pictureStrings),
+                static_cast<long long>(layout.moduleSize), static_cast<long long>(layout.packedModuleSize),
+                static_cast<long long>(layout.musicStrings));
+    return 0;
 }

@@ -4,38 +4,38 @@
 
 namespace asset_tools {
 
-std::vector<std::u16string> PackBlockStrings(const Bytes& block, uint8_t filler) {
-  std::u16string units;
-  for (size_t i = 0; i < block.size(); i += 3) {
-    const unsigned b0 = block[i];
-    const unsigned b1 = i + 1 < block.size() ? block[i + 1] : filler;
-    const unsigned b2 = i + 2 < block.size() ? block[i + 2] : filler;
-    units.push_back(static_cast<char16_t>(0x5000 + b0 * 16 + (b1 >> 4)));
-    units.push_back(static_cast<char16_t>(0x5000 + b2 * 16 + (b1 & 15)));
-  }
-  std::vector<std::u16string> strings;
-  size_t at = 0;
-  while (at < units.size()) {
-    const size_t want = strings.empty() ? FirstStringUnits : StringUnits;
-    const size_t take = std::min(want, units.size() - at);
-    strings.push_back(units.substr(at, take));
-    at += take;
-  }
-  return strings;
+std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler) {
+    std::u16string units;
+    for (size_t i = 0; i < block.size(); i += 3) {
+        const unsigned b0 = block[i];
+        const unsigned b1 = i + 1 < block.size() ? block[i + 1] : filler;
+        const unsigned b2 = i + 2 < block.size() ? block[i + 2] : filler;
+        units.push_back(static_cast<char16_t>(0x5000 + b0 * 16 + (b1 >> 4)));
+        units.push_back(static_cast<char16_t>(0x5000 + b2 * 16 + (b1 & 15)));
+    }
+    std::vector<std::u16string> strings;
+    size_t at = 0;
+    while (at < units.size()) {
+        const size_t want = strings.empty() ? kFirstStringUnits : kStringUnits;
+        const size_t take = std::min(want, units.size() - at);
+        strings.push_back(units.substr(at, take));
+        at += take;
+    }
+    return strings;
 }
 
-Bytes UnpackBlockStrings(const std::vector<std::u16string>& strings) {
-  Bytes bytes;
-  for (const std::u16string& s : strings) {
-    for (size_t k = 0; k < s.size(); k += 2) {
-      const unsigned c1 = s[k];
-      const unsigned c2 = k + 1 < s.size() ? s[k + 1] : 0;
-      bytes.push_back(static_cast<uint8_t>((c1 & 0xFF0) >> 4));
-      bytes.push_back(static_cast<uint8_t>(((c1 & 0x00F) << 4) | (c2 & 0x00F)));
-      bytes.push_back(static_cast<uint8_t>((c2 & 0xFF0) >> 4));
+Bytes unpackBlockStrings(const std::vector<std::u16string>& strings) {
+    Bytes bytes;
+    for (const std::u16string& s : strings) {
+        for (size_t k = 0; k < s.size(); k += 2) {
+            const unsigned c1 = s[k];
+            const unsigned c2 = k + 1 < s.size() ? s[k + 1] : 0;
+            bytes.push_back(static_cast<uint8_t>((c1 & 0xFF0) >> 4));
+            bytes.push_back(static_cast<uint8_t>(((c1 & 0x00F) << 4) | (c2 & 0x00F)));
+            bytes.push_back(static_cast<uint8_t>((c2 & 0xFF0) >> 4));
+        }
     }
-  }
-  return bytes;
+    return bytes;
 }
 
 }  // namespace asset_tools
