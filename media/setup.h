@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace media {
@@ -26,6 +28,18 @@ void InstallDataArea(std::span<const char16_t* const> strings);
 // Writes one line per call the greeting makes into the runtime to `out` (docs/trace.md); nullptr
 // turns the trace off. The runtime does not close `out`.
 void SetTraceOutput(std::FILE* out);
+
+// Diagnostics: why a call gave 0, for a person reading a log. Off by default, so the greeting
+// stays silent; a program that wants the reasons installs a sink, which is then given one line
+// (without its newline) for each failed start-up call (StartSoundOutput, StartSpriteEngine,
+// StartKeyboardInput, OpenFullScreen) and each refused picture (SpriteFromMemory) or module
+// (MusicFromMemory), on the thread that made the call, such as
+//     StartSoundOutput gave 0: no sound output device opened: ALSA: Couldn't open audio device
+//     SpriteFromMemory gave 0: JPEG 2000: 1 component; 3 or 4 needed
+// The reason comes from the runtime's own checks, the machine (with the system's own message
+// where there is one) or the decoder. nullptr turns the diagnostics off again.
+using DiagnosticSink = std::function<void(std::string_view line)>;
+void SetDiagnosticSink(DiagnosticSink sink);
 
 // The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state
 // (nullptr for a number that holds none): for the runner's sprite dumps and the tests.

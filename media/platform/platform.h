@@ -89,6 +89,10 @@ public:
     // A seed for the runtime's random numbers when the machine fixes one (so runs repeat);
     // nullopt to seed from the clock and the calling thread.
     virtual std::optional<uint64_t> fixedRandomSeed() { return std::nullopt; }
+    // Why the last openSound, startSpriteEngine, startKeyboard or openDisplay that gave false did:
+    // one line for a person, with the system's own message where there is one; "" when the
+    // platform cannot say. Read by the runtime for its diagnostics only.
+    virtual std::string lastFailure() { return {}; }
 
     // --- Sound output: 44,100 Hz, 16-bit signed, stereo
     // Opens the default output device, silent. False when there is none.

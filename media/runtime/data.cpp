@@ -7,6 +7,7 @@
 
 #include "media/image/picture.h"
 #include "media/media.h"
+#include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 #include "media/unpack/lzma.h"
@@ -147,11 +148,24 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
                            targetSize, method);
 }
 
+namespace {
+
+// Why a loader was given nothing to read.
+std::string outsideReason(const runtime::Runtime& rt, int64_t byteCount) {
+    if (!rt.started) return "the runtime is not started";
+    return "the " + std::to_string(byteCount) + " bytes asked for are not inside one memory block";
+}
+
+}  // namespace
+
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount) {
     runtime::Runtime& rt = runtime::state();
     std::optional<image::RgbImage> picture;
-    if (const uint8_t* bytes = runtime::blockRange(address, byteCount); bytes && rt.started)
-        picture = image::decodePicture(bytes, size_t(byteCount));
+    const uint8_t* bytes = runtime::blockRange(address, byteCount);
+    std::string why;
+    if (bytes && rt.started) picture = image::decodePicture(bytes, size_t(byteCount), &why);
+    if (!picture && runtime::diagnosing())
+        runtime::refused("SpriteFromMemory", rt.started && bytes ? why : outsideReason(rt, byteCount));
     if (picture) {
         std::vector<uint32_t> pixels(size_t(picture->width * picture->height));
         const uint8_t* rgb = picture->rgb.data();
@@ -175,9 +189,13 @@ int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
         rt.music.erase(old);
     }
     std::unique_ptr<runtime::Music> stream;
-    if (const uint8_t* bytes = runtime::blockRange(address, byteCount); bytes && rt.started)
-        stream = runtime::Music::load(bytes, size_t(byteCount));
+    const uint8_t* bytes = runtime::blockRange(address, byteCount);
+    if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount));
     bool loaded = stream != nullptr;
+    if (!loaded && runtime::diagnosing())
+        runtime::refused("MusicFromMemory", rt.started && bytes ? "the player recognises no module in these " +
+                                                                      std::to_string(byteCount) + " bytes"
+                                                                : outsideReason(rt, byteCount));
     if (loaded) rt.music[music] = std::move(stream);
     return runtime::traced(int64_t(loaded), "MusicFromMemory", music, runtime::Address{address}, byteCount);
 }

@@ -2,6 +2,7 @@
 // modes, then the sound output, sprite engine, keyboard and full-screen display the greeting starts.
 #include "media/media.h"
 #include "media/music/player.h"
+#include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 #include "media/setup.h"
@@ -92,15 +93,31 @@ DesktopMode QueryDesktopMode(int64_t index) {
 
 // --- The start chain
 
+namespace {
+
+// Tells the diagnostic sink why a start-up call gave 0: the runtime's own reason when it has one,
+// else the machine's.
+void startFailed(const char* call, const std::string& ownReason) {
+    if (!runtime::diagnosing()) return;
+    const std::string reason = !state().started       ? "the runtime is not started"
+                             : !ownReason.empty()     ? ownReason
+                                                      : machine()->lastFailure();
+    runtime::refused(call, reason);
+}
+
+}  // namespace
+
 int64_t StartSoundOutput() {
     runtime::Runtime& rt = state();
     if (rt.started && !rt.soundOpen) rt.soundOpen = machine()->openSound();
+    if (!rt.soundOpen) startFailed("StartSoundOutput", "");
     return runtime::traced(int64_t(rt.soundOpen), "StartSoundOutput");
 }
 
 int64_t StartSpriteEngine() {
     runtime::Runtime& rt = state();
     if (rt.started && !rt.spriteEngine) rt.spriteEngine = machine()->startSpriteEngine();
+    if (!rt.spriteEngine) startFailed("StartSpriteEngine", "");
     return runtime::traced(int64_t(rt.spriteEngine), "StartSpriteEngine");
 }
 
@@ -108,16 +125,26 @@ int64_t StartKeyboardInput() {
     runtime::Runtime& rt = state();
     if (rt.started && rt.keyboard == runtime::KeyboardState::NotStarted && machine()->startKeyboard())
         rt.keyboard = runtime::KeyboardState::NotClaimed;
-    return runtime::traced(int64_t(rt.keyboard != runtime::KeyboardState::NotStarted), "StartKeyboardInput");
+    const bool started = rt.keyboard != runtime::KeyboardState::NotStarted;
+    if (!started) startFailed("StartKeyboardInput", "");
+    return runtime::traced(int64_t(started), "StartKeyboardInput");
 }
 
 int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16string_view title,
                        int64_t waitForVerticalBlank) {
     runtime::Runtime& rt = state();
-    bool opened = false;
-    if (rt.spriteEngine && !rt.displayOpen && width > 0 && height > 0 && (depth == 16 || depth == 32)) {
-        opened = machine()->openDisplay(width, height, depth, text::toUtf8(title), waitForVerticalBlank != 0);
-    }
+    std::string refusal;
+    if (!rt.spriteEngine)
+        refusal = "no sprite engine (StartSpriteEngine first)";
+    else if (rt.displayOpen)
+        refusal = "the display is already open";
+    else if (width <= 0 || height <= 0)
+        refusal = std::to_string(width) + " x " + std::to_string(height) + " is no size";
+    else if (depth != 16 && depth != 32)
+        refusal = "depth " + std::to_string(depth) + "; the display shows 16 or 32 bits a pixel";
+    const bool opened =
+        refusal.empty() && machine()->openDisplay(width, height, depth, text::toUtf8(title), waitForVerticalBlank != 0);
+    if (!opened) startFailed("OpenFullScreen", refusal);
     if (opened) {
         rt.displayOpen = true;
         rt.active = true;

@@ -19,15 +19,23 @@ bool HeadlessPlatform::startSpriteEngine() {
     log_.push_back("startSpriteEngine");
     // The adapter lists 16- and 32-bit modes whatever the desktop's depth; the depth is judged
     // when the display opens.
+    if (!machine_.renderer) failure_ = "the machine has no accelerated renderer";
     return machine_.renderer;
 }
 
 bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth, const std::string&,
                                    bool waitForVerticalBlank) {
     log_.push_back("openDisplay");
-    if (displayOpen_ || machine_.displays.empty()) return false;
+    if (displayOpen_ || machine_.displays.empty()) {
+        failure_ = displayOpen_ ? "the display is already open" : "the machine has no display";
+        return false;
+    }
     const DisplayMode& desktop = machine_.displays[0];
-    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) return false;
+    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) {
+        failure_ = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) + " mode at " +
+                   std::to_string(depth) + " bits a pixel";
+        return false;
+    }
     displayOpen_ = true;
     vsync_ = waitForVerticalBlank;
     width_ = width;

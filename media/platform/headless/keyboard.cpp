@@ -13,6 +13,7 @@ constexpr int kEscape = 1;
 
 bool HeadlessPlatform::startKeyboard() {
     log_.push_back("startKeyboard");
+    if (!machine_.keyboard) failure_ = "the machine's keyboard cannot be read";
     return machine_.keyboard;
 }
 

@@ -86,6 +86,7 @@ public:
     int64_t fontDpi() override;
     void stop() override;
     std::optional<uint64_t> fixedRandomSeed() override;
+    std::string lastFailure() override { return failure_; }
 
     bool openSound() override;
     void closeSound() override;
@@ -123,6 +124,7 @@ private:
     Machine machine_;
     VirtualClock clock_;
     std::vector<std::string> log_;
+    std::string failure_;
 
     // Display.
     bool displayOpen_ = false;

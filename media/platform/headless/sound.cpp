@@ -14,6 +14,7 @@ constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
 bool HeadlessPlatform::openSound() {
     log_.push_back("openSound");
     soundOpen_ = machine_.sound;
+    if (!soundOpen_) failure_ = "the machine has no sound output device";
     return soundOpen_;
 }
 

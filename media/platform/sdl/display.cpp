@@ -77,17 +77,27 @@ void setDisplayHints() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
+// `what` failed, with SDL's message for it.
+std::string sdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
+
 // The window flag that takes the screen at this size and depth, with the mode to switch to
-// for an exclusive one; nullopt when the primary display has no such mode.
+// for an exclusive one; nullopt, with why in `why`, when the primary display has no such mode.
 struct FullScreenChoice {
     Uint32 flag = 0;
     SDL_DisplayMode mode{};
 };
-std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t depth) {
+std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t depth, std::string& why) {
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return std::nullopt;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        why = sdlFailure("SDL gave no desktop mode");
+        return std::nullopt;
+    }
     // The depth of an X screen cannot be switched: only the desktop's is ever offered.
-    if (storedDepth(desktop.format) != depth) return std::nullopt;
+    if (storedDepth(desktop.format) != depth) {
+        why = std::string("the desktop's pixels are ") + SDL_GetPixelFormatName(desktop.format) + ", not " +
+              std::to_string(depth) + " bits";
+        return std::nullopt;
+    }
     if (desktop.w == width && desktop.h == height) return FullScreenChoice{SDL_WINDOW_FULLSCREEN_DESKTOP, desktop};
     const int count = SDL_GetNumDisplayModes(0);
     for (int index = 0; index < count; ++index) {
@@ -96,6 +106,7 @@ std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t 
             storedDepth(mode.format) == depth)
             return FullScreenChoice{SDL_WINDOW_FULLSCREEN, mode};
     }
+    why = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) + " mode";
     return std::nullopt;
 }
 
@@ -104,31 +115,38 @@ std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t 
 SdlDisplay::~SdlDisplay() { close(); }
 
 bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
-                      bool waitForRefresh) {
-    if (window_ != nullptr) return false;
-    if (depth != 16 && depth != 32) return false;
-    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX) return false;
-    const auto choice = chooseFullScreen(static_cast<int>(width), static_cast<int>(height), depth);
+                      bool waitForRefresh, std::string& why) {
+    if (window_ != nullptr) return why = "the display is already open", false;
+    if (depth != 16 && depth != 32) return why = "depth " + std::to_string(depth) + " is neither 16 nor 32", false;
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+        return why = std::to_string(width) + " x " + std::to_string(height) + " is no size", false;
+    const auto choice = chooseFullScreen(static_cast<int>(width), static_cast<int>(height), depth, why);
     if (!choice) return false;
+    // Each failure below is SDL's; its message is taken before destroy() makes calls of its own.
+    auto failed = [&](const char* what) {
+        why = sdlFailure(what);
+        destroy();
+        return false;
+    };
 
     setDisplayHints();
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return failed("SDL gave no bounds for the primary display");
     // Made at exactly the requested size: a smaller window switched to full screen reports the
     // desktop's size but stays small when no window manager runs.
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width),
                                static_cast<int>(height), flags);
-    if (window_ == nullptr) return destroy(), false;
+    if (window_ == nullptr) return failed("SDL could not make the window");
     SDL_DisplayMode mode = choice->mode;
-    if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return destroy(), false;
-    if (SDL_SetWindowFullscreen(window_, choice->flag) != 0) return destroy(), false;
+    if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return failed("SDL could not give the window its mode");
+    if (SDL_SetWindowFullscreen(window_, choice->flag) != 0) return failed("SDL could not make the window full screen");
 
     // The renderer comes before the window is shown: making a GL renderer rebuilds the window,
     // which would otherwise map a first window and destroy it again.
     const Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (waitForRefresh ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (renderer == nullptr) return destroy(), false;
+    if (renderer == nullptr) return failed("SDL could not make an accelerated renderer");
     life_ = std::make_shared<RendererLife>(RendererLife{renderer, 0});
     SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);

@@ -47,7 +47,9 @@ public:
     // `waitForRefresh`), hides the pointer, and shows one black frame. Fails (false, nothing
     // left open, pointer shown) for a depth other than 16 or 32 or other than the desktop's,
     // a size with no exactly matching display mode, or any SDL failure. False when already open.
-    bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh);
+    // On failure `why` says which, with SDL's own message where there is one.
+    bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh,
+              std::string& why);
     // Destroys the renderer (and with it every texture) and the window; shows the pointer.
     void close();
     bool isOpen() const { return window_ != nullptr; }

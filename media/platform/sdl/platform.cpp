@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "media/platform/sdl/clock.h"
 #include "media/platform/sdl/display.h"
@@ -67,6 +68,7 @@ public:
         // them to kill the process as usual.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!started_) notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
     }
     std::vector<DisplayMode> displayModes() override { return started_ ? sdl::desktopModes() : std::vector<DisplayMode>{}; }
     int64_t fontDpi() override { return sdl::readFontDpi(); }
@@ -78,18 +80,28 @@ public:
         started_ = false;
     }
 
-    bool openSound() override { return sound_.open(); }
+    std::string lastFailure() override { return failure_; }
+
+    bool openSound() override { return sound_.open(failure_); }
     void closeSound() override { sound_.close(); }
     void startRing(const uint8_t* ring, size_t bytes) override { sound_.startRing(ring, bytes); }
     void stopRing() override { sound_.stopRing(); }
     size_t ringPosition() override { return sound_.position(); }
 
     bool startSpriteEngine() override {
-        return started_ && sdl::acceleratedDriverExists() && sdl::primaryHasSpriteDepth();
+        if (!started_) return fail(notStarted_);
+        // Without a display server SDL falls back to a video driver that shows nothing.
+        if (const std::string_view driver = SDL_GetCurrentVideoDriver(); driver == "offscreen" || driver == "dummy")
+            return fail("no display: SDL found none to show on and fell back to its " + std::string(driver) +
+                        " video driver");
+        if (!sdl::acceleratedDriverExists()) return fail("SDL has no accelerated render driver");
+        if (!sdl::primaryHasSpriteDepth()) return fail("the primary display has no mode of 16 or 32 bits a pixel");
+        return true;
     }
     bool openDisplay(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
                      bool waitForVerticalBlank) override {
-        return started_ && display_.open(width, height, depth, titleUtf8, waitForVerticalBlank);
+        if (!started_) return fail(notStarted_);
+        return display_.open(width, height, depth, titleUtf8, waitForVerticalBlank, failure_);
     }
     void closeDisplay() override { display_.close(); }
     std::vector<WindowEvent> pumpEvents() override { return display_.pumpEvents(); }
@@ -104,7 +116,11 @@ public:
     bool uploadSprite(SpriteData& sprite) override { return display_.uploadSprite(sprite); }
     std::vector<uint32_t> captureFrame() override { return display_.captureFrame(); }
 
-    bool startKeyboard() override { return keyboardStarted_ = started_ && sdl::keyboardAvailable(); }
+    bool startKeyboard() override {
+        keyboardStarted_ = started_ && sdl::keyboardAvailable();
+        if (!keyboardStarted_) fail(started_ ? "SDL keeps no keyboard state" : notStarted_);
+        return keyboardStarted_;
+    }
     void stopKeyboard() override { keyboardStarted_ = false; }
     bool readKeyboard(uint8_t keys[256]) override {
         return keyboardStarted_ && sdl::readKeyboard(display_.window(), keys);
@@ -117,7 +133,14 @@ public:
     }
 
 private:
+    bool fail(const std::string& why) {
+        failure_ = why;
+        return false;
+    }
+
     bool started_ = false;
+    std::string notStarted_;  // SDL's message when start() failed
+    std::string failure_;
     bool keyboardStarted_ = false;
     sdl::SdlSound sound_;
     sdl::SdlDisplay display_;

@@ -54,10 +54,13 @@ QuietStderr::~QuietStderr() {
 
 SdlSound::~SdlSound() { close(); }
 
-bool SdlSound::open() {
+bool SdlSound::open(std::string& why) {
     if (device_ != 0) return true;
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("SDL's audio did not start: ") + SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = kRate;
     wanted.format = AUDIO_S16SYS;
@@ -69,6 +72,7 @@ bool SdlSound::open() {
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) {
+        why = std::string("no sound output device opened: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

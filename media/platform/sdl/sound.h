@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace media::sdl {
 
@@ -19,8 +20,9 @@ public:
 
     // Brings up SDL audio and opens the default output device in exactly the ring's format,
     // playing silence. False (and nothing left open) when no device opens. Prints nothing,
-    // whatever the sound libraries underneath would say. True at once when already open.
-    bool open();
+    // whatever the sound libraries underneath would say; on failure `why` holds SDL's message.
+    // True at once when already open.
+    bool open(std::string& why);
     // Closes the device and SDL audio. Harmless when not open.
     void close();
     // Plays `bytes` bytes at `ring` in a loop from its first byte. A null ring or fewer bytes

@@ -1,0 +1,118 @@
+// The diagnostic sink: one line for each start-up call and loader that gives 0, saying why, and
+// nothing for calls that succeed or when no sink is installed.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime_fixture.h"
+
+namespace {
+
+using media::headless::Machine;
+
+// `bytes` copied into a new memory block.
+int64_t blockOf(const std::vector<uint8_t>& bytes) {
+    int64_t block = media::AllocBlock(int64_t(bytes.size()));
+    for (size_t i = 0; i < bytes.size(); ++i) media::PutByte(block + int64_t(i), bytes[i]);
+    return block;
+}
+
+// A 1 × 1 24-bit BMP of one white pixel.
+std::vector<uint8_t> whitePixelBmp() {
+    return {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
+            0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+}
+
+void startChain() {
+    media::DesktopMode mode = media::QueryDesktopMode(0);
+    media::StartSoundOutput() && media::StartSpriteEngine() && media::StartKeyboardInput() &&
+        media::OpenFullScreen(mode.width, mode.height, mode.depth, u"test", 1);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Machine&)> describe;  // how the machine differs from the small one
+    std::function<void()> calls;             // made on the started runtime
+    std::vector<std::string> lines;          // what the sink is given, in order
+};
+
+class Diagnostics : public RuntimeTest {
+protected:
+    void SetUp() override {
+        media::SetDiagnosticSink([this](std::string_view line) { lines_.emplace_back(line); });
+    }
+    void TearDown() override {
+        media::SetDiagnosticSink(nullptr);
+        RuntimeTest::TearDown();
+    }
+    std::vector<std::string> lines_;
+};
+
+TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
+    const Case cases[] = {
+        {"a machine that starts", [](Machine&) {}, startChain, {}},
+        {"no sound device", [](Machine& m) { m.sound = false; }, startChain,
+         {"StartSoundOutput gave 0: the machine has no sound output device"}},
+        {"no renderer", [](Machine& m) { m.renderer = false; }, startChain,
+         {"StartSpriteEngine gave 0: the machine has no accelerated renderer"}},
+        {"no keyboard", [](Machine& m) { m.keyboard = false; }, startChain,
+         {"StartKeyboardInput gave 0: the machine's keyboard cannot be read"}},
+        {"a 24-bit desktop", [](Machine& m) { m.displays[0].depth = 24; }, startChain,
+         {"OpenFullScreen gave 0: depth 24; the display shows 16 or 32 bits a pixel"}},
+        {"a size the display has no mode for", [](Machine&) {},
+         [] {
+             media::StartSpriteEngine();
+             media::OpenFullScreen(100, 50, 32, u"test", 1);
+         },
+         {"OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel"}},
+        {"no sprite engine yet", [](Machine&) {}, [] { media::OpenFullScreen(320, 240, 32, u"test", 1); },
+         {"OpenFullScreen gave 0: no sprite engine (StartSpriteEngine first)"}},
+        {"a picture that loads", [](Machine&) {},
+         [] {
+             const std::vector<uint8_t> bmp = whitePixelBmp();
+             media::SpriteFromMemory(1, blockOf(bmp), int64_t(bmp.size()));
+         },
+         {}},
+        {"bytes that are no picture", [](Machine&) {},
+         [] { media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64); },
+         {"SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000 codestream"}},
+        {"a picture past its block", [](Machine&) {},
+         [] { media::SpriteFromMemory(1, blockOf(whitePixelBmp()), 100); },
+         {"SpriteFromMemory gave 0: the 100 bytes asked for are not inside one memory block"}},
+        {"bytes that are no module", [](Machine&) {},
+         [] { media::MusicFromMemory(0, blockOf(std::vector<uint8_t>(64, 7)), 64); },
+         {"MusicFromMemory gave 0: the player recognises no module in these 64 bytes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m = testing_support::smallMachine();
+        c.describe(m);
+        machine(std::move(m));
+        start();
+        lines_.clear();
+        c.calls();
+        EXPECT_EQ(lines_, c.lines);
+        media::CloseMediaRuntime();
+    }
+}
+
+TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
+    machine();
+    media::StartSoundOutput();
+    media::MusicFromMemory(0, 0, 10);
+    EXPECT_EQ(lines_, (std::vector<std::string>{"StartSoundOutput gave 0: the runtime is not started",
+                                                "MusicFromMemory gave 0: the runtime is not started"}));
+}
+
+TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
+    Machine m = testing_support::smallMachine();
+    m.sound = false;
+    machine(std::move(m));
+    start();
+    media::SetDiagnosticSink(nullptr);
+    startChain();
+    media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64);
+    EXPECT_TRUE(lines_.empty());
+}
+
+}  // namespace
