@@ -64,20 +64,42 @@ TEST_F(RealSound, PlaysMusicWhileTheShowRuns) {
     EXPECT_GE(loud, static_cast<int>(levels.size()) - 1) << "RMS per second after the onset:" << listed;
 }
 
-TEST(RealNoSound, EndsQuietlyWithoutEverMakingAWindow) {
+// Runs the program where no sound output opens, with MERRY_XMAS_DEBUG set to `debug` (unset for
+// nullptr); checks that it ends at once with status 0 and no window, and gives what it wrote on
+// stderr.
+std::string stderrWithoutSound(const char* debug) {
     Desktop desktop;
-    ASSERT_TRUE(desktop.connected());
+    EXPECT_TRUE(desktop.connected());
     desktop.watchTopLevelWindows();
-    ShowProcess show(kProgram, "RealNoSound.EndsQuietlyWithoutEverMakingAWindow");
-    ASSERT_TRUE(show.started());
+    if (debug)
+        setenv("MERRY_XMAS_DEBUG", debug, 1);
+    else
+        unsetenv("MERRY_XMAS_DEBUG");
+    ShowProcess show(kProgram, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    unsetenv("MERRY_XMAS_DEBUG");
+    EXPECT_TRUE(show.started());
     const std::optional<int> status = show.waitExit(kEndLimit);
-    ASSERT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a sound server";
+    EXPECT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a sound server";
     EXPECT_EQ(show.termSignal(), 0);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(show.stdoutText(), "");
-    EXPECT_EQ(show.stderrText(), "");
     EXPECT_TRUE(desktop.windowsSeen().empty()) << "a window was created or mapped";
     EXPECT_TRUE(show.markedProcesses().empty());
+    return show.stderrText();
+}
+
+TEST(RealNoSound, EndsQuietlyWithoutEverMakingAWindow) {
+    EXPECT_EQ(stderrWithoutSound(nullptr), "");
+    EXPECT_EQ(stderrWithoutSound("0"), "");
+}
+
+TEST(RealNoSound, SaysWhyWhenMerryXmasDebugIsSet) {
+    const std::string said = stderrWithoutSound("1");
+    // One line, naming the call and the reason, and ending with SDL's own message.
+    const std::string start = "merry-xmas: StartSoundOutput gave 0: no sound output device opened: ";
+    EXPECT_TRUE(said.starts_with(start)) << said;
+    EXPECT_GT(said.size(), start.size() + 1) << "no message from SDL: " << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 }  // namespace
