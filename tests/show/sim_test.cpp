@@ -70,11 +70,11 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {kOneFrame + "--dump-sprites {dir}/stdout", {1, "", {"cannot create {dir}/stdout: Not a directory"}}},
         {kOneFrame + "--frame 1:{dir}/1.png --frame 2:{dir}/2.png",
          {1, "", {"present 2 never came (the show ended after 1): {dir}/2.png not written"}}},
-        // Shows that do not start keep the greeting's status and say which call gave 0.
-        {"--no-sound", {0, "", {"the show did not start: StartSoundOutput gave 0"}}},
-        {"--no-renderer", {0, "", {"the show did not start: StartSpriteEngine gave 0"}}},
-        {"--no-keyboard", {0, "", {"the show did not start: StartKeyboardInput gave 0"}}},
-        {"--depth=24", {0, "", {"the show did not start: OpenFullScreen gave 0"}}},
+        // Shows that do not start keep the greeting's status and say which call gave 0, and why.
+        {"--no-sound", {0, "", {"StartSoundOutput gave 0: the machine has no sound output device"}}},
+        {"--no-renderer", {0, "", {"StartSpriteEngine gave 0: the machine has no accelerated renderer"}}},
+        {"--no-keyboard", {0, "", {"StartKeyboardInput gave 0: the machine's keyboard cannot be read"}}},
+        {"--depth=24", {0, "", {"OpenFullScreen gave 0: depth 24; the display shows 16 or 32"}}},
         {"--no-sound --frame 1:{dir}/1.png",
          {1, "", {"StartSoundOutput gave 0", "present 1 never came (the show ended after 0)"}}},
         // Shows that run say nothing.

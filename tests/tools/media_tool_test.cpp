@@ -135,10 +135,10 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"unpack {dir}/empty 10 {dir}/out", {1, "", {"is empty"}}},
         // Pictures.
         {"picture {dir}/tiny.bmp {dir}/out.png", {0, "", {}}},
-        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: neither a BMP nor a JPEG 2000"}}},
-        {"picture {dir}/rle4.bmp {dir}/out.png", {1, "", {"{dir}/rle4.bmp: BMP: compression 2 (4-bit run-length) is not supported"}}},
-        {"picture {dir}/grey.j2k {dir}/out.png", {1, "", {"{dir}/grey.j2k: JPEG 2000: 1 component"}}},
-        {"picture {dir}/boxed.jp2 {dir}/out.png", {1, "", {"{dir}/boxed.jp2: a JP2 file"}}},
+        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000"}}},
+        {"picture {dir}/rle4.bmp {dir}/out.png", {1, "", {"{dir}/rle4.bmp: SpriteFromMemory gave 0: BMP: compression 2 (4-bit run-length) is not supported"}}},
+        {"picture {dir}/grey.j2k {dir}/out.png", {1, "", {"{dir}/grey.j2k: SpriteFromMemory gave 0: JPEG 2000: 1 component"}}},
+        {"picture {dir}/boxed.jp2 {dir}/out.png", {1, "", {"{dir}/boxed.jp2: SpriteFromMemory gave 0: a JP2 file"}}},
         {"picture {dir}/tiny.bmp {dir}", {1, "", {"cannot write {dir}"}}},
         {"picture {dir}/tiny.bmp /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
         // LZMA in the runtime's layout and as xz writes it.
@@ -158,7 +158,7 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         // Modules; "--" lets an operand start with a dash.
         {"module {dir}/carol.mod", {0, "loaded\n", {}}},
         {"module -- {dir}/carol.mod", {0, "loaded\n", {}}},
-        {"module {dir}/noise.bin", {1, "", {"{dir}/noise.bin: not a module the player recognises"}}},
+        {"module {dir}/noise.bin", {1, "", {"{dir}/noise.bin: MusicFromMemory gave 0: the player recognises no module in these 4000 bytes"}}},
     };
     for (const Case& c : cases) tool_tests::expectRun(MEDIA_TOOL, kTool, c.args, dir(), c.expected);
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "media/image/picture.h"
 #include "media/media.h"
 #include "media/platform/headless/platform.h"
 #include "media/platform/platform.h"
@@ -37,6 +36,12 @@ const char kStatuses[] =
     "Exit status: 0 done; 1 the runtime refused IN, or an output could not be written; 2 a bad\n"
     "command line or an input that cannot be read.\n";
 
+// The runtime's diagnostic line for the last call it refused.
+std::string& lastDiagnostic() {
+    static std::string line;
+    return line;
+}
+
 // What a command said went wrong with its input or output, and the status that goes with it.
 int refuse(const std::string& message) {
     cli::complain(kTool, message);
@@ -59,12 +64,8 @@ struct Job {
 };
 
 int picture(const Job& job) {
-    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size()))) {
-        // The runtime gives no reason; its decoder, run again on the same bytes, does.
-        std::string why;
-        media::image::decodePicture(job.bytes.data(), job.bytes.size(), &why);
-        return refuse(job.in + ": " + (why.empty() ? "no picture the runtime accepts" : why));
-    }
+    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size())))
+        return refuse(job.in + ": " + lastDiagnostic());
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
     errno = 0;
     if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true))
@@ -91,7 +92,7 @@ int unpack(const Job& job) {
 
 int module(const Job& job) {
     if (!media::MusicFromMemory(0, intoBlock(job.bytes), int64_t(job.bytes.size())))
-        return refuse(job.in + ": not a module the player recognises");
+        return refuse(job.in + ": " + lastDiagnostic());
     std::puts("loaded");
     return cli::kDone;
 }
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     if (bytes->empty()) return refuse(job.in + " is empty");
     job.bytes = std::move(*bytes);
 
+    media::SetDiagnosticSink([](std::string_view line) { lastDiagnostic() = line; });
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(media::headless::Machine{}));
     media::StartMediaRuntime();
     const int status = command->run(job);

@@ -13,7 +13,6 @@
 #include "tools/cli/command_line.h"
 #include "tools/png/png_file.h"
 #include "tools/sim/options.h"
-#include "tools/sim/start_watch.h"
 #include "tools/sim/wav_file.h"
 
 namespace {
@@ -81,13 +80,9 @@ int main(int argc, char** argv) {
     Outputs outputs;
     auto owned = std::make_unique<media::headless::HeadlessPlatform>(options.machine);
     media::headless::HeadlessPlatform& platform = *owned;
-    sim::StartWatch startWatch(trace);
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
-        if (frame.number == 1) {
-            startWatch.handOver();
-            // Every sprite exists once the first frame is shown: preparation is over.
-            if (!options.spriteDumpDir.empty()) dumpSprites(options.spriteDumpDir, outputs);
-        }
+        // Every sprite exists once the first frame is shown: preparation is over.
+        if (frame.number == 1 && !options.spriteDumpDir.empty()) dumpSprites(options.spriteDumpDir, outputs);
         for (const sim::FrameRequest& request : options.frames) {
             errno = 0;
             if (request.present == frame.number &&
@@ -97,15 +92,15 @@ int main(int argc, char** argv) {
     };
     media::InstallPlatform(std::move(owned));
     media::InstallDataArea(assets::DataArea());
+    media::SetTraceOutput(trace);
+    // A show that does not start says here which start-up call gave 0 and why.
+    media::SetDiagnosticSink([](std::string_view line) { cli::complain(kTool, line); });
 
     const int64_t status = greeting::RunGreeting();
 
-    const int64_t shown = platform.framesShown();
-    if (shown == 0) {
-        std::string call = sim::failedStartCall(startWatch.handOver());
-        cli::complain(kTool, call.empty() ? "the show did not start" : "the show did not start: " + call + " gave 0");
-    }
+    media::SetDiagnosticSink(nullptr);
     media::SetTraceOutput(nullptr);
+    const int64_t shown = platform.framesShown();
     if (trace) {
         const bool writeFailed = std::ferror(trace) != 0;
         errno = 0;
