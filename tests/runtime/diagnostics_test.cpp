@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
+namespace tests::runtime {
 namespace {
 
 using media::headless::Machine;
@@ -19,8 +20,8 @@ int64_t blockOf(const std::vector<uint8_t>& bytes) {
 
 // A 1 × 1 24-bit BMP of one white pixel.
 std::vector<uint8_t> whitePixelBmp() {
-    return {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
-            0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
+    return {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,   1,   0,   24,
+            0,   0,   0,  0, 0, 4, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0};
 }
 
 void startChain() {
@@ -36,14 +37,14 @@ struct Case {
     std::vector<std::string> lines;          // what the sink is given, in order
 };
 
-class Diagnostics : public RuntimeTest {
+class Diagnostics : public support::RuntimeTest {
 protected:
     void SetUp() override {
         media::SetDiagnosticSink([this](std::string_view line) { lines_.emplace_back(line); });
     }
     void TearDown() override {
         media::SetDiagnosticSink(nullptr);
-        RuntimeTest::TearDown();
+        support::RuntimeTest::TearDown();
     }
     std::vector<std::string> lines_;
 };
@@ -51,41 +52,56 @@ protected:
 TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
     const Case cases[] = {
         {"a machine that starts", [](Machine&) {}, startChain, {}},
-        {"no sound device", [](Machine& m) { m.sound = false; }, startChain,
+        {"no sound device",
+         [](Machine& m) { m.sound = false; },
+         startChain,
          {"StartSoundOutput gave 0: the machine has no sound output device"}},
-        {"no renderer", [](Machine& m) { m.renderer = false; }, startChain,
+        {"no renderer",
+         [](Machine& m) { m.renderer = false; },
+         startChain,
          {"StartSpriteEngine gave 0: the machine has no accelerated renderer"}},
-        {"no keyboard", [](Machine& m) { m.keyboard = false; }, startChain,
+        {"no keyboard",
+         [](Machine& m) { m.keyboard = false; },
+         startChain,
          {"StartKeyboardInput gave 0: the machine's keyboard cannot be read"}},
-        {"a 24-bit desktop", [](Machine& m) { m.displays[0].depth = 24; }, startChain,
+        {"a 24-bit desktop",
+         [](Machine& m) { m.displays[0].depth = 24; },
+         startChain,
          {"OpenFullScreen gave 0: depth 24; the display shows 16 or 32 bits a pixel"}},
-        {"a size the display has no mode for", [](Machine&) {},
+        {"a size the display has no mode for",
+         [](Machine&) {},
          [] {
              media::StartSpriteEngine();
              media::OpenFullScreen(100, 50, 32, u"test", 1);
          },
          {"OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel"}},
-        {"no sprite engine yet", [](Machine&) {}, [] { media::OpenFullScreen(320, 240, 32, u"test", 1); },
+        {"no sprite engine yet",
+         [](Machine&) {},
+         [] { media::OpenFullScreen(320, 240, 32, u"test", 1); },
          {"OpenFullScreen gave 0: no sprite engine (StartSpriteEngine first)"}},
-        {"a picture that loads", [](Machine&) {},
+        {"a picture that loads",
+         [](Machine&) {},
          [] {
              const std::vector<uint8_t> bmp = whitePixelBmp();
              media::SpriteFromMemory(1, blockOf(bmp), int64_t(bmp.size()));
          },
          {}},
-        {"bytes that are no picture", [](Machine&) {},
+        {"bytes that are no picture",
+         [](Machine&) {},
          [] { media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64); },
          {"SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000 codestream"}},
-        {"a picture past its block", [](Machine&) {},
+        {"a picture past its block",
+         [](Machine&) {},
          [] { media::SpriteFromMemory(1, blockOf(whitePixelBmp()), 100); },
          {"SpriteFromMemory gave 0: the 100 bytes asked for are not inside one memory block"}},
-        {"bytes that are no module", [](Machine&) {},
+        {"bytes that are no module",
+         [](Machine&) {},
          [] { media::MusicFromMemory(0, blockOf(std::vector<uint8_t>(64, 7)), 64); },
          {"MusicFromMemory gave 0: the player recognises no module in these 64 bytes"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Machine m = testing_support::smallMachine();
+        Machine m = support::smallMachine();
         c.describe(m);
         machine(std::move(m));
         start();
@@ -105,7 +121,7 @@ TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
 }
 
 TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
-    Machine m = testing_support::smallMachine();
+    Machine m = support::smallMachine();
     m.sound = false;
     machine(std::move(m));
     start();
@@ -116,3 +132,4 @@ TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
 }
 
 }  // namespace
+}  // namespace tests::runtime

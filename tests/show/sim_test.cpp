@@ -9,10 +9,11 @@
 
 #include "tests/tools/tool_run.h"
 
+namespace tests::show {
 namespace {
 
 namespace fs = std::filesystem;
-using tool_tests::Expected;
+using tools::Expected;
 
 const std::string kTool = "merry-xmas-sim";
 // A show of one frame on a small display: quick enough for a table of runs.
@@ -26,9 +27,9 @@ std::string slurp(const fs::path& path) {
 class Sim : public ::testing::Test {
 protected:
     const fs::path& dir() const { return scratch_.path(); }
-    tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MERRY_SIM, args, dir()); }
+    tools::Outcome run(const std::string& args) { return tools::runTool(MERRY_SIM, args, dir()); }
 
-    tool_tests::ScratchDir scratch_{"merry-sim"};
+    tools::ScratchDir scratch_{"merry-sim"};
 };
 
 struct Case {
@@ -81,14 +82,16 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {kOneFrame + "--frame 1:{dir}/1.png --wav {dir}/a.wav --trace {dir}/a.trace", {0, "", {}}},
         {"--size=64x48 --escape-at=1 --dump-sprites={dir}/new/sprites", {0, "", {}}},
     };
-    for (const Case& c : cases) tool_tests::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
+    for (const Case& c : cases) tools::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
 }
 
 TEST_F(Sim, EqualsFormsAreTheSpacedOnes) {
-    const std::string spaced = "--size 64x48 --escape-at 3 --seed 5 --focus-out 2:2 --frame 2:{dir}/a.png "
-                               "--trace {dir}/a.trace",
-                      joined = "--size=64x48 --escape-at=3 --seed=5 --focus-out=2:2 --frame=2:{dir}/b.png "
-                               "--trace={dir}/b.trace";
+    const std::string spaced =
+                          "--size 64x48 --escape-at 3 --seed 5 --focus-out 2:2 --frame 2:{dir}/a.png "
+                          "--trace {dir}/a.trace",
+                      joined =
+                          "--size=64x48 --escape-at=3 --seed=5 --focus-out=2:2 --frame=2:{dir}/b.png "
+                          "--trace={dir}/b.trace";
     ASSERT_EQ(run(spaced).status, 0);
     ASSERT_EQ(run(joined).status, 0);
     EXPECT_GT(fs::file_size(dir() / "a.trace"), 1000u);
@@ -101,7 +104,7 @@ TEST_F(Sim, ARunWithASeedRepeatsExactly) {
     auto runOnce = [&](const std::string& tag, const std::string& seedArgs) {
         const std::string trace = "{dir}/" + tag + ".trace", wav = "{dir}/" + tag + ".wav",
                           frame = "{dir}/" + tag + ".png";
-        tool_tests::Run r = run(seedArgs + " --trace " + trace + " --wav " + wav + " --frame 100:" + frame);
+        tools::Outcome r = run(seedArgs + " --trace " + trace + " --wav " + wav + " --frame 100:" + frame);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.errLines.empty());
@@ -123,3 +126,4 @@ TEST_F(Sim, DumpsEverySpriteAfterPreparationIntoAFolderItMakes) {
 }
 
 }  // namespace
+}  // namespace tests::show

@@ -14,19 +14,19 @@
 #include "tools/assets/lzma_pack.h"
 #include "tools/assets/mod_file.h"
 
+namespace tests::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using tool_tests::Expected;
 
 const std::string kTool = "media-tool";
 constexpr size_t kDataSize = 5000;
 
 // A 2 × 1 24-bit BMP: a red pixel and a black one.
 asset_tools::Bytes tinyBmp() {
-    asset_tools::Bytes b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
-                            1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0,
-                            0, 0, 0, 0};
+    asset_tools::Bytes b = {'B', 'M', 62,   0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                            2,   0,   0,    0,    1, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 8, 0,
+                            0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0};
     asset_tools::Bytes pixels = {0, 0, 255, 0, 0, 0, 0, 0};
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
@@ -61,9 +61,7 @@ asset_tools::Bytes runLength4Bmp() {
     return fx::buildBmp(fields);
 }
 
-media::image::testing::J2kComponent plane(int value) {
-    return {8, false, 1, 1, std::vector<int32_t>(4 * 3, value)};
-}
+media::image::testing::J2kComponent plane(int value) { return {8, false, 1, 1, std::vector<int32_t>(4 * 3, value)}; }
 
 class MediaTool : public ::testing::Test {
 protected:
@@ -95,9 +93,9 @@ protected:
     void write(const std::string& name, const asset_tools::Bytes& bytes) {
         ASSERT_TRUE(asset_tools::writeFileBytes((dir() / name).string(), bytes));
     }
-    tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MEDIA_TOOL, args, dir()); }
+    Outcome run(const std::string& args) { return runTool(MEDIA_TOOL, args, dir()); }
 
-    tool_tests::ScratchDir scratch_{"media-tool"};
+    ScratchDir scratch_{"media-tool"};
 };
 
 struct Case {
@@ -135,9 +133,12 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"unpack {dir}/empty 10 {dir}/out", {1, "", {"is empty"}}},
         // Pictures.
         {"picture {dir}/tiny.bmp {dir}/out.png", {0, "", {}}},
-        {"picture {dir}/junk.bin {dir}/out.png", {1, "", {"{dir}/junk.bin: SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000"}}},
-        {"picture {dir}/rle4.bmp {dir}/out.png", {1, "", {"{dir}/rle4.bmp: SpriteFromMemory gave 0: BMP: compression 2 (4-bit run-length) is not supported"}}},
-        {"picture {dir}/grey.j2k {dir}/out.png", {1, "", {"{dir}/grey.j2k: SpriteFromMemory gave 0: JPEG 2000: 1 component"}}},
+        {"picture {dir}/junk.bin {dir}/out.png",
+         {1, "", {"{dir}/junk.bin: SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000"}}},
+        {"picture {dir}/rle4.bmp {dir}/out.png",
+         {1, "", {"{dir}/rle4.bmp: SpriteFromMemory gave 0: BMP: compression 2 (4-bit run-length) is not supported"}}},
+        {"picture {dir}/grey.j2k {dir}/out.png",
+         {1, "", {"{dir}/grey.j2k: SpriteFromMemory gave 0: JPEG 2000: 1 component"}}},
         {"picture {dir}/boxed.jp2 {dir}/out.png", {1, "", {"{dir}/boxed.jp2: SpriteFromMemory gave 0: a JP2 file"}}},
         {"picture {dir}/tiny.bmp {dir}", {1, "", {"cannot write {dir}"}}},
         {"picture {dir}/tiny.bmp /dev/full", {1, "", {"cannot write /dev/full: No space left on device"}}},
@@ -158,9 +159,10 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         // Modules; "--" lets an operand start with a dash.
         {"module {dir}/carol.mod", {0, "loaded\n", {}}},
         {"module -- {dir}/carol.mod", {0, "loaded\n", {}}},
-        {"module {dir}/noise.bin", {1, "", {"{dir}/noise.bin: MusicFromMemory gave 0: the player recognises no module in these 4000 bytes"}}},
+        {"module {dir}/noise.bin",
+         {1, "", {"{dir}/noise.bin: MusicFromMemory gave 0: the player recognises no module in these 4000 bytes"}}},
     };
-    for (const Case& c : cases) tool_tests::expectRun(MEDIA_TOOL, kTool, c.args, dir(), c.expected);
+    for (const Case& c : cases) expectRun(MEDIA_TOOL, kTool, c.args, dir(), c.expected);
 }
 
 TEST_F(MediaTool, DecodesAPictureAndWritesNothingForBytesThatAreNone) {
@@ -179,9 +181,11 @@ TEST_F(MediaTool, UnpacksBothLayoutsToTheStatedSizeOnly) {
         ASSERT_EQ(run("unpack {dir}/" + std::string(in) + " 5000 " + out.string()).status, 0);
         EXPECT_EQ(asset_tools::readFileBytes(out.string()), someData());
         fs::path longer = dir() / (std::string(in) + ".long");
-        EXPECT_EQ(run("unpack {dir}/" + std::string(in) + " 6000 " + longer.string()).status, 1);  // the stream ends first
+        EXPECT_EQ(run("unpack {dir}/" + std::string(in) + " 6000 " + longer.string()).status,
+                  1);  // the stream ends first
         EXPECT_FALSE(fs::exists(longer));
     }
 }
 
 }  // namespace
+}  // namespace tests::tools

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace tool_tests {
+namespace tests::tools {
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,12 +27,12 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-Run runTool(const std::string& program, const std::string& args, const fs::path& dir) {
+Outcome runTool(const std::string& program, const std::string& args, const fs::path& dir) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = program + " " + replaceAll(args, "{dir}", dir.string()) + " </dev/null >" +
-                                out.string() + " 2>" + err.string();
+    const std::string command =
+        program + " " + replaceAll(args, "{dir}", dir.string()) + " </dev/null >" + out.string() + " 2>" + err.string();
     const int status = std::system(command.c_str());
-    Run run;
+    Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = slurp(out);
     std::istringstream lines(slurp(err));
@@ -43,12 +43,10 @@ Run runTool(const std::string& program, const std::string& args, const fs::path&
 void expectRun(const std::string& program, const std::string& tool, const std::string& args, const fs::path& dir,
                const Expected& expected) {
     SCOPED_TRACE(tool + " " + args);
-    const Run run = runTool(program, args, dir);
+    const Outcome run = runTool(program, args, dir);
     EXPECT_EQ(run.status, expected.status);
-    if (expected.outStart.empty())
-        EXPECT_EQ(run.out, "");
-    else
-        EXPECT_TRUE(run.out.starts_with(expected.outStart)) << run.out;
+    if (expected.outStart.empty()) EXPECT_EQ(run.out, "");
+    else EXPECT_TRUE(run.out.starts_with(expected.outStart)) << run.out;
     ASSERT_EQ(run.errLines.size(), expected.errFragments.size()) << ::testing::PrintToString(run.errLines);
     for (size_t i = 0; i < run.errLines.size(); ++i) {
         EXPECT_TRUE(run.errLines[i].starts_with(tool + ": ")) << run.errLines[i];
@@ -65,4 +63,4 @@ ScratchDir::ScratchDir(const std::string& name)
 
 ScratchDir::~ScratchDir() { fs::remove_all(path_); }
 
-}  // namespace tool_tests
+}  // namespace tests::tools

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace tool_tests {
+namespace tests::tools {
 
 // What a run gave: its exit status (-1 when a signal ended it), standard output and the lines
 // of its standard error.
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::vector<std::string> errLines;
@@ -17,7 +17,7 @@ struct Run {
 
 // Runs `program` with `args` through the shell, with "{dir}" in `args` replaced by `dir`, its
 // standard input empty and its output kept in files in `dir`.
-Run runTool(const std::string& program, const std::string& args, const std::filesystem::path& dir);
+Outcome runTool(const std::string& program, const std::string& args, const std::filesystem::path& dir);
 
 // The expected part of a case: the status, standard output that starts with `outStart` (empty
 // output when it is ""), and one standard error line for each fragment, in order, each
@@ -44,4 +44,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace tool_tests
+}  // namespace tests::tools

@@ -27,8 +27,7 @@ void appendLine(std::string& out, const std::string& left, std::string_view help
 }  // namespace
 
 std::optional<Parsed> parseArguments(std::span<const OptionText> options, const std::vector<std::string>& args,
-                                     const std::function<bool(size_t, const std::string&)>& apply,
-                                     std::string& error) {
+                                     const std::function<bool(size_t, const std::string&)>& apply, std::string& error) {
     Parsed parsed;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -80,7 +79,8 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
 }
 
 std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& error) {
-    return parseArguments({}, args, [](size_t, const std::string&) { return false; }, error);
+    return parseArguments(
+        {}, args, [](size_t, const std::string&) { return false; }, error);
 }
 
 std::string optionLines(std::span<const OptionText> options) {
@@ -116,9 +116,7 @@ void complain(std::string_view tool, std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-std::string withReason(const std::string& what, int error) {
-    return error ? what + ": " + std::strerror(error) : what;
-}
+std::string withReason(const std::string& what, int error) { return error ? what + ": " + std::strerror(error) : what; }
 
 bool parseInteger(std::string_view text, int64_t& value) {
     const char* end = text.data() + text.size();

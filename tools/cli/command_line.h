@@ -47,8 +47,7 @@ struct Parsed {
 // use of options[i] in order. nullopt, with a one-line message in `error`, for an unknown
 // option, a missing or unwanted value, or a value `apply` refuses.
 std::optional<Parsed> parseArguments(std::span<const OptionText> options, const std::vector<std::string>& args,
-                                     const std::function<bool(size_t, const std::string&)>& apply,
-                                     std::string& error);
+                                     const std::function<bool(size_t, const std::string&)>& apply, std::string& error);
 
 template <class Settings>
 std::vector<OptionText> optionTexts(std::span<const Option<Settings>> table) {

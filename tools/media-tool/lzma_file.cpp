@@ -14,8 +14,9 @@ constexpr uint64_t kUnknownSize = ~uint64_t{0};
 constexpr uint64_t kLargestStatedSize = uint64_t{1} << 38;
 constexpr uint8_t kXzMagic[] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
 
-const char kExpected[] = "unpack takes 5 LZMA property bytes and the raw stream, or an .lzma file as "
-                         "xz --format=lzma writes it";
+const char kExpected[] =
+    "unpack takes 5 LZMA property bytes and the raw stream, or an .lzma file as "
+    "xz --format=lzma writes it";
 
 uint64_t statedSize(const std::vector<uint8_t>& bytes) {
     uint64_t size = 0;

@@ -81,7 +81,8 @@ int unpack(const Job& job) {
     const int64_t target = media::AllocBlock(size);
     if (!target) return refuse("the runtime gives no block of " + std::to_string(size) + " bytes");
     if (media::UnpackBlock(intoBlock(*layout), int64_t(layout->size()), target, size, media::LzmaMethod) != size)
-        return refuse(job.in + " did not unpack to " + std::to_string(size) + " bytes: the stream is damaged or holds fewer");
+        return refuse(job.in + " did not unpack to " + std::to_string(size) +
+                      " bytes: the stream is damaged or holds fewer");
     errno = 0;
     std::FILE* file = std::fopen(job.out.c_str(), "wb");
     bool written = file && std::fwrite(reinterpret_cast<const void*>(target), 1, size_t(size), file) == size_t(size);
