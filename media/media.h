@@ -40,9 +40,9 @@ void StartMediaRuntime();
 void CloseMediaRuntime();
 
 struct DesktopMode {
-    int64_t width;
-    int64_t height;
-    int64_t depth;  // bits stored per pixel: 32 for the usual 8-bit-per-channel desktop, 16, or 0
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t depth = 0;  // bits stored per pixel: 32 for the usual 8-bit-per-channel desktop, 16, or 0
 };
 
 // The mode display `index` had when StartMediaRuntime recorded it; index 0 is the primary display,

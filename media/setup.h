@@ -18,8 +18,6 @@ struct SpriteData;
 // Makes `platform` the machine for the next StartMediaRuntime; the runtime keeps it until another
 // one is installed. Call while the runtime is closed.
 void InstallPlatform(std::unique_ptr<Platform> platform);
-// The installed platform, or nullptr.
-Platform* InstalledPlatform();
 
 // Makes `strings` the data area: the ordered list of zero-terminated UTF-16 strings that
 // SetDataCursor and ReadDataText walk. The strings must outlive the runtime.

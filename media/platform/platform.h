@@ -16,17 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "media/media.h"
 #include "media/raster/raster.h"
 
 namespace media {
-
-// A display mode as the runtime records it: depth is the bits stored per pixel (16 or 32 on a
-// usable desktop), 0 for a mode that stores no usable format.
-struct DisplayMode {
-    int64_t width = 0;
-    int64_t height = 0;
-    int64_t depth = 0;
-};
 
 // The platform's copy of a sprite's pixels on its drawing device (a GPU texture on SDL).
 // Destroyed before the display closes.
@@ -80,8 +73,8 @@ public:
     // --- The runtime as a whole
     // Brings up the window and event machinery. Called once by StartMediaRuntime.
     virtual void start() = 0;
-    // The current mode of every attached display, the primary first.
-    virtual std::vector<DisplayMode> displayModes() = 0;
+    // The current desktop mode of every attached display, the primary first.
+    virtual std::vector<DesktopMode> desktopModes() = 0;
     // The desktop's logical font resolution in dots per inch (not the monitor's physical one).
     virtual int64_t fontDpi() = 0;
     // Takes down what start() brought up. Called last by CloseMediaRuntime.
@@ -138,9 +131,6 @@ public:
                             int64_t intensity) = 0;
     // Makes or refreshes the device's copy of the sprite's pixels. False when it could not.
     virtual bool uploadSprite(SpriteData& sprite) = 0;
-    // The frame being built, as pixels (red in bits 0-7, alpha 255), for tests and the runner.
-    // Empty when no display is open.
-    virtual std::vector<uint32_t> captureFrame() = 0;
 
     // --- Keyboard
     virtual bool startKeyboard() = 0;

@@ -40,8 +40,6 @@ using runtime::state;
 
 void InstallPlatform(std::unique_ptr<Platform> platform) { runtime::installed() = std::move(platform); }
 
-Platform* InstalledPlatform() { return machine(); }
-
 void InstallDataArea(std::span<const char16_t* const> strings) { runtime::installedDataArea() = strings; }
 
 void StartMediaRuntime() {
@@ -52,7 +50,7 @@ void StartMediaRuntime() {
     rt.fontSystem = text::FontSystem::start();
     music::configurePlayer();
     machine()->start();
-    rt.displays = machine()->displayModes();
+    rt.displays = machine()->desktopModes();
 }
 
 void CloseMediaRuntime() {
@@ -83,11 +81,8 @@ void CloseMediaRuntime() {
 
 DesktopMode QueryDesktopMode(int64_t index) {
     const runtime::Runtime& rt = state();
-    DesktopMode mode{0, 0, 0};
-    if (index >= 0 && index < int64_t(rt.displays.size())) {
-        const DisplayMode& d = rt.displays[size_t(index)];
-        mode = {d.width, d.height, d.depth};
-    }
+    DesktopMode mode;
+    if (index >= 0 && index < int64_t(rt.displays.size())) mode = rt.displays[size_t(index)];
     return runtime::traced(mode, "QueryDesktopMode", index);
 }
 

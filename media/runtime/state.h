@@ -33,7 +33,7 @@ struct DrawingContext {
 
 struct Runtime {
     bool started = false;
-    std::vector<DisplayMode> displays;
+    std::vector<DesktopMode> displays;
 
     // The start chain and the display.
     bool soundOpen = false;

@@ -19,7 +19,7 @@ using support::xdotool;
 using SdlDisplay = SdlPlatformTest;
 
 TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
-    const auto modes = platform_->displayModes();
+    const auto modes = platform_->desktopModes();
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0].width, 1280);
     EXPECT_EQ(modes[0].height, 720);

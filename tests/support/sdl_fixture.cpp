@@ -18,7 +18,7 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
 void SdlPlatformTest::SetUp() {
     platform_ = media::MakeSdlPlatform();
     platform_->start();
-    const auto modes = platform_->displayModes();
+    const auto modes = platform_->desktopModes();
     ASSERT_FALSE(modes.empty()) << "no X display: run under tests/harness/with-xvfb";
     desktop_ = modes[0];
 }

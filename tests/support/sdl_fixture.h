@@ -24,8 +24,8 @@ protected:
     // Pumps until `wanted` arrives (bounded); true when it did.
     bool pumpUntil(media::WindowEvent wanted);
 
-    std::unique_ptr<media::Platform> platform_;
-    media::DisplayMode desktop_;
+    std::unique_ptr<media::SdlPlatform> platform_;
+    media::DesktopMode desktop_;
 };
 
 }  // namespace tests::support

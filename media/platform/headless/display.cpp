@@ -30,7 +30,7 @@ bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth,
         failure_ = displayOpen_ ? "the display is already open" : "the machine has no display";
         return false;
     }
-    const DisplayMode& desktop = machine_.displays[0];
+    const DesktopMode& desktop = machine_.displays[0];
     if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) {
         failure_ = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) + " mode at " +
                    std::to_string(depth) + " bits a pixel";
@@ -133,7 +133,5 @@ bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
     sprite.texture = std::move(texture);
     return true;
 }
-
-std::vector<uint32_t> HeadlessPlatform::captureFrame() { return frame_; }
 
 }  // namespace media::headless

@@ -13,7 +13,7 @@ HeadlessPlatform::~HeadlessPlatform() { clock_.onTimePassing(nullptr); }
 
 void HeadlessPlatform::start() { log_.push_back("start"); }
 
-std::vector<DisplayMode> HeadlessPlatform::displayModes() { return machine_.displays; }
+std::vector<DesktopMode> HeadlessPlatform::desktopModes() { return machine_.displays; }
 
 int64_t HeadlessPlatform::fontDpi() { return machine_.fontDpi; }
 

@@ -36,7 +36,7 @@ struct Script {
 };
 
 struct Machine {
-    std::vector<DisplayMode> displays{{1920, 1080, 32}};
+    std::vector<DesktopMode> displays{{1920, 1080, 32}};
     bool sound = true;
     bool renderer = true;
     bool keyboard = true;
@@ -79,10 +79,12 @@ public:
     const std::vector<std::string>& log() const { return log_; }
     // What the sound device played since it opened, interleaved left/right, when recordSound is set.
     const std::vector<int16_t>& soundPlayed() const { return played_; }
-    VirtualClock& clock() { return clock_; }
+    // The frame being built, as the SDL platform's captureFrame gives it: red in bits 0-7, alpha
+    // 255. Empty when no display is open.
+    const std::vector<uint32_t>& captureFrame() const { return frame_; }
 
     void start() override;
-    std::vector<DisplayMode> displayModes() override;
+    std::vector<DesktopMode> desktopModes() override;
     int64_t fontDpi() override;
     void stop() override;
     std::optional<uint64_t> fixedRandomSeed() override;
@@ -106,7 +108,6 @@ public:
     void clearFrame(uint32_t colour) override;
     void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override;
     bool uploadSprite(SpriteData& sprite) override;
-    std::vector<uint32_t> captureFrame() override;
 
     bool startKeyboard() override;
     void stopKeyboard() override;

@@ -26,16 +26,16 @@ int64_t storedDepth(Uint32 format) {
     }
 }
 
-std::vector<DisplayMode> desktopModes() {
-    std::vector<DisplayMode> modes;
+std::vector<DesktopMode> desktopModes() {
+    std::vector<DesktopMode> modes;
     const int count = SDL_GetNumVideoDisplays();
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(index, &mode) != 0) {
-            modes.push_back(DisplayMode{});
+            modes.push_back(DesktopMode{});
             continue;
         }
-        modes.push_back(DisplayMode{mode.w, mode.h, storedDepth(mode.format)});
+        modes.push_back(DesktopMode{mode.w, mode.h, storedDepth(mode.format)});
     }
     return modes;
 }

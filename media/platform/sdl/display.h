@@ -19,7 +19,7 @@ int64_t storedDepth(Uint32 format);
 
 // The desktop mode of every display SDL lists, display 0 (the primary) first. Empty when SDL
 // video is not up.
-std::vector<DisplayMode> desktopModes();
+std::vector<DesktopMode> desktopModes();
 
 // True when display 0 lists a mode of 16 or 32 stored bits.
 bool primaryHasSpriteDepth();
@@ -52,7 +52,6 @@ public:
               std::string& why);
     // Destroys the renderer (and with it every texture) and the window; shows the pointer.
     void close();
-    bool isOpen() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
 
     // Takes every waiting SDL event; returns what concerns the runtime, in order. Render resets

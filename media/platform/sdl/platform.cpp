@@ -58,9 +58,9 @@ int64_t readFontDpi() {
 
 namespace {
 
-class SdlPlatform final : public Platform {
+class SdlPlatformImpl final : public SdlPlatform {
 public:
-    ~SdlPlatform() override { stop(); }
+    ~SdlPlatformImpl() override { stop(); }
 
     void start() override {
         if (started_) return;
@@ -70,7 +70,7 @@ public:
         started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!started_) notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
     }
-    std::vector<DisplayMode> displayModes() override { return started_ ? sdl::desktopModes() : std::vector<DisplayMode>{}; }
+    std::vector<DesktopMode> desktopModes() override { return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{}; }
     int64_t fontDpi() override { return sdl::readFontDpi(); }
     void stop() override {
         sound_.close();
@@ -148,6 +148,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<SdlPlatform> MakeSdlPlatform() { return std::make_unique<SdlPlatformImpl>(); }
 
 }  // namespace media

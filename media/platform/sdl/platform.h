@@ -19,13 +19,23 @@
 // standard library for the clock and threads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "media/platform/platform.h"
 
 namespace media {
 
+class SdlPlatform : public Platform {
+public:
+    // The frame being built, read back from the GPU: red in bits 0-7, alpha 255. Empty when no
+    // display is open or the renderer cannot read it. For the tests that compare what the GPU
+    // drew with the CPU reference.
+    virtual std::vector<uint32_t> captureFrame() = 0;
+};
+
 // Makes the SDL platform. Nothing touches the machine until start() is called.
-std::unique_ptr<Platform> MakeSdlPlatform();
+std::unique_ptr<SdlPlatform> MakeSdlPlatform();
 
 }  // namespace media
