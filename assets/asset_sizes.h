@@ -5,6 +5,8 @@
 
 namespace assets {
 
+// Bytes of the buffer each block is rebuilt into.
+inline constexpr int64_t BlockBytes = 20000;
 // The data-area index of the picture block's first string.
 inline constexpr int64_t PictureBlock = 0;
 // The data-area index of the music block's first string.

@@ -8,20 +8,14 @@ namespace greeting {
 
 using namespace media;
 
-namespace {
-
-constexpr int64_t kBlockBytes = 20000;
-
-}  // namespace
-
 // Each pair of code units carries three bytes in its low 12 bits; a string of odd length pairs its
 // last unit with 0. A string once begun is rebuilt to its end. The reader can give empty strings
 // (and does so for ever at the end of the data area), so at most as many strings are read as the
 // block has bytes: no real block needs more, and a bad lastIndex cannot loop for ever.
 int64_t DecodeDataBlock(int64_t lastIndex) {
-    int64_t block = AllocBlock(kBlockBytes);
+    int64_t block = AllocBlock(assets::BlockBytes);
     int64_t position = 0;
-    for (int64_t strings = 0; position <= lastIndex && strings < kBlockBytes; ++strings) {
+    for (int64_t strings = 0; position <= lastIndex && strings < assets::BlockBytes; ++strings) {
         std::u16string s = ReadDataText();
         const int64_t n = int64_t(s.size());
         for (int64_t k = 1; k <= n; k += 2) {

@@ -6,26 +6,24 @@
 #include <cstdlib>
 #include <set>
 
+#include "assets/asset_sizes.h"
 #include "assets/data_area.h"
+#include "tests/assets/greeting_decode.h"
 #include "tools/assets/j2k_codec.h"
 #include "tools/assets/lzma_pack.h"
-#include "tools/assets/text_pack.h"
 
 namespace tests::assets {
 namespace {
 
 using asset_tools::Bytes;
 
-constexpr size_t kBlockBuffer = 20000;
-
-// Rebuilds the block whose strings are data-area entries [first, last), cut to `size` bytes.
+// Rebuilds the block whose strings are data-area entries [first, last) as the greeting does, cut to
+// `size` bytes; the whole groups of three it rebuilds must fit the greeting's buffer.
 Bytes rebuild(int64_t first, int64_t last, int64_t size) {
     const auto area = ::assets::DataArea();
     const std::vector<std::u16string> strings(area.begin() + first, area.begin() + last);
-    Bytes bytes = asset_tools::unpackBlockStrings(strings);
-    EXPECT_LE(bytes.size(), kBlockBuffer);
-    bytes.resize(static_cast<size_t>(size));
-    return bytes;
+    EXPECT_LE((size + 2) / 3 * 3, ::assets::BlockBytes);
+    return decodeWithGreeting(strings, size - 1, static_cast<size_t>(size));
 }
 
 TEST(kBlocks, PictureIsAnOpaque800x600Codestream) {
@@ -50,7 +48,7 @@ class ModuleFromBlock : public ::testing::Test {
 protected:
     void SetUp() override {
         const Bytes packed = rebuild(::assets::MusicBlock, ::assets::DataAreaStrings, ::assets::PackedModuleSize);
-        ASSERT_LE(static_cast<size_t>(::assets::ModuleSize), kBlockBuffer);
+        ASSERT_LE(::assets::ModuleSize, ::assets::BlockBytes);
         const auto unpacked = asset_tools::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
         ASSERT_TRUE(unpacked);
         module_ = *unpacked;

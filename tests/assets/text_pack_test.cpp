@@ -1,9 +1,11 @@
-// Text packing: bytes to strings of code units and back, and the committed data area's shape.
+// Text packing: bytes to strings of code units, read back by the greeting's own block decoder, and the
+// committed data area's shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "assets/data_area.h"
+#include "tests/assets/greeting_decode.h"
 #include "tools/assets/text_pack.h"
 
 namespace tests::assets {
@@ -11,7 +13,6 @@ namespace {
 
 using asset_tools::Bytes;
 using asset_tools::packBlockStrings;
-using asset_tools::unpackBlockStrings;
 
 // Checks the string lengths of one packed block: 68, then 76s, then the rest; all even.
 void expectBlockShape(const std::vector<std::u16string>& strings, size_t units) {
@@ -38,9 +39,9 @@ TEST(TextPack, KnownGroupAndBitsAboveElevenIgnored) {
     const auto strings = packBlockStrings(Bytes{0x12, 0x36, 0x45}, 0);
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0], u"\u5123\u5456");
-    EXPECT_EQ(unpackBlockStrings({u"\uA123\u0456"}), (Bytes{0x12, 0x36, 0x45}));
+    EXPECT_EQ(decodeWithGreeting({u"\uA123\u0456"}, 2, 3), (Bytes{0x12, 0x36, 0x45}));
     // An odd string's last unit pairs with 0.
-    EXPECT_EQ(unpackBlockStrings({u"\u5123"}), (Bytes{0x12, 0x30, 0x00}));
+    EXPECT_EQ(decodeWithGreeting({u"\u5123"}, 2, 3), (Bytes{0x12, 0x30, 0x00}));
 }
 
 TEST(TextPack, RoundTripsEverySizeAroundTheStringEdges) {
@@ -52,8 +53,7 @@ TEST(TextPack, RoundTripsEverySizeAroundTheStringEdges) {
         const size_t groups = (size + 2) / 3;
         expectBlockShape(strings, groups * 2);
 
-        const Bytes rebuilt = unpackBlockStrings(strings);
-        ASSERT_EQ(rebuilt.size(), groups * 3) << size;
+        const Bytes rebuilt = decodeWithGreeting(strings, static_cast<int64_t>(size) - 1, groups * 3);
         EXPECT_TRUE(std::equal(block.begin(), block.end(), rebuilt.begin())) << size;
         for (size_t i = size; i < rebuilt.size(); ++i) EXPECT_EQ(rebuilt[i], filler) << size;
     }

@@ -12,6 +12,7 @@ namespace asset_tools {
 
 // What the packer measured, as asset_sizes.h states it.
 struct DataAreaLayout {
+    int64_t blockBytes = 0;
     int64_t pictureStrings = 0;
     int64_t musicStrings = 0;
     int64_t pictureSize = 0;

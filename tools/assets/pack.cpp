@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     std::vector<std::u16string> strings = packBlockStrings(*picture, kFiller);
     const std::vector<std::u16string> music = packBlockStrings(*packed, kFiller);
     DataAreaLayout layout;
+    layout.blockBytes = static_cast<int64_t>(kBlockBufferBytes);
     layout.pictureStrings = static_cast<int64_t>(strings.size());
     layout.musicStrings = static_cast<int64_t>(music.size());
     layout.pictureSize = static_cast<int64_t>(picture->size());

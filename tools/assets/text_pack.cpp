@@ -24,18 +24,4 @@ std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler)
     return strings;
 }
 
-Bytes unpackBlockStrings(const std::vector<std::u16string>& strings) {
-    Bytes bytes;
-    for (const std::u16string& s : strings) {
-        for (size_t k = 0; k < s.size(); k += 2) {
-            const unsigned c1 = s[k];
-            const unsigned c2 = k + 1 < s.size() ? s[k + 1] : 0;
-            bytes.push_back(static_cast<uint8_t>((c1 & 0xFF0) >> 4));
-            bytes.push_back(static_cast<uint8_t>(((c1 & 0x00F) << 4) | (c2 & 0x00F)));
-            bytes.push_back(static_cast<uint8_t>((c2 & 0xFF0) >> 4));
-        }
-    }
-    return bytes;
-}
-
 }  // namespace asset_tools
