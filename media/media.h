@@ -4,6 +4,27 @@
 // its frames, sprites and drawing into them, system fonts, the keyboard, memory blocks, the
 // embedded data area, unpacking, the picture decoders and the music.
 //
+// What it depends on
+//   - SDL2: the window and its full-screen mode, GPU drawing through SDL_Renderer, window events,
+//     the keyboard state and the sound device (the desktop platform only).
+//   - Xlib: the X resource database, for the desktop's font resolution (Xft.dpi).
+//   - fontconfig: faces matched by name, fallback faces for missing characters, the desktop's
+//     smoothing settings. FreeType: glyphs rendered to coverage.
+//   - OpenJPEG: JPEG 2000 codestreams in SpriteFromMemory (BMP is decoded here).
+//   - liblzma: the LZMA method of UnpackBlock.
+//   - libmodplug: the tracker module, rendered to 44,100 Hz 16-bit stereo PCM.
+//   - The C++20 standard library: the music feeder's thread and the steady clock.
+//
+// Limits
+//   - One display: full screen on the primary display, at the desktop's own depth (16 or 32 bits);
+//     a size other than the desktop's needs a display mode of exactly that size.
+//   - Sprites are 1 to 16384 pixels a side; pictures also at most 4096 × 4096 pixels in all.
+//   - Memory blocks are at most 1 GiB each and live until the runtime closes.
+//   - Text is drawn on one line; there is no layout, wrapping or shaping.
+//   - The keyboard is a snapshot of 256 set-1 scan codes: a key pressed and released between two
+//     snapshots is not seen.
+//   - One sound output, fed from a ring of 1.16 s; MusicRow moves in steps of about 0.58 s.
+//
 // Conventions
 //   - Integer arguments and results are int64_t. An operation that can fail gives nonzero for
 //     success and 0 for failure; it never crashes, hangs or touches memory it does not own on bad
@@ -13,6 +34,34 @@
 //     feeder.
 //   - Which machine the runtime runs on (the SDL2 desktop or the headless one) is chosen before
 //     StartMediaRuntime through media/setup.h; the greeting never sees it.
+//
+// A whole greeting, in calling order
+//
+//   // main(), through media/setup.h: the machine and the data area.
+//   media::InstallPlatform(media::MakeSdlPlatform());
+//   media::InstallDataArea(strings);
+//
+//   using namespace media;
+//   StartMediaRuntime();                                        // 1. start
+//   DesktopMode desktop = QueryDesktopMode(0);
+//   if (StartSoundOutput() && StartSpriteEngine() &&            // 2. the chain: each call only
+//       StartKeyboardInput() &&                                 //    when the one before worked
+//       OpenFullScreen(desktop.width, desktop.height, desktop.depth, u"Merry Xmas", 1)) {
+//       MakeSprite(1, 64, 64, OwnAlphaChannel);                 // 3. prepare: sprites drawn in
+//       BeginSpriteDrawing(1);                                  //    contexts, fonts, pictures
+//       FillBox(0, 0, 64, 64, PackRGBA(255, 0, 0, 128));        //    and the music, from memory
+//       EndDrawing();
+//       MusicFromMemory(0, block, moduleBytes);                 //    (block: from AllocBlock)
+//       StartMusic(0);
+//       for (int64_t frame = 0; frame < 1920; ++frame) {        // 4. the loop: keys, clear, draw,
+//           SampleKeyboard();                                   //    show
+//           ClearFrame(0);
+//           DrawSpriteBlended(1, frame % desktop.width, 100, 255);
+//           PresentFrame();
+//           if (IsKeyDown(1)) break;                            //    Escape
+//       }
+//   }
+//   CloseMediaRuntime();                                        // 5. close, whatever failed
 #pragma once
 
 #include <cstdint>
