@@ -1,6 +1,6 @@
 #include "tests/image/bmp_builder.h"
 
-namespace media::image::testing {
+namespace tests::image {
 namespace {
 
 void put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
@@ -83,4 +83,4 @@ std::vector<uint8_t> sampleBmp24() {
     return buildBmp(fields);
 }
 
-}  // namespace media::image::testing
+}  // namespace tests::image

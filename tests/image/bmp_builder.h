@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace media::image::testing {
+namespace tests::image {
 
 struct BmpFields {
     int32_t width = 0;
@@ -31,4 +31,4 @@ std::vector<uint8_t> packRows(int width, int height, int bitsPerPixel,
 // A small valid 24-bit picture (5 × 3, padded rows) with a gradient.
 std::vector<uint8_t> sampleBmp24();
 
-}  // namespace media::image::testing
+}  // namespace tests::image

@@ -10,15 +10,13 @@
 #include "tests/image/bmp_builder.h"
 #include "tests/image/picture_check.h"
 
-namespace media::image {
+namespace tests::image {
 namespace {
 
-using testing::BmpFields;
-using testing::buildBmp;
-using testing::makePicture;
-using testing::packRows;
-using testing::refusedFor;
-using testing::samePicture;
+using media::image::decodeBmp;
+using media::image::decodePicture;
+using media::image::kMaxPictureSide;
+using media::image::looksLikeBmp;
 
 std::vector<uint32_t> rampPalette(int entries) {
     std::vector<uint32_t> palette;
@@ -179,7 +177,7 @@ std::vector<uint8_t> cut(std::vector<uint8_t> file, size_t keep) {
 std::vector<uint8_t> rleFile(std::vector<uint8_t> stream) { return buildBmp(rleFields(std::move(stream))); }
 
 TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
-    const auto good = testing::sampleBmp24();  // 5 × 3, 24 bits, 54-byte headers, rows of 16 bytes
+    const auto good = sampleBmp24();  // 5 × 3, 24 bits, 54-byte headers, rows of 16 bytes
     BmpFields shortPalette = withTable(fields(2, 2, 8), rampPalette(16));
     shortPalette.pixels = packRows(2, 2, 8, [](int, int) { return 1u; });
     BmpFields masks16 = withMasks(fields(2, 2, 16, 3), {0x0F00, 0x00F0, 0x000F});
@@ -238,7 +236,7 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
 }
 
 TEST(BmpDecoder, RecognisesOnlyMagicWithZeroReservedFields) {
-    const auto good = testing::sampleBmp24();
+    const auto good = sampleBmp24();
     EXPECT_TRUE(looksLikeBmp(good.data(), good.size()));
     EXPECT_TRUE(looksLikeBmp(good.data(), 10));  // the header fields it needs are all there
     EXPECT_FALSE(looksLikeBmp(good.data(), 9));
@@ -250,4 +248,4 @@ TEST(BmpDecoder, RecognisesOnlyMagicWithZeroReservedFields) {
 }
 
 }  // namespace
-}  // namespace media::image
+}  // namespace tests::image

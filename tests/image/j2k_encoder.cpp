@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace media::image::testing {
+namespace tests::image {
 namespace {
 
 struct Sink {
@@ -106,4 +106,4 @@ std::vector<uint8_t> sampleJ2k() {
     return encodeJ2k(width, height, components);
 }
 
-}  // namespace media::image::testing
+}  // namespace tests::image

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace media::image::testing {
+namespace tests::image {
 
 struct J2kComponent {
     int precision = 8;
@@ -24,4 +24,4 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
 // A small 8-bit RGB codestream (11 × 6) with a gradient.
 std::vector<uint8_t> sampleJ2k();
 
-}  // namespace media::image::testing
+}  // namespace tests::image

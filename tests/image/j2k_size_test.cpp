@@ -8,8 +8,12 @@
 #include "media/image/picture.h"
 #include "tests/image/j2k_encoder.h"
 
-namespace media::image {
+namespace tests::image {
 namespace {
+
+using media::image::decodeJ2k;
+using media::image::hasAcceptableSize;
+using media::image::kMaxPictureSide;
 
 struct Siz {
     uint32_t gridWidth = 800, gridHeight = 600, left = 0, top = 0;
@@ -39,7 +43,7 @@ Siz with(std::function<void(Siz&)> change) {
 }
 
 TEST(J2kSize, AcceptsOrdinaryHeaders) {
-    const auto encoded = testing::sampleJ2k();
+    const auto encoded = sampleJ2k();
     EXPECT_TRUE(hasAcceptableSize(encoded.data(), encoded.size()));
     const Siz accepted[] = {
         {},
@@ -94,4 +98,4 @@ TEST(J2kSize, RefusesHostileOrBrokenHeaders) {
 }
 
 }  // namespace
-}  // namespace media::image
+}  // namespace tests::image

@@ -8,14 +8,12 @@
 #include "tests/image/j2k_encoder.h"
 #include "tests/image/picture_check.h"
 
-namespace media::image {
+namespace tests::image {
 namespace {
 
-using testing::encodeJ2k;
-using testing::J2kComponent;
-using testing::makePicture;
-using testing::refusedFor;
-using testing::samePicture;
+using media::image::decodeJ2k;
+using media::image::decodePicture;
+using media::image::looksLikeJ2k;
 
 // A component whose sample at (x, y) of its own grid is value(x, y).
 J2kComponent component(int width, int height, const std::function<int32_t(int, int)>& value, int precision = 8,
@@ -119,7 +117,7 @@ TEST(J2kDecoder, RefusesTooFewOrTooManyComponents) {
 TEST(J2kDecoder, RefusesJp2Files) {
     const int w = 9, h = 8;
     const auto file = encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)},
-                                testing::J2kFormat::Jp2File);
+                                J2kFormat::Jp2File);
     ASSERT_FALSE(file.empty());
     EXPECT_FALSE(looksLikeJ2k(file.data(), file.size()));
     std::string why;
@@ -129,7 +127,7 @@ TEST(J2kDecoder, RefusesJp2Files) {
 }
 
 TEST(J2kDecoder, RefusesTruncatedCodestreams) {
-    const auto codestream = testing::sampleJ2k();
+    const auto codestream = sampleJ2k();
     ASSERT_TRUE(decodeJ2k(codestream.data(), codestream.size()));
     for (size_t keep : {size_t{4}, size_t{20}, size_t{60}, codestream.size() / 2, codestream.size() - 10}) {
         // An exactly sized copy, so that a read past the end shows under AddressSanitizer.
@@ -141,4 +139,4 @@ TEST(J2kDecoder, RefusesTruncatedCodestreams) {
 }
 
 }  // namespace
-}  // namespace media::image
+}  // namespace tests::image

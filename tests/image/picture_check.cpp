@@ -4,7 +4,9 @@
 
 #include "tests/support/image_compare.h"
 
-namespace media::image::testing {
+namespace tests::image {
+
+using media::image::RgbImage;
 
 ::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
                                        const RgbImage& expected) {
@@ -32,4 +34,4 @@ namespace media::image::testing {
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace media::image::testing
+}  // namespace tests::image

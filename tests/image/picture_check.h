@@ -9,26 +9,22 @@
 
 #include "media/image/picture.h"
 
-namespace media::image::testing {
+namespace tests::image {
 
 // Succeeds when the decoded picture equals the expected one exactly; otherwise the decoded,
 // expected and difference images are saved among the test's failed images, named after the case.
-::testing::AssertionResult samePicture(const std::string& name, const std::optional<RgbImage>& decoded,
-                                       const RgbImage& expected);
+::testing::AssertionResult samePicture(const std::string& name, const std::optional<media::image::RgbImage>& decoded,
+                                       const media::image::RgbImage& expected);
 
 // Succeeds when the decoder refused (decoded is empty) and its reason `why` is one line holding
 // `fragment`, so a refusal for some other cause than the one a case sets up does not pass.
-::testing::AssertionResult refusedFor(const std::string& name, const std::optional<RgbImage>& decoded,
+::testing::AssertionResult refusedFor(const std::string& name, const std::optional<media::image::RgbImage>& decoded,
                                       const std::string& why, const std::string& fragment);
-
-}  // namespace media::image::testing
-
-namespace media::image::testing {
 
 // A picture of the given size whose pixel (x, y), y = 0 the top row, is colour(x, y) as 0xRRGGBB.
 template <typename Colour>
-RgbImage makePicture(int64_t width, int64_t height, Colour colour) {
-    RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 3))};
+media::image::RgbImage makePicture(int64_t width, int64_t height, Colour colour) {
+    media::image::RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height * 3))};
     for (int64_t y = 0; y < height; ++y) {
         for (int64_t x = 0; x < width; ++x) {
             const uint32_t c = colour(static_cast<int>(x), static_cast<int>(y));
@@ -41,4 +37,4 @@ RgbImage makePicture(int64_t width, int64_t height, Colour colour) {
     return image;
 }
 
-}  // namespace media::image::testing
+}  // namespace tests::image

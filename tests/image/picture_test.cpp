@@ -7,12 +7,16 @@
 #include "tests/image/j2k_encoder.h"
 #include "tests/image/picture_check.h"
 
-namespace media::image {
+namespace tests::image {
 namespace {
 
+using media::image::decodeBmp;
+using media::image::decodeJ2k;
+using media::image::decodePicture;
+
 TEST(DecodePicture, HandsEachFormatToItsDecoder) {
-    const auto bmp = testing::sampleBmp24();
-    const auto j2k = testing::sampleJ2k();
+    const auto bmp = sampleBmp24();
+    const auto j2k = sampleJ2k();
     const auto fromBmp = decodePicture(bmp.data(), bmp.size());
     const auto fromJ2k = decodePicture(j2k.data(), j2k.size());
     ASSERT_TRUE(fromBmp);
@@ -25,8 +29,8 @@ TEST(DecodePicture, HandsEachFormatToItsDecoder) {
 }
 
 TEST(DecodePicture, RefusesWhatNoFormatTakes) {
-    const auto j2k = testing::sampleJ2k();
-    auto bmpWithReserved = testing::sampleBmp24();
+    const auto j2k = sampleJ2k();
+    auto bmpWithReserved = sampleBmp24();
     bmpWithReserved[7] = 1;
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
     const struct {
@@ -42,10 +46,10 @@ TEST(DecodePicture, RefusesWhatNoFormatTakes) {
     };
     for (const auto& c : cases) {
         std::string why = "left from before";
-        EXPECT_TRUE(testing::refusedFor(c.name, decodePicture(c.bytes, c.count, &why), why,
+        EXPECT_TRUE(refusedFor(c.name, decodePicture(c.bytes, c.count, &why), why,
                                         "neither a BMP nor a JPEG 2000 codestream"));
     }
 }
 
 }  // namespace
-}  // namespace media::image
+}  // namespace tests::image

@@ -11,6 +11,7 @@
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
+namespace tests::raster {
 namespace {
 
 using media::raster::Canvas;
@@ -133,7 +134,7 @@ std::vector<Pixel> spriteFor(const Case& c, const Visibility& visible) {
 // The drawn frame is to equal the expected one exactly, alpha included.
 ::testing::AssertionResult sameFrames(const std::string& name, const std::vector<Pixel>& drawn,
                                       const std::vector<Pixel>& expected) {
-    return tests::support::imagesMatch(name, {drawn, kFrameWidth, kFrameHeight}, {expected, kFrameWidth, kFrameHeight},
+    return support::imagesMatch(name, {drawn, kFrameWidth, kFrameHeight}, {expected, kFrameWidth, kFrameHeight},
                                        {.alpha = true});
 }
 
@@ -149,7 +150,7 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
         for (const Visibility& visible : kVisibilities) {
             const std::vector<Pixel> sprite = spriteFor(c, visible);
             std::vector<Pixel> expected = patternFrame();
-            tests::support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+            support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
                                                 {sprite.data(), c.spriteWidth, c.spriteHeight},
                                                 {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended,
                                                 c.intensity);
@@ -258,3 +259,4 @@ TEST(DrawSprite, BadInputDrawsNothingAndStaysInBounds) {
 }
 
 }  // namespace
+}  // namespace tests::raster

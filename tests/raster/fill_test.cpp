@@ -5,6 +5,7 @@
 
 #include "media/raster/raster.h"
 
+namespace tests::raster {
 namespace {
 
 using media::raster::DrawMode;
@@ -81,3 +82,4 @@ TEST(FillBox, LargeFillsWriteEveryPixelAndNoMore) {
 }
 
 }  // namespace
+}  // namespace tests::raster

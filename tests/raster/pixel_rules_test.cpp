@@ -5,6 +5,7 @@
 
 #include "media/raster/raster.h"
 
+namespace tests::raster {
 namespace {
 
 using media::raster::Pixel;
@@ -68,3 +69,4 @@ TEST(LayCoverage, BlendsOverExistingPixelsAndIgnoresBadInput) {
 }
 
 }  // namespace
+}  // namespace tests::raster

@@ -9,6 +9,7 @@
 #include "media/raster/raster.h"
 #include "media/raster/redraw_clear.h"
 
+namespace tests::raster {
 namespace {
 
 using media::raster::Canvas;
@@ -90,3 +91,4 @@ TEST(RedrawClear, WritesOnlyTheNotedBoxesWhileItKnowsTheFrame) {
 }
 
 }  // namespace
+}  // namespace tests::raster

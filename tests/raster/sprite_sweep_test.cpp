@@ -12,6 +12,7 @@
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
+namespace tests::raster {
 namespace {
 
 using media::raster::Pixel;
@@ -101,10 +102,10 @@ TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
             const std::vector<Pixel> pixels =
                 sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
             std::vector<Pixel> expected = ground();
-            tests::support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+            support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
                                                 {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
                                                 d.intensity);
-            EXPECT_TRUE(tests::support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
+            EXPECT_TRUE(support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
                                                     {drawn(d, pixels), kFrameWidth, kFrameHeight},
                                                     {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
         }
@@ -171,3 +172,4 @@ TEST(VisibleBox, BoundsTheTexelsWithAlphaAboveZero) {
 }
 
 }  // namespace
+}  // namespace tests::raster

@@ -7,13 +7,13 @@
 #include <iterator>
 #include <string>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 
 namespace tests::show {
 namespace {
 
 namespace fs = std::filesystem;
-using tools::Expected;
+using support::Expected;
 
 const std::string kTool = "merry-xmas-sim";
 // A show of one frame on a small display: quick enough for a table of runs.
@@ -27,9 +27,9 @@ std::string slurp(const fs::path& path) {
 class Sim : public ::testing::Test {
 protected:
     const fs::path& dir() const { return scratch_.path(); }
-    tools::Outcome run(const std::string& args) { return tools::runTool(MERRY_SIM, args, dir()); }
+    support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
 
-    tools::ScratchDir scratch_{"merry-sim"};
+    support::ScratchDir scratch_{"merry-sim"};
 };
 
 struct Case {
@@ -82,7 +82,7 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {kOneFrame + "--frame 1:{dir}/1.png --wav {dir}/a.wav --trace {dir}/a.trace", {0, "", {}}},
         {"--size=64x48 --escape-at=1 --dump-sprites={dir}/new/sprites", {0, "", {}}},
     };
-    for (const Case& c : cases) tools::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
+    for (const Case& c : cases) support::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
 }
 
 TEST_F(Sim, EqualsFormsAreTheSpacedOnes) {
@@ -104,7 +104,7 @@ TEST_F(Sim, ARunWithASeedRepeatsExactly) {
     auto runOnce = [&](const std::string& tag, const std::string& seedArgs) {
         const std::string trace = "{dir}/" + tag + ".trace", wav = "{dir}/" + tag + ".wav",
                           frame = "{dir}/" + tag + ".png";
-        tools::Outcome r = run(seedArgs + " --trace " + trace + " --wav " + wav + " --frame 100:" + frame);
+        support::Outcome r = run(seedArgs + " --trace " + trace + " --wav " + wav + " --frame 100:" + frame);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.errLines.empty());

@@ -22,7 +22,8 @@ int channelDifference(uint32_t a, uint32_t b, const Tolerance& tolerance) {
     int largest = 0;
     for (int c = 0; c < channels; ++c) {
         const int shift = 8 * c;
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest =
+            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     }
     return largest;
 }
@@ -92,8 +93,8 @@ int64_t differingPixels(ImageView drawn, ImageView expected, const Tolerance& to
         saveFailedImage(name + "-expected", expected, tolerance.alpha);
         return ::testing::AssertionFailure()
                << name << ": drawn " << drawn.width << " x " << drawn.height << " (" << drawn.pixels.size()
-               << " pixels), expected " << expected.width << " x " << expected.height << " ("
-               << expected.pixels.size() << " pixels); images in " << failedImageFolder().string();
+               << " pixels), expected " << expected.width << " x " << expected.height << " (" << expected.pixels.size()
+               << " pixels); images in " << failedImageFolder().string();
     }
     const Comparison c = compared(drawn, expected, tolerance);
     if (c.differing <= tolerance.pixels) return ::testing::AssertionSuccess();
@@ -107,12 +108,13 @@ int64_t differingPixels(ImageView drawn, ImageView expected, const Tolerance& to
     saveFailedImage(name + "-expected", expected, tolerance.alpha);
     saveFailedImage(name + "-difference", {difference, expected.width, expected.height}, false);
     const auto first = static_cast<int64_t>(c.first);
-    return ::testing::AssertionFailure()
-           << name << ": " << c.differing << " of " << expected.pixels.size() << " pixels differ by more than "
-           << tolerance.channel << " in a channel" << (tolerance.alpha ? " (alpha included)" : "") << ", at most "
-           << tolerance.pixels << " may; first at (" << first % expected.width << ", " << first / expected.width
-           << "): drawn " << hex(drawn.pixels[c.first]) << ", expected " << hex(expected.pixels[c.first])
-           << "; largest difference " << c.largest << "; images in " << failedImageFolder().string();
+    return ::testing::AssertionFailure() << name << ": " << c.differing << " of " << expected.pixels.size()
+                                         << " pixels differ by more than " << tolerance.channel << " in a channel"
+                                         << (tolerance.alpha ? " (alpha included)" : "") << ", at most "
+                                         << tolerance.pixels << " may; first at (" << first % expected.width << ", "
+                                         << first / expected.width << "): drawn " << hex(drawn.pixels[c.first])
+                                         << ", expected " << hex(expected.pixels[c.first]) << "; largest difference "
+                                         << c.largest << "; images in " << failedImageFolder().string();
 }
 
 std::filesystem::path failedImageFolder() {

@@ -27,9 +27,9 @@ std::vector<uint32_t> pixelsFromRgb(std::span<const uint8_t> rgb);
 
 // How far a drawn image may stray from the expected one.
 struct Tolerance {
-    int channel = 0;      // a pixel differs when a compared channel is off by more than this
-    int64_t pixels = 0;   // how many pixels may differ
-    bool alpha = false;   // whether alpha is compared (and the images saved with it)
+    int channel = 0;     // a pixel differs when a compared channel is off by more than this
+    int64_t pixels = 0;  // how many pixels may differ
+    bool alpha = false;  // whether alpha is compared (and the images saved with it)
 };
 
 // The pixels at which `drawn` differs from `expected` by the tolerance's channel rule (its pixel

@@ -3,8 +3,10 @@
 // suppressed; holding the driver loaded for the whole run keeps them attributable.
 #include <dlfcn.h>
 
+namespace tests::support {
 namespace {
 [[maybe_unused]] void* const kLlvm = dlopen("libLLVM-15.so.1", RTLD_NOW | RTLD_NODELETE);
 [[maybe_unused]] void* const kGlx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
 [[maybe_unused]] void* const kDri = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 }  // namespace
+}  // namespace tests::support

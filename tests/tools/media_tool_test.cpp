@@ -8,7 +8,7 @@
 
 #include "tests/image/bmp_builder.h"
 #include "tests/image/j2k_encoder.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 #include "tools/assets/carol.h"
 #include "tools/assets/file_bytes.h"
 #include "tools/assets/lzma_pack.h"
@@ -18,6 +18,11 @@ namespace tests::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using support::expectRun;
+using support::Expected;
+using support::Outcome;
+using support::runTool;
+using support::ScratchDir;
 
 const std::string kTool = "media-tool";
 constexpr size_t kDataSize = 5000;
@@ -50,7 +55,7 @@ asset_tools::Bytes withStatedSize(asset_tools::Bytes packed, uint64_t size) {
 // Pictures of kinds the runtime does not take: a 4-bit run-length BMP, a JPEG 2000 codestream of
 // one component, and a picture boxed as a JP2 file.
 asset_tools::Bytes runLength4Bmp() {
-    namespace fx = media::image::testing;
+    namespace fx = image;
     fx::BmpFields fields;
     fields.width = 2;
     fields.height = 2;
@@ -61,7 +66,7 @@ asset_tools::Bytes runLength4Bmp() {
     return fx::buildBmp(fields);
 }
 
-media::image::testing::J2kComponent plane(int value) { return {8, false, 1, 1, std::vector<int32_t>(4 * 3, value)}; }
+image::J2kComponent plane(int value) { return {8, false, 1, 1, std::vector<int32_t>(4 * 3, value)}; }
 
 class MediaTool : public ::testing::Test {
 protected:
@@ -78,7 +83,7 @@ protected:
         write("noprops.bin", asset_tools::Bytes(64, 0xFF));
         write("carol.mod", asset_tools::writeModFile(asset_tools::makeCarol()));
         write("noise.bin", asset_tools::Bytes(4000, 0x5A));
-        namespace fx = media::image::testing;
+        namespace fx = image;
         write("rle4.bmp", runLength4Bmp());
         write("grey.j2k", fx::encodeJ2k(4, 3, {plane(90)}));
         write("boxed.jp2", fx::encodeJ2k(4, 3, {plane(10), plane(20), plane(30)}, fx::J2kFormat::Jp2File));

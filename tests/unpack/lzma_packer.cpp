@@ -2,7 +2,7 @@
 
 #include <lzma.h>
 
-namespace media::unpack::testing {
+namespace tests::unpack {
 
 std::vector<uint8_t> packLzma(const std::vector<uint8_t>& data, EndMarker marker, uint32_t dictionarySize) {
     lzma_options_lzma options;
@@ -48,4 +48,4 @@ std::vector<uint8_t> sampleData() {
     return data;
 }
 
-}  // namespace media::unpack::testing
+}  // namespace tests::unpack

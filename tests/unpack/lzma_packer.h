@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace media::unpack::testing {
+namespace tests::unpack {
 
 enum class EndMarker { Written, Omitted };
 
@@ -15,4 +15,4 @@ std::vector<uint8_t> packLzma(const std::vector<uint8_t>& data, EndMarker marker
 // About 8.5 KB of repetitive, module-like bytes that pack well.
 std::vector<uint8_t> sampleData();
 
-}  // namespace media::unpack::testing
+}  // namespace tests::unpack

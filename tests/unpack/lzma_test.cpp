@@ -9,12 +9,10 @@
 
 #include "tests/unpack/lzma_packer.h"
 
-namespace media::unpack {
+namespace tests::unpack {
 namespace {
 
-using testing::EndMarker;
-using testing::packLzma;
-using testing::sampleData;
+using media::unpack::unpackLzma;
 
 constexpr uint8_t kUntouched = 0xA5;
 constexpr size_t kGuard = 64;
@@ -160,4 +158,4 @@ TEST(Lzma, RefusesNullPointersAndBadSizes) {
 }
 
 }  // namespace
-}  // namespace media::unpack
+}  // namespace tests::unpack

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tests::tools {
+namespace tests::support {
 
 // What a run gave: its exit status (-1 when a signal ended it), standard output and the lines
 // of its standard error.
@@ -44,4 +44,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace tests::tools
+}  // namespace tests::support

@@ -1,4 +1,4 @@
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-namespace tests::tools {
+namespace tests::support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,4 +63,4 @@ ScratchDir::ScratchDir(const std::string& name)
 
 ScratchDir::~ScratchDir() { fs::remove_all(path_); }
 
-}  // namespace tests::tools
+}  // namespace tests::support
