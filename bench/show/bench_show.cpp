@@ -2,9 +2,11 @@
 // on the headless machine (the CPU reference rasterizer) and, when a display is there, on the
 // SDL platform's GPU path, where the figure is the CPU time spent submitting the pass. The same
 // passes, recorded from the greeting's calls, are drawn by SDL2's software renderer beside them,
-// and a memset of the frame; the run ends with the ratios to those anchors.
+// and a memset of the frame, and when a display is there SDL2's GL renderer queueing them; the
+// run ends with the ratios to those anchors.
 //   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-//   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter=Gpu
+//   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter='Gpu|Gl'
+// the GPU path against SDL2's GL renderer queueing the same passes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -146,6 +148,11 @@ BENCHMARK(bench::memsetFrame)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
 
+// The GPU benchmarks run a fixed number of passes: each present, outside the measurement, costs
+// the software GL driver tens of milliseconds, which a count chosen by the time measured would
+// multiply into minutes.
+constexpr int kGpuPasses = 200;
+
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
 // waits for it) is outside the measurement.
 void GpuSubmission(benchmark::State& state) {
@@ -160,12 +167,50 @@ void GpuSubmission(benchmark::State& state) {
     media::CloseMediaRuntime();
 }
 
+// The anchor of GpuSubmission: SDL2's own GL renderer, on a full-screen window made as the SDL
+// platform makes its own, queueing the same passes with plain SDL calls; presented outside the
+// measurement too.
+void SdlGlQueue(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_DisplayMode desktop{};
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+        state.SkipWithError("no display");
+        SDL_Quit();
+        return;
+    }
+    const bench::Scene scene = recordedScene(desktop.w, desktop.h);
+    SDL_Window* window =
+        SDL_CreateWindow("bench", 0, 0, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr || scene.passes.empty()) {
+        state.SkipWithError("no accelerated display");
+    } else {
+        bench::SdlScene sdl(renderer, scene);
+        size_t passes = 0;
+        for (auto _ : state) {
+            sdl.queuePass(passes++);
+            state.PauseTiming();
+            SDL_RenderPresent(renderer);
+            state.ResumeTiming();
+        }
+    }
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)->Unit(benchmark::kMillisecond);
+    if (display && *display) {
+        benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)
+            ->Iterations(kGpuPasses)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("SdlGlQueue", SdlGlQueue)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
+    }
     return bench::runWithRatios(argc, argv,
-                                {{"CpuReferencePass", "SdlSoftwarePass"}, {"CpuReferencePass", "FrameMemset"}});
+                                {{"CpuReferencePass", "SdlSoftwarePass"},
+                                 {"CpuReferencePass", "FrameMemset"},
+                                 {"GpuSubmission", "SdlGlQueue"}});
 }

@@ -40,8 +40,9 @@ public:
                 if (key.first != pair.subject) continue;
                 const double subject = median(key), anchor = median({pair.anchor, key.second});
                 if (anchor <= 0) continue;
-                std::printf("%s/%s: %.3f x %s (%.3f ms against %.3f ms)\n", key.first.c_str(), key.second.c_str(),
-                            subject / anchor, pair.anchor.c_str(), subject * 1e3, anchor * 1e3);
+                const std::string name = key.second.empty() ? key.first : key.first + "/" + key.second;
+                std::printf("%s: %.3f x %s (%.3f ms against %.3f ms)\n", name.c_str(), subject / anchor,
+                            pair.anchor.c_str(), subject * 1e3, anchor * 1e3);
             }
         }
         std::fflush(stdout);
