@@ -137,10 +137,12 @@ void showPass(benchmark::State& state) {
         clear.clear(frame, scene.clearColour);
         for (const SceneDraw& d : scene.passes[passes % kFrames]) {
             const SceneSprite& sprite = scene.sprites[d.sprite];
-            clear.drawn(media::raster::drawSprite(frame, {sprite.pixels.data(), sprite.width, sprite.height},
-                                                  visible[d.sprite], placementOf(d), d.blended,
+            const media::raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
+            clear.beforeDraw(frame, media::raster::coveredBox(frame, pixels, placementOf(d), d.blended));
+            clear.drawn(media::raster::drawSprite(frame, pixels, visible[d.sprite], placementOf(d), d.blended,
                                                   static_cast<uint32_t>(d.intensity)));
         }
+        clear.settle(frame);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
         ++passes;

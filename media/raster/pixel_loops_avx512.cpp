@@ -28,19 +28,19 @@ inline __m512i divideBy65025(__m512i x) {
     return _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
 }
 
-// texelAt for eight positions, still as doubles (whole numbers from 0 to count - 1).
-inline __m512d texelsAt(__m512d t, __m512d count) {
-    // max(t, 0) gives 0 for NaN, as texelAt does.
-    const __m512d zero = _mm512_setzero_pd();
-    const __m512d inside = _mm512_min_pd(_mm512_max_pd(t, zero), count);
-    const __m512d above = _mm512_roundscale_pd(inside, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-    return _mm512_max_pd(_mm512_sub_pd(above, _mm512_set1_pd(1.0)), zero);
+// texelAt plus one for eight positions that a covered pixel samples, still as doubles. Those lie
+// in [0, count], where texelAt(t) + 1 is ceil(t) but for t = 0, which the smallest double above 0
+// stands in for. (Lanes of pixels not covered are neither read nor written.)
+inline __m512d texelsAfter(__m512d t) {
+    const __m512d above = _mm512_max_pd(t, _mm512_set1_pd(__DBL_DENORM_MIN__));
+    return _mm512_roundscale_pd(above, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
 }
 
 // The formula's terms in every lane: the draw's, and the row's (set per row).
 struct Lanes {
-    __m512d centreX, cosine, sine, halfWidth, halfHeight, spriteWidth, width, spriteHeight, height, across, down;
-    __m512d firstCentre, dySine, dyCosine;
+    __m512d centreX, cosine, sine, halfWidth, halfHeight, spriteWidth, width, spriteHeight, height, across;
+    __m512d pastRow;  // across + 1, the index of texel (0, 0) less that of texel (1, 1)
+    __m512d dySine, dyCosine;
 
     explicit Lanes(const Mapping& m)
         : centreX(_mm512_set1_pd(m.centreX)),
@@ -53,22 +53,21 @@ struct Lanes {
           spriteHeight(_mm512_set1_pd(m.spriteHeight)),
           height(_mm512_set1_pd(m.height)),
           across(_mm512_set1_pd(static_cast<double>(m.texelsAcross))),
-          down(_mm512_set1_pd(static_cast<double>(m.texelsDown))),
-          firstCentre(),
+          pastRow(_mm512_set1_pd(static_cast<double>(m.texelsAcross) + 1.0)),
           dySine(),
           dyCosine() {}
 
     void setRow(const Row& row) {
-        firstCentre = _mm512_set1_pd(row.firstCentre);
         dySine = _mm512_set1_pd(row.dySine);
         dyCosine = _mm512_set1_pd(row.dyCosine);
     }
 };
 
-// sampleAt for eight pixels: the indices, and the covered ones in `covered`.
+// sampleAt for the eight pixels centred at `centres`: the covered ones in `covered`, and the
+// indices they sample.
 template <bool kScaled>
-inline __m256i samplesAt(const Lanes& l, __m512d offsets, __mmask8& covered) {
-    const __m512d dx = _mm512_sub_pd(_mm512_add_pd(l.firstCentre, offsets), l.centreX);
+inline __m256i samplesAt(const Lanes& l, __m512d centres, __mmask8& covered) {
+    const __m512d dx = _mm512_sub_pd(centres, l.centreX);
     __m512d u = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, l.cosine), l.dySine), l.halfWidth);
     __m512d v = _mm512_add_pd(_mm512_sub_pd(l.dyCosine, _mm512_mul_pd(dx, l.sine)), l.halfHeight);
     const __m512d zero = _mm512_setzero_pd();
@@ -80,8 +79,10 @@ inline __m256i samplesAt(const Lanes& l, __m512d offsets, __mmask8& covered) {
         u = _mm512_div_pd(_mm512_mul_pd(u, l.spriteWidth), l.width);
         v = _mm512_div_pd(_mm512_mul_pd(v, l.spriteHeight), l.height);
     }
-    // Row times width plus column is a whole number below 2^31: exact in double.
-    return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(texelsAt(v, l.down), l.across), texelsAt(u, l.across)));
+    // Row times width plus column is a whole number below 2^31, and so is every step on the way:
+    // exact in double, fused or not.
+    const __m512d index = _mm512_fmadd_pd(texelsAfter(v), l.across, _mm512_sub_pd(texelsAfter(u), l.pastRow));
+    return _mm512_cvttpd_epi32(index);
 }
 
 inline __m512i mixChannels(__m512i src, __m512i dst, __m512i weight, __m512i rest, int shift) {
@@ -131,12 +132,12 @@ PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, co
     int32_t count = 0;
     while (runs.next(out, row, count)) {
         l.setRow(row);
-        __m512d low = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
-        for (int32_t i = 0; i < count; i += 16, low = _mm512_add_pd(low, sixteen)) {
-            // Offsets i + lane are whole doubles below 2^31, so counting them up in double is exact.
+        // Centres c + 0.5 with c below 2^31: counting them up in double is exact.
+        __m512d centres = _mm512_add_pd(_mm512_set1_pd(row.firstCentre), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
+        for (int32_t i = 0; i < count; i += 16, centres = _mm512_add_pd(centres, sixteen)) {
             __mmask8 lowCovered = 0, highCovered = 0;
-            const __m256i lowIndex = samplesAt<kScaled>(l, low, lowCovered);
-            const __m256i highIndex = samplesAt<kScaled>(l, _mm512_add_pd(low, eight), highCovered);
+            const __m256i lowIndex = samplesAt<kScaled>(l, centres, lowCovered);
+            const __m256i highIndex = samplesAt<kScaled>(l, _mm512_add_pd(centres, eight), highCovered);
             // Lanes past the run are neither read from nor written to the frame.
             const __mmask16 lanes = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), firstLanes(count - i));
             if (lanes == 0) continue;

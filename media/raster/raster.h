@@ -87,6 +87,11 @@ TexelBox visibleBox(ConstCanvas sprite);
 PixelBox drawSprite(Canvas frame, ConstCanvas sprite, TexelBox visible, const Placement& where, bool blended,
                     uint32_t intensity);
 
+// The box of frame pixels that drawSprite with these arguments overwrites whole, whatever they
+// held: an opaque draw at the sprite's own size, unturned, writes every pixel of its clipped
+// rectangle. Empty for every other draw.
+PixelBox coveredBox(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended);
+
 // The same, finding the visible box of a blended draw's sprite first.
 PixelBox drawSprite(Canvas frame, ConstCanvas sprite, const Placement& where, bool blended, uint32_t intensity);
 

@@ -1,5 +1,7 @@
 #include "media/raster/redraw_clear.h"
 
+#include <algorithm>
+
 namespace media::raster {
 
 namespace {
@@ -28,15 +30,13 @@ void RedrawClear::drawn(PixelBox box) {
 
 void RedrawClear::clear(Canvas frame, Pixel colour) {
     if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
+    settle(frame);
     const bool same = known_ && !overflowed_ && colour == colour_ && frame.width == width_ && frame.height == height_;
     if (same && area_ < frame.width * frame.height) {
-        for (size_t i = 0; i < count_; ++i) {
-            const PixelBox& b = boxes_[i];
-            fillBox(frame, b.left, b.top, b.right - b.left, b.bottom - b.top, colour, DrawMode::Overwrite);
-        }
-    } else {
-        fillBox(frame, 0, 0, frame.width, frame.height, colour, DrawMode::Overwrite);
+        putOff_ = count_ > 0;
+        return;
     }
+    fillBox(frame, 0, 0, frame.width, frame.height, colour, DrawMode::Overwrite);
     known_ = true;
     colour_ = colour;
     width_ = frame.width;
@@ -45,6 +45,32 @@ void RedrawClear::clear(Canvas frame, Pixel colour) {
     largest_ = 0;
     area_ = 0;
     overflowed_ = false;
+}
+
+void RedrawClear::beforeDraw(Canvas frame, PixelBox covers) {
+    if (!putOff_) return;
+    putOff_ = false;
+    const auto fill = [&](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+        if (left < right && top < bottom)
+            fillBox(frame, left, top, right - left, bottom - top, colour_, DrawMode::Overwrite);
+    };
+    for (size_t i = 0; i < count_; ++i) {
+        const PixelBox& b = boxes_[i];
+        const PixelBox c{std::max(b.left, covers.left), std::max(b.top, covers.top), std::min(b.right, covers.right),
+                         std::min(b.bottom, covers.bottom)};
+        if (c.empty()) {
+            fill(b.left, b.top, b.right, b.bottom);
+            continue;
+        }
+        // The box less the covered part: the rows above and below it, and the two sides beside it.
+        fill(b.left, b.top, b.right, c.top);
+        fill(b.left, c.bottom, b.right, b.bottom);
+        fill(b.left, c.top, c.left, c.bottom);
+        fill(c.right, c.top, b.right, c.bottom);
+    }
+    count_ = 0;
+    largest_ = 0;
+    area_ = 0;
 }
 
 }  // namespace media::raster

@@ -63,5 +63,25 @@ TEST_F(SpriteDrawing, ABlendedDrawFollowsPixelsChangedSinceTheSpriteWasShown) {
     media::EndDrawing();
 }
 
+TEST_F(SpriteDrawing, AClearShowsInTheFrameBeforeAnyDraw) {
+    startShown();
+    makeSprite(0, 16);
+    struct Case {
+        const char* name;
+        bool opaque;
+        bool presentFirst;
+    };
+    const Case cases[] = {
+        {"blended, captured", false, false}, {"opaque, captured", true, false}, {"opaque, presented", true, true}};
+    for (const Case& c : cases) {
+        media::ClearFrame(0);
+        c.opaque ? media::DrawSprite(kSprite, 10, 10) : media::DrawSpriteBlended(kSprite, 10, 10);
+        if (c.presentFirst) media::PresentFrame();
+        media::ClearFrame(0);  // the first draw of the next pass has not come yet
+        const std::vector<uint32_t> frame = platform_->captureFrame();
+        EXPECT_EQ(frame, std::vector<uint32_t>(frame.size(), 0xFF000000u)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tests::runtime

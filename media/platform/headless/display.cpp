@@ -98,6 +98,7 @@ bool HeadlessPlatform::present() {
         const int64_t next = openedAt_ + int64_t(__int128(framesShown_) * 1'000'000'000 / hz);
         clock_.sleep(next - clock_.now());
     }
+    redraw_.settle({frame_.data(), width_, height_});
     if (onFrameShown) onFrameShown({framesShown_, pumps_, clock_.now(), {frame_.data(), width_, height_}});
     return true;
 }
@@ -120,8 +121,9 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placem
         kept->pixelsChanged = sprite.pixelsChanged;
     }
     const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? kept->visible : raster::visibleBox(pixels);
-    redraw_.drawn(raster::drawSprite({frame_.data(), width_, height_}, pixels, visible, where, blended,
-                                     static_cast<uint32_t>(intensity)));
+    const raster::Canvas frame{frame_.data(), width_, height_};
+    redraw_.beforeDraw(frame, raster::coveredBox(frame, pixels, where, blended));
+    redraw_.drawn(raster::drawSprite(frame, pixels, visible, where, blended, static_cast<uint32_t>(intensity)));
 }
 
 bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
@@ -132,6 +134,11 @@ bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
     texture->pixelsChanged = sprite.pixelsChanged;
     sprite.texture = std::move(texture);
     return true;
+}
+
+const std::vector<uint32_t>& HeadlessPlatform::captureFrame() {
+    redraw_.settle({frame_.data(), width_, height_});
+    return frame_;
 }
 
 }  // namespace media::headless

@@ -81,7 +81,7 @@ public:
     const std::vector<int16_t>& soundPlayed() const { return played_; }
     // The frame being built, as the SDL platform's captureFrame gives it: red in bits 0-7, alpha
     // 255. Empty when no display is open.
-    const std::vector<uint32_t>& captureFrame() const { return frame_; }
+    const std::vector<uint32_t>& captureFrame();
 
     void start() override;
     std::vector<DesktopMode> desktopModes() override;
