@@ -1,5 +1,5 @@
-// The BMP decoder: file and info header, colour table, the uncompressed depths and 8-bit
-// run-length encoding, to RGB with the top row first.
+// The BMP decoder: file and info header, colour table, the uncompressed depths, bit fields and
+// 8-bit run-length encoding, to RGB with the top row first.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -15,9 +15,14 @@ constexpr uint64_t kFileHeaderSize = 14;
 constexpr uint32_t kCompressionNone = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionBitFields = 3;
-// Bit-field masks sit right after the 40-byte info header, whether they follow it (header 40) or
-// belong to a larger header (52, 56, 108, 124): file offsets 54, 58, 62 either way.
+// Bit-field masks sit right after the first 40 bytes of the info header, whether they follow a
+// 40-byte header or belong to a larger one (52, 56, 108, 124): file offsets 54, 58, 62 either way.
 constexpr uint64_t kMaskOffset = kFileHeaderSize + 40;
+constexpr uint64_t kMasksEnd = kMaskOffset + 12;
+// The OS/2 2.x info header: its first 40 bytes are laid out as the 40-byte header's, but its
+// compression 3 and 4 are Huffman 1D and 24-bit run-length, not bit fields.
+constexpr uint32_t kOs2InfoHeaderSize = 64;
+constexpr uint32_t kCoreHeaderSize = 12;
 
 enum class Layout { Mono, Indexed4, Indexed8, Rle8, Rgb555, Rgb565, Bgr24, Bgrx32 };
 
@@ -34,7 +39,7 @@ struct BmpHeader {
 using Rgb = std::array<uint8_t, 3>;
 
 bool isKnownInfoHeaderSize(uint32_t size) {
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+    return size == 40 || size == 52 || size == 56 || size == kOs2InfoHeaderSize || size == 108 || size == 124;
 }
 
 std::string compressionName(uint32_t compression) {
@@ -58,7 +63,30 @@ std::string hex(uint32_t value) {
     return text;
 }
 
-std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t compression, std::string* why) {
+// The layout of a bit-field picture from its masks, as 16-bit 5-6-5 or 5-5-5 or 32-bit 8-8-8 with
+// red highest (the fourth byte, alpha or unused, ignored).
+std::optional<Layout> bitFieldLayout(const ByteReader& in, const BmpHeader& header, std::string* why) {
+    // A 40-byte header followed right away by the pixels has no masks: 16 bits are then 5-6-5.
+    const bool masksGiven = header.infoHeaderSize > 40 || header.pixelOffset >= kMasksEnd;
+    if (!masksGiven) {
+        if (header.bitsPerPixel == 16) return Layout::Rgb565;
+        return refuse(why, "BMP: 32 bits with bit fields but no masks");
+    }
+    auto red = in.u32(kMaskOffset), green = in.u32(kMaskOffset + 4), blue = in.u32(kMaskOffset + 8);
+    if (!red || !green || !blue) return refuse(why, "BMP: the file ends inside its bit-field masks");
+    const std::string masks = "masks red " + hex(*red) + ", green " + hex(*green) + ", blue " + hex(*blue);
+    if (header.bitsPerPixel == 16) {
+        if (*red == 0xF800 && *green == 0x07E0 && *blue == 0x001F) return Layout::Rgb565;
+        if (*red == 0x7C00 && *green == 0x03E0 && *blue == 0x001F) return Layout::Rgb555;
+        return refuse(why, "BMP: 16-bit " + masks + " are not supported; 5-6-5 and 5-5-5 are");
+    }
+    if (*red == 0x00FF0000 && *green == 0x0000FF00 && *blue == 0x000000FF) return Layout::Bgrx32;
+    return refuse(why, "BMP: 32-bit " + masks + " are not supported; 00FF0000, 0000FF00, 000000FF are");
+}
+
+std::optional<Layout> chooseLayout(const ByteReader& in, const BmpHeader& header, uint32_t compression,
+                                   std::string* why) {
+    const uint16_t bits = header.bitsPerPixel;
     if (compression == kCompressionNone) {
         switch (bits) {
             case 1: return Layout::Mono;
@@ -71,14 +99,12 @@ std::optional<Layout> chooseLayout(const ByteReader& in, uint16_t bits, uint32_t
         }
     }
     if (compression == kCompressionRle8 && bits == 8) return Layout::Rle8;
-    if (compression == kCompressionBitFields && bits == 16) {
-        auto red = in.u32(kMaskOffset), green = in.u32(kMaskOffset + 4), blue = in.u32(kMaskOffset + 8);
-        if (!red || !green || !blue) return refuse(why, "BMP: the file ends inside its bit-field masks");
-        if (*red == 0xF800 && *green == 0x07E0 && *blue == 0x001F) return Layout::Rgb565;
-        if (*red == 0x7C00 && *green == 0x03E0 && *blue == 0x001F) return Layout::Rgb555;
-        return refuse(why, "BMP: 16-bit masks red " + hex(*red) + ", green " + hex(*green) + ", blue " + hex(*blue) +
-                               " are not supported; 5-6-5 and 5-5-5 are");
+    if (header.infoHeaderSize == kOs2InfoHeaderSize && (compression == 3 || compression == 4)) {
+        return refuse(why, "BMP: compression " + std::to_string(compression) +
+                               (compression == 3 ? " (Huffman 1D)" : " (24-bit run-length)") +
+                               " in an OS/2 2.x header is not supported");
     }
+    if (compression == kCompressionBitFields && (bits == 16 || bits == 32)) return bitFieldLayout(in, header, why);
     return refuse(why, "BMP: " + compressionName(compression) + " is not supported with " + std::to_string(bits) +
                            " bits per pixel");
 }
@@ -87,6 +113,9 @@ std::optional<BmpHeader> readHeader(const ByteReader& in, std::string* why) {
     auto pixelOffset = in.u32(10);
     auto infoSize = in.u32(14);
     if (!pixelOffset || !infoSize) return refuse(why, "BMP: the file ends inside its file header");
+    if (*infoSize == kCoreHeaderSize) {
+        return refuse(why, "BMP: a 12-byte core info header (OS/2 1.x, Windows 2.x) is not supported");
+    }
     if (!isKnownInfoHeaderSize(*infoSize)) {
         return refuse(why, "BMP: a " + std::to_string(*infoSize) + "-byte info header is not supported");
     }
@@ -104,7 +133,7 @@ std::optional<BmpHeader> readHeader(const ByteReader& in, std::string* why) {
     if (std::string problem = sizeLimitProblem(header.width, header.height); !problem.empty()) {
         return refuse(why, "BMP: " + problem);
     }
-    auto layout = chooseLayout(in, header.bitsPerPixel, *in.u32(30), why);
+    auto layout = chooseLayout(in, header, *in.u32(30), why);
     if (!layout) return std::nullopt;
     header.layout = *layout;
     return header;
@@ -198,25 +227,32 @@ std::optional<RgbImage> decodeUncompressed(const ByteReader& in, const BmpHeader
 
 // 8-bit run-length encoding: pairs (count, index) paint runs; (0, 0) ends a line, (0, 1) the
 // bitmap, (0, 2, dx, dy) moves the pen, (0, n >= 3) is followed by n indices padded to 16 bits.
-// A run past its row, a move past the picture or data ending before the end of the bitmap
-// refuses the whole picture.
+// Pixels a run, a literal run or a move puts past the row's width are dropped: encoders that
+// encode whole padded rows write into the padding. Data that ends once the pen has left the top
+// row (after its end of line) gives the picture as if the end-of-bitmap marker followed. Pixels
+// above the top row, a move above it, or data ending before the last row is done refuse the
+// whole picture.
 std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header, const Palette& palette,
                                    std::string* why) {
     RgbImage image = blankImage(header);
     uint64_t at = header.pixelOffset;
     int64_t x = 0, y = 0;
-    const auto fits = [&](int64_t run) { return y < header.height && x + run <= header.width; };
-    const auto runPastRow = [&](int64_t row) {
-        return row < header.height ? "BMP: a run-length run reaches past the end of row " + std::to_string(row)
-                                   : std::string("BMP: run-length pixels above the top row");
+    const auto paint = [&](Rgb colour) {
+        if (x < header.width) putPixel(image, x, y, colour);
+        ++x;
     };
+    const std::string aboveTop = "BMP: run-length pixels above the top row";
     while (true) {
         auto count = in.u8(at), value = in.u8(at + 1);
-        if (!count || !value) return refuse(why, "BMP: the run-length data ends before its end-of-bitmap marker");
+        if (!count || !value) {
+            if (y >= header.height) return image;
+            return refuse(why, "BMP: the run-length data ends in row " + std::to_string(y) + " of " +
+                                   std::to_string(header.height) + ", before its end-of-bitmap marker");
+        }
         at += 2;
         if (*count > 0) {
-            if (!fits(*count)) return refuse(why, runPastRow(y));
-            for (int i = 0; i < *count; ++i) putPixel(image, x++, y, palette[*value]);
+            if (y >= header.height) return refuse(why, aboveTop);
+            for (int i = 0; i < *count; ++i) paint(palette[*value]);
         } else if (*value == 0) {
             x = 0;
             ++y;
@@ -228,12 +264,14 @@ std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header
             at += 2;
             x += *dx;
             y += *dy;
-            if (x > header.width || y > header.height) return refuse(why, "BMP: a run-length move leaves the picture");
+            if (y > header.height) return refuse(why, "BMP: a run-length move past the top row");
         } else {
             const int run = *value;
-            if (!fits(run)) return refuse(why, runPastRow(y));
-            if (!in.has(at, static_cast<uint64_t>(run))) return refuse(why, "BMP: the run-length data ends inside a literal run");
-            for (int i = 0; i < run; ++i) putPixel(image, x++, y, palette[in.at(at)[i]]);
+            if (y >= header.height) return refuse(why, aboveTop);
+            if (!in.has(at, static_cast<uint64_t>(run))) {
+                return refuse(why, "BMP: the run-length data ends inside a literal run");
+            }
+            for (int i = 0; i < run; ++i) paint(palette[in.at(at)[i]]);
             at += static_cast<uint64_t>(run + (run & 1));
         }
     }

@@ -101,12 +101,29 @@ std::vector<VariantCase> variantCases() {
     cases.push_back({"16-bit-555-masks", withMasks(fields(3, 2, 16, 3, 56), masks555),
                      [=](int x, int y) { return word(k555Words, x, y).stored; },
                      [=](int x, int y) { return word(k555Words, x, y).rgb; }});
+    // Bit fields declared, but the pixels right after the 40-byte header: no masks, so 5-6-5.
+    cases.push_back({"16-bit-bit-fields-without-masks", fields(5, 3, 16, 3),
+                     [=](int x, int y) { return word(k565Words, x, y).stored; },
+                     [=](int x, int y) { return word(k565Words, x, y).rgb; }});
     const auto gradient = [](int x, int y) {
         return static_cast<uint32_t>((x * 40) << 16 | (y * 60) << 8 | (x ^ y) * 9);
     };
     cases.push_back({"24-bit", fields(5, 3, 24), gradient, gradient});
     cases.push_back({"24-bit-header-108", fields(7, 2, 24, 0, 108), gradient, gradient});
     cases.push_back({"32-bit", fields(3, 3, 32), gradient, gradient});
+    const std::vector<uint32_t> masks888 = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    cases.push_back({"32-bit-bit-fields-masks-after-header", withMasks(fields(5, 2, 32, 3), masks888), gradient,
+                     gradient});
+    cases.push_back({"32-bit-bit-fields-alpha-mask-header-124",
+                     withMasks(fields(7, 3, 32, 3, 124), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}), gradient,
+                     gradient});
+    cases.push_back({"32-bit-bit-fields-header-56-no-alpha",
+                     withMasks(fields(3, 2, 32, 3, 56), {0x00FF0000, 0x0000FF00, 0x000000FF, 0}), gradient, gradient});
+    // The OS/2 2.x header: its first 40 bytes are read as the 40-byte header's.
+    cases.push_back({"24-bit-os2-header-64", fields(5, 3, 24, 0, 64), gradient, gradient});
+    cases.push_back({"8-bit-os2-header-64", withTable(fields(7, 3, 8, 0, 64), palette256),
+                     [](int x, int y) { return static_cast<uint32_t>((x * 37 + y * 91) % 256); },
+                     [=](int x, int y) { return palette256[(x * 37 + y * 91) % 256]; }});
     return cases;
 }
 
@@ -139,25 +156,60 @@ BmpFields rleFields(std::vector<uint8_t> stream) {
     return f;
 }
 
-const std::vector<uint8_t> kRleStream = {
-    3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // bottom row: run of 3, absolute 3 (padded), run of 1; end of line
-    0, 2, 2, 1,                          // delta (+2, +1): the second row from the bottom stays black
-    2, 3, 0, 0,                          // third row from x = 2: run of 2; end of line
-    0, 4, 0, 1, 2, 3,                    // top row: absolute 4 (no padding), rest unwritten
-    0, 1,                                // end of bitmap
+struct RleCase {
+    const char* name;
+    std::vector<uint8_t> stream;
+    std::array<std::array<uint32_t, 7>, 4> expected;  // row 0 the top row
 };
 
-TEST(BmpDecoder, DecodesRunLengthEncodedRunsAbsoluteRunsAndDeltas) {
-    const auto file = buildBmp(rleFields(kRleStream));
+std::vector<RleCase> rleCases() {
     constexpr uint32_t c0 = kRleColours[0], c1 = kRleColours[1], c2 = kRleColours[2], c3 = kRleColours[3];
-    const uint32_t expected[4][7] = {
-        {c0, c1, c2, c3, 0, 0, 0},
-        {0, 0, c3, c3, 0, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0},
-        {c1, c1, c1, c2, c3, c1, c2},
-    };
-    EXPECT_TRUE(samePicture("rle8", decodeBmp(file.data(), file.size()),
-                            makePicture(7, 4, [&](int x, int y) { return expected[y][x]; })));
+    std::vector<RleCase> cases;
+    cases.push_back({"runs-literal-runs-and-moves",
+                     {
+                         3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // bottom row: run of 3, literal 3 (padded), run of 1; end of line
+                         0, 2, 2, 1,                          // move (+2, +1): the second row from the bottom stays black
+                         2, 3, 0, 0,                          // third row from x = 2: run of 2; end of line
+                         0, 4, 0, 1, 2, 3,                    // top row: literal 4 (no padding), rest unwritten
+                         0, 1,                                // end of bitmap
+                     },
+                     {{{c0, c1, c2, c3, 0, 0, 0},
+                       {0, 0, c3, c3, 0, 0, 0},
+                       {0, 0, 0, 0, 0, 0, 0},
+                       {c1, c1, c1, c2, c3, c1, c2}}}});
+    // Encoders that encode the padded row (8 pixels for 7) write runs into the padding.
+    cases.push_back({"runs-past-the-width-dropped",
+                     {
+                         8, 1, 0, 0,                                // bottom row: run of 8; end of line
+                         0, 9, 3, 2, 1, 0, 3, 2, 1, 0, 3, 0, 0, 0,  // literal 9, padded; end of line
+                         5, 2, 0, 2, 4, 0, 3, 3, 0, 0,              // run of 5, move (+4, 0) past the width, run of 3
+                         2, 1, 0, 1,                                // top row: run of 2; end of bitmap
+                     },
+                     {{{c1, c1, 0, 0, 0, 0, 0},
+                       {c2, c2, c2, c2, c2, 0, 0},
+                       {c3, c2, c1, c0, c3, c2, c1},
+                       {c1, c1, c1, c1, c1, c1, c1}}}});
+    // Data that stops once the top row is ended is the whole picture.
+    cases.push_back({"ends-after-the-top-row-without-end-of-bitmap",
+                     {7, 1, 0, 0, 7, 2, 0, 0, 0, 0, 3, 3, 0, 0},
+                     {{{c3, c3, c3, 0, 0, 0, 0},
+                       {0, 0, 0, 0, 0, 0, 0},
+                       {c2, c2, c2, c2, c2, c2, c2},
+                       {c1, c1, c1, c1, c1, c1, c1}}}});
+    cases.push_back({"ends-after-a-move-past-the-top-row",
+                     {1, 1, 0, 2, 0, 4},
+                     {{{0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {c1, 0, 0, 0, 0, 0, 0}}}});
+    return cases;
+}
+
+TEST(BmpDecoder, DecodesRunLengthEncoding) {
+    for (const RleCase& c : rleCases()) {
+        const auto file = buildBmp(rleFields(c.stream));
+        std::string why;
+        EXPECT_TRUE(samePicture(c.name, decodeBmp(file.data(), file.size(), &why),
+                                makePicture(7, 4, [&](int x, int y) { return c.expected[y][x]; })))
+            << why;
+    }
 }
 
 // Sets the 32-bit little-endian field at `offset`.
@@ -182,8 +234,10 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
     shortPalette.pixels = packRows(2, 2, 8, [](int, int) { return 1u; });
     BmpFields masks16 = withMasks(fields(2, 2, 16, 3), {0x0F00, 0x00F0, 0x000F});
     masks16.pixels = packRows(2, 2, 16, [](int, int) { return 0u; });
-    BmpFields masksMissing = fields(1, 1, 16, 3);
-    masksMissing.pixels = {0, 0};
+    BmpFields masks32 = withMasks(fields(2, 2, 32, 3, 108), {0x000000FF, 0x0000FF00, 0x00FF0000, 0});
+    masks32.pixels = packRows(2, 2, 32, [](int, int) { return 0u; });
+    BmpFields masksMissing32 = fields(2, 2, 32, 3);
+    masksMissing32.pixels = packRows(2, 2, 32, [](int, int) { return 0u; });
 
     const struct {
         const char* name;
@@ -194,7 +248,8 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
         {"only-magic", {'B', 'M'}, "no \"BM\" signature"},
         {"truncated-file-header", cut(good, 12), "ends inside its file header"},
         {"truncated-info-header", cut(good, 40), "ends inside its info header"},
-        {"unknown-info-header-size", withField(good, 14, 64), "64-byte info header"},
+        {"unknown-info-header-size", withField(good, 14, 20), "20-byte info header"},
+        {"core-info-header", withField(good, 14, 12), "12-byte core info header"},
         {"pixel-offset-past-end", withField(good, 10, static_cast<uint32_t>(good.size() + 10)), "the pixels need"},
         {"pixel-offset-huge", withField(good, 10, 0xFFFFFFF0), "the pixels need"},
         {"row-data-short", cut(good, good.size() - 3), "the pixels need 47 bytes"},
@@ -215,15 +270,17 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
         {"bit-fields-on-24-bits", withField(good, 30, 3), "compression 3 (bit fields) is not supported with 24"},
         {"unknown-compression", withField(good, 30, 4), "compression 4 (embedded JPEG)"},
         {"bit-fields-other-masks", buildBmp(masks16), "masks red 00000F00, green 000000F0, blue 0000000F"},
-        {"bit-fields-masks-missing", cut(buildBmp(masksMissing), 60), "inside its bit-field masks"},
-        {"rle-run-past-row", rleFile({8, 1, 0, 1}), "past the end of row 0"},
-        {"rle-absolute-past-row", rleFile({5, 1, 0, 3, 1, 1, 1, 0, 0, 1}), "past the end of row 0"},
+        {"bit-fields-masks-cut-off", cut(buildBmp(masks16), 60), "inside its bit-field masks"},
+        {"32-bit-bit-fields-other-masks", buildBmp(masks32), "32-bit masks red 000000FF, green 0000FF00, blue 00FF0000"},
+        {"32-bit-bit-fields-without-masks", buildBmp(masksMissing32), "32 bits with bit fields but no masks"},
+        {"os2-header-huffman", withField(withField(good, 14, 64), 30, 3), "compression 3 (Huffman 1D) in an OS/2 2.x"},
+        {"os2-header-rle24", withField(withField(good, 14, 64), 30, 4), "compression 4 (24-bit run-length) in an OS/2"},
         {"rle-absolute-data-short", rleFile({0, 6, 1, 2, 3}), "ends inside a literal run"},
-        {"rle-delta-past-right", rleFile({0, 2, 8, 0, 0, 1}), "move leaves the picture"},
-        {"rle-delta-past-top", rleFile({0, 2, 0, 5, 0, 1}), "move leaves the picture"},
+        {"rle-delta-past-top", rleFile({0, 2, 0, 5, 0, 1}), "move past the top row"},
         {"rle-run-above-top", rleFile({0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1}), "above the top row"},
-        {"rle-missing-end-of-bitmap", rleFile({3, 1, 0, 0}), "before its end-of-bitmap marker"},
-        {"rle-odd-trailing-byte", rleFile({3}), "before its end-of-bitmap marker"},
+        {"rle-ends-before-the-last-row", rleFile({3, 1, 0, 0}), "ends in row 1 of 4, before its end-of-bitmap"},
+        {"rle-ends-in-the-top-row", rleFile({0, 0, 0, 0, 0, 0, 3, 1}), "ends in row 3 of 4"},
+        {"rle-odd-trailing-byte", rleFile({3}), "ends in row 0 of 4"},
     };
     for (const auto& c : cases) {
         std::string why, pictureWhy;
