@@ -337,13 +337,23 @@ inline constexpr int64_t LzmaMethod = 0x6C7A6D61;
 int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t targetSize, int64_t method);
 
 // Decodes the picture in the byteCount bytes at address and makes it sprite spriteNo (freeing the
-// sprite there before): BMP first (1 bit black and white; 4 and 8 bits through the colour table;
-// 8-bit run-length; 16-bit 5-5-5, and 5-6-5 with bit fields; 24 and 32 bits), then the bare JPEG 2000
-// codestream (3 or 4 components). The sprite has the picture's size and colours, row 0 the top
-// row; pure black pixels get alpha 0, all others 255. The bytes are copied; they may change
-// afterwards. Gives nonzero when made; 0 when neither format accepts the bytes, the picture is
-// malformed, larger than 16384 in either direction or than 4096 × 4096 pixels in all, or the range is
-// outside the live blocks, and then spriteNo holds no picture.
+// sprite there before). BMP first, with an info header of 40, 52, 56, 64 (OS/2 2.x), 108 or 124
+// bytes (not the 12-byte core header) and rows stored bottom up: 1 bit as black (bit 0) and white
+// (bit 1), whatever the colour table says; 4 and 8 bits through the colour table; 8-bit run-length
+// encoding (pixels past a row's width dropped, pixels not written black, the end-of-bitmap marker
+// optional after the top row's end of line); 16 bits as 5-5-5, or with bit fields the 5-6-5 or 5-5-5
+// masks (5-6-5 when a 40-byte header is followed by the pixels, without masks); 24 bits as B, G, R;
+// 32 bits as B, G, R and an unused byte, uncompressed or with bit fields 00FF0000, 0000FF00,
+// 000000FF (any alpha mask). Then the bare JPEG 2000 codestream (3 or 4 components, R, G, B from the
+// first three) whose headers put the decoding cost within 248 MiB: the memory OpenJPEG and the
+// runtime hold and the work of setting up tiles, precincts and code-blocks, counted in the same
+// bytes. Every picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is
+// within it, except one of 4 components in a single tile above about 15.5 million pixels. The
+// sprite has the picture's size and colours, row 0 the top row; pure black pixels get alpha 0, all
+// others 255. The bytes are copied; they may change afterwards. Gives nonzero when made; 0 when
+// neither format accepts the bytes, the picture is malformed, larger than 16384 in either direction
+// or than 4096 x 4096 pixels in all, or the range is outside the live blocks, and then spriteNo
+// holds no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
 // Loads the tracker module in the byteCount bytes at address (the player recognises the format) as

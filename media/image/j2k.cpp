@@ -1,5 +1,6 @@
-// The JPEG 2000 decoder: a bare codestream decoded from memory by OpenJPEG, its first three
-// components turned into 8-bit RGB on the image grid.
+// The JPEG 2000 decoder: a bare codestream whose headers' decoding cost is within the budget,
+// decoded from memory by OpenJPEG, whole or tile by tile, its first three components turned into
+// 8-bit RGB on the image grid.
 #include <openjpeg.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "media/image/j2k_size.h"
+#include "media/image/j2k_cost.h"
+#include "media/image/j2k_header.h"
+#include "media/image/j2k_samples.h"
 #include "media/image/picture.h"
 #include "media/image/refusal.h"
 
@@ -91,52 +94,38 @@ std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(MemorySource* source) {
     return stream;
 }
 
-bool isUsableComponent(const opj_image_comp_t& component) {
-    return component.data != nullptr && component.w > 0 && component.h > 0 && component.dx > 0 && component.dy > 0 &&
-           component.prec >= 1 && component.prec <= 31;
-}
-
-// One sample brought to 0..255: signed samples shifted up by half their range, out-of-range
-// samples clamped, wider precisions cut to their top 8 bits, narrower ones stretched to 0..255.
-uint8_t toEightBits(int32_t sample, const opj_image_comp_t& component) {
-    const int64_t top = (int64_t{1} << component.prec) - 1;
-    int64_t value = sample;
-    if (component.sgnd) value += int64_t{1} << (component.prec - 1);
-    value = std::clamp<int64_t>(value, 0, top);
-    if (component.prec >= 8) return static_cast<uint8_t>(value >> (component.prec - 8));
-    return static_cast<uint8_t>((value * 255 + top / 2) / top);
-}
-
-// The component's sample index covering image grid position `grid` along one axis: the sample
-// whose area holds it, clamped to the samples there are.
-int64_t sampleIndex(int64_t grid, uint32_t step, uint32_t origin, uint32_t samples) {
-    return std::clamp<int64_t>(grid / step - origin, 0, int64_t{samples} - 1);
-}
-
-std::optional<RgbImage> toRgb(const opj_image_t& decoded, int64_t width, int64_t height, std::string* why) {
+// Decodes tile after tile into the picture, so that OpenJPEG holds one tile's samples at a time
+// rather than the whole image's. Tiles the codestream leaves out stay black, as they do when
+// OpenJPEG decodes the whole image.
+bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_t& header, RgbImage& picture) {
+    ComponentGrid grids[3];
     for (int c = 0; c < 3; ++c) {
-        if (!isUsableComponent(decoded.comps[c])) {
-            return refuse(why, "JPEG 2000: component " + std::to_string(c) + " decoded to no usable samples");
+        const opj_image_comp_t& component = header.comps[c];
+        if (component.dx == 0 || component.dy == 0 || component.prec < 1 || component.prec > 31) return false;
+        grids[c] = componentGrid(header, c);
+    }
+    std::vector<uint8_t> samples;
+    while (true) {
+        OPJ_UINT32 tile = 0, size = 0, components = 0;
+        OPJ_INT32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        OPJ_BOOL more = OPJ_FALSE;
+        if (!opj_read_tile_header(codec, stream, &tile, &size, &x0, &y0, &x1, &y1, &components, &more)) return false;
+        if (!more) return true;
+        samples.resize(size);
+        if (!opj_decode_tile_data(codec, tile, samples.data(), size, stream)) return false;
+        // The tile's components follow each other, each its samples row after row.
+        size_t offset = 0;
+        for (OPJ_UINT32 c = 0; c < components && c < header.numcomps; ++c) {
+            const opj_image_comp_t& component = header.comps[c];
+            const int64_t left = ceilDiv(x0, component.dx), top = ceilDiv(y0, component.dy);
+            const int64_t width = ceilDiv(x1, component.dx) - left, height = ceilDiv(y1, component.dy) - top;
+            const uint32_t bytes = component.prec <= 8 ? 1 : component.prec <= 16 ? 2 : 4;
+            const size_t length = static_cast<size_t>(std::max<int64_t>(width * height, 0)) * bytes;
+            if (offset + length > samples.size()) return false;
+            if (c < 3) paintSamples(picture, int(c), grids[c], samples.data() + offset, bytes, left, top, width, height);
+            offset += length;
         }
     }
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(static_cast<size_t>(width * height * 3));
-    std::vector<int64_t> columns(static_cast<size_t>(width));
-    for (int c = 0; c < 3; ++c) {
-        const opj_image_comp_t& component = decoded.comps[c];
-        for (int64_t x = 0; x < width; ++x) {
-            columns[static_cast<size_t>(x)] = sampleIndex(decoded.x0 + x, component.dx, component.x0, component.w);
-        }
-        for (int64_t y = 0; y < height; ++y) {
-            const int64_t sy = sampleIndex(decoded.y0 + y, component.dy, component.y0, component.h);
-            const OPJ_INT32* row = component.data + sy * component.w;
-            uint8_t* out = &image.rgb[static_cast<size_t>(y * width * 3 + c)];
-            for (int64_t x = 0; x < width; ++x) out[x * 3] = toEightBits(row[columns[static_cast<size_t>(x)]], component);
-        }
-    }
-    return image;
 }
 
 }  // namespace
@@ -149,7 +138,12 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why) {
     if (why) why->clear();
     if (!looksLikeJ2k(bytes, count)) return refuse(why, "JPEG 2000: the bytes do not start SOC, SIZ");
-    if (!hasAcceptableSize(bytes, count, why)) return std::nullopt;
+    auto declared = readJ2kHeader(bytes, count, why);
+    if (!declared) return std::nullopt;
+    if (const uint64_t cost = j2kDecodingCost(*declared); cost > kJ2kCostBudget) {
+        return refuse(why, "JPEG 2000: decoding cost " + std::to_string(cost) + " above the budget " +
+                               std::to_string(kJ2kCostBudget));
+    }
     std::string openJpegError;
     const auto failed = [&](const char* step) {
         return refuse(why, std::string("JPEG 2000: ") + step +
@@ -164,18 +158,25 @@ std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::strin
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &header);
     std::unique_ptr<opj_image_t, ImageDeleter> image(header);
     if (!headerRead || !image) return failed("the main header does not read");
-    // The SIZ check above has seen these already; OpenJPEG's own reading has the last word.
-    if (image->numcomps < 3 || image->numcomps > 4 || image->x1 <= image->x0 || image->y1 <= image->y0) {
-        return failed("the main header declares no usable image");
+    // The header was read above already; OpenJPEG's own reading has the last word.
+    if (image->numcomps != declared->components.size() || int64_t{image->x1} - image->x0 != int64_t(declared->width()) ||
+        int64_t{image->y1} - image->y0 != int64_t(declared->height())) {
+        return failed("OpenJPEG reads the main header otherwise");
     }
-    const int64_t width = int64_t{image->x1} - image->x0;
-    const int64_t height = int64_t{image->y1} - image->y0;
-    if (std::string problem = sizeLimitProblem(width, height); !problem.empty()) {
-        return refuse(why, "JPEG 2000: " + problem);
+    if (j2kDecoding(*declared) == J2kDecoding::Whole) {
+        if (!opj_decode(codec.get(), stream.get(), image.get())) return failed("the codestream does not decode");
+        if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
+        auto picture = rgbOverFirstComponent(*image);
+        if (!picture) return refuse(why, "JPEG 2000: components 0 to 2 decoded to no usable samples");
+        return picture;
     }
-    if (!opj_decode(codec.get(), stream.get(), image.get())) return failed("the codestream does not decode");
+    RgbImage picture;
+    picture.width = int64_t(declared->width());
+    picture.height = int64_t(declared->height());
+    picture.rgb.assign(static_cast<size_t>(picture.width * picture.height * 3), 0);
+    if (!decodeTileByTile(codec.get(), stream.get(), *image, picture)) return failed("a tile does not decode");
     if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
-    return toRgb(*image, width, height, why);
+    return picture;
 }
 
 }  // namespace media::image

@@ -36,7 +36,8 @@ void ignore(const char*, void*) {}
 
 }  // namespace
 
-std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components, J2kFormat format) {
+std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components, J2kFormat format,
+                               int tileSize) {
     std::vector<opj_image_cmptparm_t> parameters(components.size());
     bool subsampled = false;
     for (size_t c = 0; c < components.size(); ++c) {
@@ -67,9 +68,14 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
     settings.cp_disto_alloc = 1;
     settings.irreversible = 0;
     settings.tcp_mct = components.size() >= 3 && !subsampled ? 1 : 0;
-    // Every resolution level must keep at least one sample of the smallest component.
+    if (tileSize > 0) {
+        settings.tile_size_on = OPJ_TRUE;
+        settings.cp_tdx = settings.cp_tdy = tileSize;
+    }
+    // Every resolution level must keep at least one sample of the smallest component (in a tile).
     OPJ_UINT32 smallest = UINT32_MAX;
     for (const auto& p : parameters) smallest = std::min({smallest, p.w, p.h});
+    if (tileSize > 0) smallest = std::min(smallest, OPJ_UINT32(tileSize / 2));
     settings.numresolution = 1;
     while (settings.numresolution < 6 && (OPJ_UINT32{1} << settings.numresolution) <= smallest)
         ++settings.numresolution;

@@ -17,9 +17,9 @@ struct J2kComponent {
 enum class J2kFormat { Codestream, Jp2File };
 
 // A lossless (reversible, one layer, no rate) encoding of a width × height image with these
-// components; empty when the encoder fails.
+// components, in square tiles of `tileSize` when it is not 0; empty when the encoder fails.
 std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kComponent>& components,
-                               J2kFormat format = J2kFormat::Codestream);
+                               J2kFormat format = J2kFormat::Codestream, int tileSize = 0);
 
 // A small 8-bit RGB codestream (11 × 6) with a gradient.
 std::vector<uint8_t> sampleJ2k();

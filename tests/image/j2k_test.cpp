@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "media/image/j2k_header.h"
 #include "media/image/picture.h"
 #include "tests/image/j2k_encoder.h"
 #include "tests/image/picture_check.h"
@@ -14,6 +15,7 @@ namespace {
 using media::image::decodeJ2k;
 using media::image::decodePicture;
 using media::image::looksLikeJ2k;
+using media::image::readJ2kHeader;
 
 // A component whose sample at (x, y) of its own grid is value(x, y).
 J2kComponent component(int width, int height, const std::function<int32_t(int, int)>& value, int precision = 8,
@@ -83,16 +85,24 @@ std::vector<J2kCase> decodeCases() {
     return cases;
 }
 
+// Each case whole and in tiles of 4 x 4 (decoded tile by tile, samples of 2 bytes for 12 bits).
 TEST(J2kDecoder, DecodesLosslessCodestreamsExactly) {
     for (const J2kCase& c : decodeCases()) {
-        const auto codestream = encodeJ2k(c.width, c.height, c.components);
-        ASSERT_FALSE(codestream.empty()) << c.name << ": the encoder failed";
-        ASSERT_TRUE(looksLikeJ2k(codestream.data(), codestream.size())) << c.name;
-        EXPECT_TRUE(samePicture(c.name, decodeJ2k(codestream.data(), codestream.size()),
-                                makePicture(c.width, c.height, c.expected)));
-        EXPECT_TRUE(samePicture(std::string(c.name) + "-via-decodePicture",
-                                decodePicture(codestream.data(), codestream.size()),
-                                makePicture(c.width, c.height, c.expected)));
+        for (int tileSize : {0, 4}) {
+            const std::string name = std::string(c.name) + (tileSize ? "-tiles" : "");
+            const auto codestream = encodeJ2k(c.width, c.height, c.components, J2kFormat::Codestream, tileSize);
+            ASSERT_FALSE(codestream.empty()) << name << ": the encoder failed";
+            ASSERT_TRUE(looksLikeJ2k(codestream.data(), codestream.size())) << name;
+            const auto header = readJ2kHeader(codestream.data(), codestream.size());
+            ASSERT_TRUE(header) << name;
+            EXPECT_EQ(header->tiles() > 1, tileSize > 0) << name;
+            std::string why;
+            EXPECT_TRUE(samePicture(name, decodeJ2k(codestream.data(), codestream.size(), &why),
+                                    makePicture(c.width, c.height, c.expected)))
+                << why;
+            EXPECT_TRUE(samePicture(name + "-via-decodePicture", decodePicture(codestream.data(), codestream.size()),
+                                    makePicture(c.width, c.height, c.expected)));
+        }
     }
 }
 
@@ -116,8 +126,8 @@ TEST(J2kDecoder, RefusesTooFewOrTooManyComponents) {
 
 TEST(J2kDecoder, RefusesJp2Files) {
     const int w = 9, h = 8;
-    const auto file = encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)},
-                                J2kFormat::Jp2File);
+    const auto file =
+        encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)}, J2kFormat::Jp2File);
     ASSERT_FALSE(file.empty());
     EXPECT_FALSE(looksLikeJ2k(file.data(), file.size()));
     std::string why;
@@ -126,15 +136,22 @@ TEST(J2kDecoder, RefusesJp2Files) {
                            "a JP2 file, not a bare JPEG 2000 codestream"));
 }
 
+// Cut anywhere, whole or in tiles (decoded whole or tile by tile).
 TEST(J2kDecoder, RefusesTruncatedCodestreams) {
-    const auto codestream = sampleJ2k();
-    ASSERT_TRUE(decodeJ2k(codestream.data(), codestream.size()));
-    for (size_t keep : {size_t{4}, size_t{20}, size_t{60}, codestream.size() / 2, codestream.size() - 10}) {
-        // An exactly sized copy, so that a read past the end shows under AddressSanitizer.
-        const std::vector<uint8_t> part(codestream.begin(), codestream.begin() + static_cast<long>(keep));
-        std::string why;
-        EXPECT_TRUE(refusedFor("kept " + std::to_string(keep) + " of " + std::to_string(codestream.size()),
-                               decodeJ2k(part.data(), part.size(), &why), why, "JPEG 2000: "));
+    const int w = 13, h = 7;
+    for (int tileSize : {0, 4}) {
+        const auto codestream = encodeJ2k(w, h, {component(w, h, red), component(w, h, green), component(w, h, blue)},
+                                          J2kFormat::Codestream, tileSize);
+        ASSERT_TRUE(decodeJ2k(codestream.data(), codestream.size())) << tileSize;
+        for (size_t keep : {size_t{4}, size_t{20}, size_t{60}, size_t{120}, codestream.size() / 2,
+                            codestream.size() - 10, codestream.size() - 2}) {
+            // An exactly sized copy, so that a read past the end shows under AddressSanitizer.
+            const std::vector<uint8_t> part(codestream.begin(), codestream.begin() + static_cast<long>(keep));
+            std::string why;
+            EXPECT_TRUE(refusedFor("tiles of " + std::to_string(tileSize) + ", kept " + std::to_string(keep) + " of " +
+                                       std::to_string(codestream.size()),
+                                   decodeJ2k(part.data(), part.size(), &why), why, "JPEG 2000: "));
+        }
     }
 }
 

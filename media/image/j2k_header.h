@@ -1,0 +1,72 @@
+// What a codestream's headers declare about its structure, read before OpenJPEG sees the bytes:
+// the SIZ segment, and the coding styles (COD, COC) of the main header and of every tile-part
+// header. OpenJPEG builds its structures for every tile, component, resolution, precinct and
+// code-block from these, so they are what decides how much memory and time a decode takes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace media::image {
+
+// Most decomposition levels a coding style may declare; a component has levels + 1 resolutions.
+inline constexpr uint32_t kMaxJ2kLevels = 32;
+
+// Rounded-up division, for positions on the reference grid (never negative): a tile-component
+// spans [ceilDiv(x0, dx), ceilDiv(x1, dx)) of its component's samples.
+inline int64_t ceilDiv(int64_t value, int64_t divisor) { return (value + divisor - 1) / divisor; }
+
+struct J2kComponent {
+    uint32_t precision = 8;  // bits per sample, 1..38
+    bool isSigned = false;
+    uint32_t dx = 1;  // subsampling on the image grid, 1..255
+    uint32_t dy = 1;
+};
+
+// A component's coding style in one tile (COD, or COC for that component).
+struct J2kCodingStyle {
+    uint32_t levels = 0;
+    uint32_t codeBlockWidthLog2 = 6;  // nominal code-block size, 2^2..2^10, width + height at most 2^12
+    uint32_t codeBlockHeightLog2 = 6;
+    // Precinct size per resolution, 2^0..2^15; 15 (the maximal precinct) when the style sets none.
+    std::array<uint8_t, kMaxJ2kLevels + 1> precinctWidthLog2{};
+    std::array<uint8_t, kMaxJ2kLevels + 1> precinctHeightLog2{};
+};
+
+// The coding of one tile: its quality layers and each component's style.
+struct J2kTileCoding {
+    uint32_t layers = 1;
+    std::vector<J2kCodingStyle> components;
+};
+
+struct J2kHeader {
+    // The reference grid's extent, the image area's and the tile grid's origins and the tile size.
+    uint64_t gridWidth = 0, gridHeight = 0, imageLeft = 0, imageTop = 0;
+    uint64_t tileWidth = 0, tileHeight = 0, tileLeft = 0, tileTop = 0;
+    uint64_t tilesAcross = 0, tilesDown = 0;
+    std::vector<J2kComponent> components;
+    J2kTileCoding mainCoding;                    // what every tile uses unless it says otherwise
+    std::map<uint64_t, J2kTileCoding> tileCoding;  // tiles whose tile-part headers change it
+
+    uint64_t width() const { return gridWidth - imageLeft; }
+    uint64_t height() const { return gridHeight - imageTop; }
+    uint64_t tiles() const { return tilesAcross * tilesDown; }
+    const J2kTileCoding& coding(uint64_t tile) const;
+};
+
+// Reads the SIZ segment right after SOC, the main header up to the first tile-part and the header
+// of every tile-part that the tile-part lengths lead to (stopping quietly at the first one that is
+// not where its predecessor's length says, or at a length of 0, which runs to the end). Refuses,
+// with a reason in *why when why is not null: bytes that do not start SOC, SIZ; a SIZ segment cut
+// short or of the wrong length; fewer than 3 or more than 4 components; an empty image area; a
+// picture past the size limits; a tile grid that does not cover the image; a main header without
+// COD, cut short or with a marker segment that does not fit; a coding style with more than
+// kMaxJ2kLevels levels or a code-block size out of range; a COC for a component there is not.
+std::optional<J2kHeader> readJ2kHeader(const uint8_t* bytes, size_t count, std::string* why = nullptr);
+
+}  // namespace media::image

@@ -1,0 +1,161 @@
+// The decoding-cost estimate against the budget: the pictures encoders write at the largest size
+// the runtime takes are within it, the headers that make OpenJPEG take gigabytes or minutes are
+// not, and those are refused before OpenJPEG reads them.
+#include "media/image/j2k_cost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "media/image/j2k_header.h"
+#include "media/image/picture.h"
+#include "tests/image/codestream_builder.h"
+
+namespace tests::image {
+namespace {
+
+using media::image::decodeJ2k;
+using media::image::J2kDecoding;
+using media::image::j2kDecoding;
+using media::image::j2kDecodingCost;
+using media::image::kJ2kCostBudget;
+using media::image::readJ2kHeader;
+
+CodestreamFields picture(uint32_t width, uint32_t height, const std::function<void(CodestreamFields&)>& change) {
+    CodestreamFields f;
+    f.gridWidth = f.tileWidth = width;
+    f.gridHeight = f.tileHeight = height;
+    change(f);
+    return f;
+}
+StyleFields style(uint8_t levels, uint8_t codeBlockLog2, uint8_t precinctLog2 = 15) {
+    StyleFields s{levels, codeBlockLog2, codeBlockLog2, {}};
+    if (precinctLog2 != 15) s.precincts.assign(levels + 1, uint8_t(precinctLog2 << 4 | precinctLog2));
+    return s;
+}
+
+uint64_t costOf(const std::vector<uint8_t>& bytes, const char* name) {
+    std::string why;
+    const auto header = readJ2kHeader(bytes.data(), bytes.size(), &why);
+    EXPECT_TRUE(header) << name << ": " << why;
+    return header ? j2kDecodingCost(*header) : 0;
+}
+
+// Everything within the runtime's size limit that uses 64 x 64 code-blocks and at most 4096 tiles.
+TEST(J2kCost, LargestOrdinaryPicturesAreWithinTheBudget) {
+    const struct {
+        const char* name;
+        CodestreamFields fields;
+    } cases[] = {
+        {"4096x4096-one-tile", picture(4096, 4096, [](CodestreamFields&) {})},
+        {"4096x4096-one-tile-no-levels", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(0, 6); })},
+        {"4096x4096-one-tile-32-levels", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(32, 6); })},
+        {"4096x4096-one-tile-128-precincts",
+         picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 6, 7); })},
+        {"16384x1024-one-tile", picture(16384, 1024, [](CodestreamFields&) {})},
+        {"4096x4096-4096-tiles", picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 64; })},
+        {"4096x4096-4096-tiles-4-components-6-levels", picture(4096, 4096,
+                                                               [](CodestreamFields& f) {
+                                                                   f.tileWidth = f.tileHeight = 64, f.components = 4,
+                                                                   f.style = style(6, 6);
+                                                               })},
+        {"4096x4096-4096-tiles-4-components-32-levels", picture(4096, 4096,
+                                                                [](CodestreamFields& f) {
+                                                                    f.tileWidth = f.tileHeight = 64, f.components = 4,
+                                                                    f.style = style(32, 6);
+                                                                })},
+        {"16384x1024-4096-tiles", picture(16384, 1024, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 64; })},
+        {"4095x4095-4096-tiles-off-the-origin",
+         picture(4096, 4096, [](CodestreamFields& f) { f.left = f.top = 1, f.tileWidth = f.tileHeight = 64; })},
+        {"40x40-in-1x1-tiles",
+         picture(40, 40, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 1, f.style = style(0, 6); })},
+        {"4096x4096-20-layers", picture(4096, 4096, [](CodestreamFields& f) { f.layers = 20; })},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LE(costOf(buildCodestream(c.fields), c.name), kJ2kCostBudget) << c.name;
+    }
+}
+
+// Headers of a few kilobytes at most that would have OpenJPEG set up gigabytes or work for
+// seconds to minutes: refused by the estimate, with the cost in the reason.
+TEST(J2kCost, HostileHeadersAreRefusedBeforeOpenJpegSeesThem) {
+    const struct {
+        const char* name;
+        CodestreamFields fields;
+    } cases[] = {
+        {"4096x4096-4x4-code-blocks", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 2); })},
+        {"4096x4096-16x16-code-blocks", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 4); })},
+        {"4096x4096-4x4-precincts", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 6, 2); })},
+        {"4096x4096-16x16-precincts", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 6, 4); })},
+        {"4096x4096-32x32-precincts", picture(4096, 4096, [](CodestreamFields& f) { f.style = style(5, 6, 5); })},
+        {"4096x4096-4096-tiles-4x4-code-blocks",
+         picture(4096, 4096,
+                 [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 64, f.style = style(5, 2), f.tileParts = 1; })},
+        {"4096x4096-256-tiles-4x4-code-blocks", picture(4096, 4096,
+                                                        [](CodestreamFields& f) {
+                                                            f.tileWidth = f.tileHeight = 256, f.style = style(5, 2),
+                                                            f.tileParts = 1;
+                                                        })},
+        {"4096x4096-1024-tiles-8x8-precincts", picture(4096, 4096,
+                                                       [](CodestreamFields& f) {
+                                                           f.tileWidth = f.tileHeight = 128, f.style = style(5, 6, 3),
+                                                           f.tileParts = 1;
+                                                       })},
+        {"4096x4096-65536-tiles",
+         picture(4096, 4096,
+                 [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 16, f.style = style(0, 6), f.tileParts = 1; })},
+        {"16384x1024-in-1x1-tiles",
+         picture(16384, 1024,
+                 [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 1, f.style = style(0, 6), f.tileParts = 1; })},
+        {"65535-layers-64x64-precincts",
+         picture(4096, 4096, [](CodestreamFields& f) { f.layers = 65535, f.style = style(5, 6, 6); })},
+        {"one-component-4x4-code-blocks-by-coc", picture(4096, 4096,
+                                                         [](CodestreamFields& f) {
+                                                             f.cocs = {{1, style(5, 2)}};
+                                                         })},
+        {"tile-part-cod-4x4-code-blocks", picture(4096, 4096, [](CodestreamFields& f) { f.tileCods = {style(5, 2)}; })},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = buildCodestream(c.fields);
+        EXPECT_LT(bytes.size(), 16384u) << c.name;
+        const uint64_t cost = costOf(bytes, c.name);
+        EXPECT_GT(cost, kJ2kCostBudget) << c.name;
+        std::string why;
+        EXPECT_FALSE(decodeJ2k(bytes.data(), bytes.size(), &why)) << c.name;
+        EXPECT_NE(why.find("JPEG 2000: decoding cost " + std::to_string(cost) + " above the budget " +
+                           std::to_string(kJ2kCostBudget)),
+                  std::string::npos)
+            << c.name << ": " << why;
+    }
+}
+
+// A COC before the COD is overwritten by it, in OpenJPEG as in the estimate.
+TEST(J2kCost, CocBeforeCodCostsNothing) {
+    const auto plain = buildCodestream(picture(4096, 4096, [](CodestreamFields&) {}));
+    const auto overwritten = buildCodestream(picture(4096, 4096, [](CodestreamFields& f) {
+        f.cocs = {{1, style(5, 2), true}};
+    }));
+    EXPECT_EQ(costOf(overwritten, "coc-before-cod"), costOf(plain, "plain"));
+}
+
+TEST(J2kCost, WholeDecodingOnlyForOneTileWithAFullFirstComponent) {
+    const struct {
+        const char* name;
+        CodestreamFields fields;
+        J2kDecoding expected;
+    } cases[] = {
+        {"one-tile", picture(64, 48, [](CodestreamFields&) {}), J2kDecoding::Whole},
+        {"two-tiles", picture(64, 48, [](CodestreamFields& f) { f.tileWidth = 32; }), J2kDecoding::TileByTile},
+        {"one-tile-first-component-subsampled", picture(64, 48, [](CodestreamFields& f) { f.firstComponentStep = 2; }),
+         J2kDecoding::TileByTile},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = buildCodestream(c.fields);
+        const auto header = readJ2kHeader(bytes.data(), bytes.size());
+        ASSERT_TRUE(header) << c.name;
+        EXPECT_EQ(j2kDecoding(*header), c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tests::image
