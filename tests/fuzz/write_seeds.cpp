@@ -1,9 +1,12 @@
-// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/ and DIR/lzma/.
+// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/ and DIR/lzma/,
+// every picture seed one the decoders accept.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "media/image/picture.h"
 #include "tests/image/bmp_builder.h"
 #include "tests/image/j2k_encoder.h"
 #include "tests/unpack/lzma_packer.h"
@@ -18,38 +21,51 @@ bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     return std::fclose(file) == 0 && ok;
 }
 
+// A BMP's fields with its pixels packed from `value`, for the seeds below.
+image::BmpFields bmpFields(int width, int height, uint16_t bits, uint32_t compression, uint32_t infoHeaderSize,
+                           const std::function<uint32_t(int, int)>& value) {
+    image::BmpFields f;
+    f.width = width;
+    f.height = height;
+    f.bitsPerPixel = bits;
+    f.compression = compression;
+    f.infoHeaderSize = infoHeaderSize;
+    f.pixels = image::packRows(width, height, bits, value);
+    return f;
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> pictureSeeds() {
-    using image::BmpFields;
-    using image::packRows;
+    using image::buildBmp;
     const auto pattern = [](int x, int y) { return static_cast<uint32_t>(x * 5 + y * 3); };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
     seeds.emplace_back("bmp24", image::sampleBmp24());
     for (uint16_t bits : {1, 4, 8}) {
-        BmpFields f;
-        f.width = 5;
-        f.height = 3;
-        f.bitsPerPixel = bits;
+        auto f = bmpFields(5, 3, bits, 0, 40, [&](int x, int y) { return pattern(x, y) % 4; });
         f.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-        f.pixels = packRows(5, 3, bits, [&](int x, int y) { return pattern(x, y) % 4; });
-        seeds.emplace_back("bmp" + std::to_string(bits), image::buildBmp(f));
+        f.coloursUsed = 4;
+        seeds.emplace_back("bmp" + std::to_string(bits), buildBmp(f));
     }
-    BmpFields rle;
-    rle.width = 7;
-    rle.height = 4;
-    rle.bitsPerPixel = 8;
-    rle.compression = 1;
+    auto rle = bmpFields(7, 4, 8, 1, 40, pattern);
     rle.palette = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF};
-    rle.pixels = {3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0, 0, 2, 2, 1, 2, 3, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1};
-    seeds.emplace_back("bmp8-rle", image::buildBmp(rle));
-    BmpFields word;
-    word.width = 3;
-    word.height = 2;
-    word.bitsPerPixel = 16;
-    word.compression = 3;
+    rle.coloursUsed = 4;
+    // Runs, a literal run, a move, and a run into the padding of a row.
+    rle.pixels = {3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0, 0, 2, 2, 1, 8, 3, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1};
+    seeds.emplace_back("bmp8-rle", buildBmp(rle));
+    auto word = bmpFields(3, 2, 16, 3, 40, [&](int x, int y) { return pattern(x, y) * 2111; });
     word.masks = {0xF800, 0x07E0, 0x001F};
-    word.pixels = packRows(3, 2, 16, [&](int x, int y) { return pattern(x, y) * 2111; });
-    seeds.emplace_back("bmp16-565", image::buildBmp(word));
+    seeds.emplace_back("bmp16-565", buildBmp(word));
+    word.masks.clear();  // bit fields without masks: 5-6-5
+    seeds.emplace_back("bmp16-no-masks", buildBmp(word));
+    auto quad = bmpFields(3, 2, 32, 3, 124, [&](int x, int y) { return pattern(x, y) * 65793; });
+    quad.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    seeds.emplace_back("bmp32-bit-fields", buildBmp(quad));
+    seeds.emplace_back("bmp32-os2", buildBmp(bmpFields(3, 2, 32, 0, 64, pattern)));
     seeds.emplace_back("j2k-rgb", image::sampleJ2k());
+    std::vector<image::J2kComponent> components(3);
+    for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < 9 * 7; ++i) components[c].samples.push_back((i * 29 + c * 70) % 256);
+    }
+    seeds.emplace_back("j2k-tiles", image::encodeJ2k(9, 7, components, image::J2kFormat::Codestream, 4));
     return seeds;
 }
 
@@ -62,8 +78,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> lzmaSeeds() {
             std::vector<uint8_t> seed = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8)};
             const auto packed = unpack::packLzma(part, marker, 4096);
             seed.insert(seed.end(), packed.begin(), packed.end());
-            seeds.emplace_back(
-                "lzma" + std::to_string(size) + (marker == unpack::EndMarker::Written ? "-marker" : ""), seed);
+            seeds.emplace_back("lzma" + std::to_string(size) + (marker == unpack::EndMarker::Written ? "-marker" : ""),
+                               seed);
         }
     }
     return seeds;
@@ -80,6 +96,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     const std::pair<const char*, std::vector<std::pair<std::string, std::vector<uint8_t>>>> sets[] = {
         {"picture", tests::fuzz::pictureSeeds()}, {"lzma", tests::fuzz::lzmaSeeds()}};
+    // A picture seed the decoders refuse would only start the fuzzer at their first checks.
+    for (const auto& [name, bytes] : sets[0].second) {
+        std::string why;
+        if (!media::image::decodePicture(bytes.data(), bytes.size(), &why)) {
+            std::fprintf(stderr, "seed picture/%s is refused: %s\n", name.c_str(), why.c_str());
+            return 1;
+        }
+    }
     for (const auto& [folder, seeds] : sets) {
         std::filesystem::create_directories(root / folder);
         for (const auto& [name, bytes] : seeds) {
