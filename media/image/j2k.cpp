@@ -122,7 +122,8 @@ bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_
             const uint32_t bytes = component.prec <= 8 ? 1 : component.prec <= 16 ? 2 : 4;
             const size_t length = static_cast<size_t>(std::max<int64_t>(width * height, 0)) * bytes;
             if (offset + length > samples.size()) return false;
-            if (c < 3) paintSamples(picture, int(c), grids[c], samples.data() + offset, bytes, left, top, width, height);
+            if (c < 3)
+                paintSamples(picture, int(c), grids[c], samples.data() + offset, bytes, left, top, width, height);
             offset += length;
         }
     }
@@ -159,7 +160,8 @@ std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::strin
     std::unique_ptr<opj_image_t, ImageDeleter> image(header);
     if (!headerRead || !image) return failed("the main header does not read");
     // The header was read above already; OpenJPEG's own reading has the last word.
-    if (image->numcomps != declared->components.size() || int64_t{image->x1} - image->x0 != int64_t(declared->width()) ||
+    if (image->numcomps != declared->components.size() ||
+        int64_t{image->x1} - image->x0 != int64_t(declared->width()) ||
         int64_t{image->y1} - image->y0 != int64_t(declared->height())) {
         return failed("OpenJPEG reads the main header otherwise");
     }

@@ -10,9 +10,9 @@ namespace {
 // counted as bytes at the 5 ns a byte it spends on a sample (4 bytes, 22 ns); setting up a
 // code-block takes 0.35 us in small tiles and up to 3 us in a large one, a precinct 0.7 to 4.5 us,
 // which the memory term and the work term together cover.
-constexpr uint64_t kSampleBytes = 4;  // an OPJ_INT32 per sample
-constexpr uint64_t kRgbBytes = 3;     // a pixel of the picture handed back
-constexpr uint64_t kTileBytes = 8192;  // a tile's coding parameters and index entry
+constexpr uint64_t kSampleBytes = 4;            // an OPJ_INT32 per sample
+constexpr uint64_t kRgbBytes = 3;               // a pixel of the picture handed back
+constexpr uint64_t kTileBytes = 8192;           // a tile's coding parameters and index entry
 constexpr uint64_t kTileComponentBytes = 1280;  // and each of its components'
 constexpr uint64_t kCodeBlockBytes = 416;
 constexpr uint64_t kPrecinctBytes = 512;
@@ -73,10 +73,10 @@ uint64_t codeBlocksIn(Span x, Span y, const J2kCodingStyle& style, uint32_t r) {
     // Code-blocks never reach across a precinct's part of the band, which is half the precinct
     // above resolution 0.
     const uint32_t halving = r > 0 ? 1 : 0;
-    const uint32_t width = std::min<uint32_t>(style.codeBlockWidthLog2,
-                                              std::max<int>(style.precinctWidthLog2[r] - int(halving), 0));
-    const uint32_t height = std::min<uint32_t>(style.codeBlockHeightLog2,
-                                               std::max<int>(style.precinctHeightLog2[r] - int(halving), 0));
+    const uint32_t width =
+        std::min<uint32_t>(style.codeBlockWidthLog2, std::max<int>(style.precinctWidthLog2[r] - int(halving), 0));
+    const uint32_t height =
+        std::min<uint32_t>(style.codeBlockHeightLog2, std::max<int>(style.precinctHeightLog2[r] - int(halving), 0));
     return uint64_t(cells(x, width)) * uint64_t(cells(y, height));
 }
 
@@ -99,18 +99,19 @@ TileNeeds tileNeeds(const J2kHeader& header, uint64_t tile) {
         needs.copyBytes += samples * (component.precision <= 8 ? 1 : component.precision <= 16 ? 2 : 4);
         mostResolutions = std::max<uint64_t>(mostResolutions, style.levels + 1);
         for (uint32_t r = 0; r <= style.levels; ++r) {
-            const uint64_t precincts = uint64_t(cells(resolutionSpan(cx, style.levels, r), style.precinctWidthLog2[r])) *
-                                       uint64_t(cells(resolutionSpan(cy, style.levels, r), style.precinctHeightLog2[r]));
+            const uint64_t precincts =
+                uint64_t(cells(resolutionSpan(cx, style.levels, r), style.precinctWidthLog2[r])) *
+                uint64_t(cells(resolutionSpan(cy, style.levels, r), style.precinctHeightLog2[r]));
             needs.precincts += precincts;
             mostPrecincts = std::max(mostPrecincts, precincts);
             if (r == 0) {
-                needs.codeBlocks += codeBlocksIn(resolutionSpan(cx, style.levels, 0), resolutionSpan(cy, style.levels, 0),
-                                                 style, 0);
+                needs.codeBlocks +=
+                    codeBlocksIn(resolutionSpan(cx, style.levels, 0), resolutionSpan(cy, style.levels, 0), style, 0);
                 continue;
             }
             for (auto [highX, highY] : {std::pair{true, false}, {false, true}, {true, true}}) {
-                needs.codeBlocks += codeBlocksIn(bandSpan(cx, style.levels, r, highX), bandSpan(cy, style.levels, r, highY),
-                                                 style, r);
+                needs.codeBlocks +=
+                    codeBlocksIn(bandSpan(cx, style.levels, r, highX), bandSpan(cy, style.levels, r, highY), style, r);
             }
         }
     }

@@ -9,9 +9,8 @@ namespace {
 
 constexpr uint16_t kSoc = 0xFF4F, kSiz = 0xFF51, kCod = 0xFF52, kCoc = 0xFF53, kSot = 0xFF90, kSod = 0xFF93;
 // SIZ field offsets in the codestream: SOC (2 bytes), the SIZ marker (2), then the segment.
-constexpr uint64_t kSizLength = 4, kGridWidth = 8, kGridHeight = 12, kImageLeft = 16, kImageTop = 20,
-                   kTileWidth = 24, kTileHeight = 28, kTileLeft = 32, kTileTop = 36, kComponents = 40,
-                   kComponentFields = 42;
+constexpr uint64_t kSizLength = 4, kGridWidth = 8, kGridHeight = 12, kImageLeft = 16, kImageTop = 20, kTileWidth = 24,
+                   kTileHeight = 28, kTileLeft = 32, kTileTop = 36, kComponents = 40, kComponentFields = 42;
 constexpr uint64_t kSizFixedLength = 38;  // Lsiz through Csiz
 constexpr uint64_t kBytesPerComponent = 3;
 constexpr uint64_t kSotLength = 10;
@@ -38,8 +37,8 @@ std::optional<J2kCodingStyle> readStyle(const ByteReader& in, uint64_t at, uint6
     style.levels = *in.u8(at);
     const uint32_t widthField = *in.u8(at + 1), heightField = *in.u8(at + 2);
     if (style.levels > kMaxJ2kLevels) {
-        return refused(why, std::to_string(style.levels) + " decomposition levels; at most " +
-                                std::to_string(kMaxJ2kLevels));
+        return refused(
+            why, std::to_string(style.levels) + " decomposition levels; at most " + std::to_string(kMaxJ2kLevels));
     }
     if (widthField > 8 || heightField > 8 || widthField + heightField > 8) {
         return refused(why, "code-blocks of 2^" + std::to_string(widthField + 2) + " x 2^" +
@@ -78,8 +77,8 @@ bool applyCodingSegment(const ByteReader& in, uint16_t marker, uint64_t at, uint
     if (at + 2 > end) return failed(why, "a COC segment too short for its fields");
     const uint32_t component = *in.u8(at);  // one byte: there are at most 4 components
     if (component >= components) {
-        return failed(why, "a COC segment for component " + std::to_string(component) + " of " +
-                               std::to_string(components));
+        return failed(why,
+                      "a COC segment for component " + std::to_string(component) + " of " + std::to_string(components));
     }
     auto style = readStyle(in, at + 2, end, *in.u8(at + 1) & 1, why);
     if (!style) return false;
@@ -107,8 +106,8 @@ std::optional<J2kHeader> readSiz(const ByteReader& in, std::string* why) {
     auto length = in.u16be(kSizLength), components = in.u16be(kComponents);
     if (!length || !components) return refused(why, "the codestream ends inside its SIZ segment");
     if (*components < 3 || *components > 4) {
-        return refused(why, std::to_string(*components) + (*components == 1 ? " component" : " components") +
-                                "; 3 or 4 needed");
+        return refused(
+            why, std::to_string(*components) + (*components == 1 ? " component" : " components") + "; 3 or 4 needed");
     }
     if (*length != kSizFixedLength + kBytesPerComponent * *components) {
         return refused(why, "a SIZ segment of " + std::to_string(*length) + " bytes for " +

@@ -136,8 +136,8 @@ void paintSamples(RgbImage& picture, int channel, const ComponentGrid& grid, con
         const int64_t row = std::clamp<int64_t>((grid.imageTop + y) / grid.dy, y0, y0 + height - 1) - y0;
         uint8_t* out = &picture.rgb[static_cast<size_t>((y * picture.width + across.begin) * 3 + channel)];
         for (const int64_t column : columns) {
-            const int64_t sample = readSample(samples, static_cast<size_t>(row * width + column), bytesPerSample,
-                                              grid.isSigned);
+            const int64_t sample =
+                readSample(samples, static_cast<size_t>(row * width + column), bytesPerSample, grid.isSigned);
             *out = toEightBits(sample, grid.precision, grid.isSigned);
             out += 3;
         }

@@ -12,14 +12,16 @@ namespace {
 constexpr uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
 
 bool looksLikeJp2(const uint8_t* bytes, size_t count) {
-    return bytes != nullptr && count >= sizeof kJp2Signature && std::memcmp(bytes, kJp2Signature, sizeof kJp2Signature) == 0;
+    return bytes != nullptr && count >= sizeof kJp2Signature &&
+           std::memcmp(bytes, kJp2Signature, sizeof kJp2Signature) == 0;
 }
 
 }  // namespace
 
 std::string sizeLimitProblem(int64_t width, int64_t height) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels: more than ";
-    if (width > kMaxPictureSide || height > kMaxPictureSide) return size + std::to_string(kMaxPictureSide) + " on a side";
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return size + std::to_string(kMaxPictureSide) + " on a side";
     if (width * height > kMaxPicturePixels) return size + std::to_string(kMaxPicturePixels) + " in all";
     return {};
 }

@@ -112,8 +112,8 @@ std::vector<VariantCase> variantCases() {
     cases.push_back({"24-bit-header-108", fields(7, 2, 24, 0, 108), gradient, gradient});
     cases.push_back({"32-bit", fields(3, 3, 32), gradient, gradient});
     const std::vector<uint32_t> masks888 = {0x00FF0000, 0x0000FF00, 0x000000FF};
-    cases.push_back({"32-bit-bit-fields-masks-after-header", withMasks(fields(5, 2, 32, 3), masks888), gradient,
-                     gradient});
+    cases.push_back(
+        {"32-bit-bit-fields-masks-after-header", withMasks(fields(5, 2, 32, 3), masks888), gradient, gradient});
     cases.push_back({"32-bit-bit-fields-alpha-mask-header-124",
                      withMasks(fields(7, 3, 32, 3, 124), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}), gradient,
                      gradient});
@@ -165,18 +165,16 @@ struct RleCase {
 std::vector<RleCase> rleCases() {
     constexpr uint32_t c0 = kRleColours[0], c1 = kRleColours[1], c2 = kRleColours[2], c3 = kRleColours[3];
     std::vector<RleCase> cases;
-    cases.push_back({"runs-literal-runs-and-moves",
-                     {
-                         3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // bottom row: run of 3, literal 3 (padded), run of 1; end of line
-                         0, 2, 2, 1,                          // move (+2, +1): the second row from the bottom stays black
-                         2, 3, 0, 0,                          // third row from x = 2: run of 2; end of line
-                         0, 4, 0, 1, 2, 3,                    // top row: literal 4 (no padding), rest unwritten
-                         0, 1,                                // end of bitmap
-                     },
-                     {{{c0, c1, c2, c3, 0, 0, 0},
-                       {0, 0, c3, c3, 0, 0, 0},
-                       {0, 0, 0, 0, 0, 0, 0},
-                       {c1, c1, c1, c2, c3, c1, c2}}}});
+    cases.push_back(
+        {"runs-literal-runs-and-moves",
+         {
+             3, 1, 0, 3, 2, 3, 1, 0, 1, 2, 0, 0,  // bottom row: run of 3, literal 3 (padded), run of 1; end of line
+             0, 2, 2, 1,                          // move (+2, +1): the second row from the bottom stays black
+             2, 3, 0, 0,                          // third row from x = 2: run of 2; end of line
+             0, 4, 0, 1, 2, 3,                    // top row: literal 4 (no padding), rest unwritten
+             0, 1,                                // end of bitmap
+         },
+         {{{c0, c1, c2, c3, 0, 0, 0}, {0, 0, c3, c3, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {c1, c1, c1, c2, c3, c1, c2}}}});
     // Encoders that encode the padded row (8 pixels for 7) write runs into the padding.
     cases.push_back({"runs-past-the-width-dropped",
                      {
@@ -262,7 +260,8 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
         {"top-down-height", withField(good, 22, static_cast<uint32_t>(-3)), "negative height"},
         {"width-over-side-limit", withField(good, 18, kMaxPictureSide + 1), "16385 x 3 pixels"},
         {"huge-dimensions", withField(withField(good, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), "on a side"},
-        {"too-many-pixels", withField(withField(good, 18, 8192), 22, 8192), "8192 x 8192 pixels: more than 16777216 in all"},
+        {"too-many-pixels", withField(withField(good, 18, 8192), 22, 8192),
+         "8192 x 8192 pixels: more than 16777216 in all"},
         {"2-bit-depth", withField16(good, 28, 2), "2 bits per pixel"},
         {"64-bit-depth", withField16(good, 28, 64), "64 bits per pixel"},
         {"rle4", withField(withField16(good, 28, 4), 30, 2), "compression 2 (4-bit run-length) is not supported"},
@@ -271,7 +270,8 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
         {"unknown-compression", withField(good, 30, 4), "compression 4 (embedded JPEG)"},
         {"bit-fields-other-masks", buildBmp(masks16), "masks red 00000F00, green 000000F0, blue 0000000F"},
         {"bit-fields-masks-cut-off", cut(buildBmp(masks16), 60), "inside its bit-field masks"},
-        {"32-bit-bit-fields-other-masks", buildBmp(masks32), "32-bit masks red 000000FF, green 0000FF00, blue 00FF0000"},
+        {"32-bit-bit-fields-other-masks", buildBmp(masks32),
+         "32-bit masks red 000000FF, green 0000FF00, blue 00FF0000"},
         {"32-bit-bit-fields-without-masks", buildBmp(masksMissing32), "32 bits with bit fields but no masks"},
         {"os2-header-huffman", withField(withField(good, 14, 64), 30, 3), "compression 3 (Huffman 1D) in an OS/2 2.x"},
         {"os2-header-rle24", withField(withField(good, 14, 64), 30, 4), "compression 4 (24-bit run-length) in an OS/2"},

@@ -28,8 +28,8 @@ using media::image::RgbImage;
                                       const std::string& why, const std::string& fragment) {
     if (decoded) return ::testing::AssertionFailure() << name << ": decoded, expected a refusal for " << fragment;
     if (why.find(fragment) == std::string::npos || why.find('\n') != std::string::npos) {
-        return ::testing::AssertionFailure() << name << ": refused with \"" << why << "\", expected it to say \""
-                                             << fragment << "\" on one line";
+        return ::testing::AssertionFailure()
+               << name << ": refused with \"" << why << "\", expected it to say \"" << fragment << "\" on one line";
     }
     return ::testing::AssertionSuccess();
 }

@@ -46,8 +46,8 @@ TEST(DecodePicture, RefusesWhatNoFormatTakes) {
     };
     for (const auto& c : cases) {
         std::string why = "left from before";
-        EXPECT_TRUE(refusedFor(c.name, decodePicture(c.bytes, c.count, &why), why,
-                                        "neither a BMP nor a JPEG 2000 codestream"));
+        EXPECT_TRUE(
+            refusedFor(c.name, decodePicture(c.bytes, c.count, &why), why, "neither a BMP nor a JPEG 2000 codestream"));
     }
 }
 
