@@ -1,0 +1,379 @@
+#include "tools/sim/video/video_file.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace sim::video {
+namespace {
+
+// One quality's encoder settings. The constant-quality figures were chosen by measuring the
+// decoded frames against the shown ones (tests/video); the speed settings keep a 1920x1080,
+// 60 Hz show faster than real time on a desktop machine.
+struct EncoderSettings {
+    const char* crf;
+    const char* speed;  // x264's preset; VP9's cpu-used
+};
+
+EncoderSettings h264Settings(VideoQuality quality) {
+    switch (quality) {
+    case VideoQuality::Draft: return {"26", "ultrafast"};
+    case VideoQuality::Good: return {"18", "veryfast"};
+    case VideoQuality::High: return {"12", "faster"};
+    }
+    return {"18", "veryfast"};
+}
+
+EncoderSettings vp9Settings(VideoQuality quality) {
+    switch (quality) {
+    case VideoQuality::Draft: return {"36", "8"};
+    case VideoQuality::Good: return {"24", "8"};
+    case VideoQuality::High: return {"16", "6"};
+    }
+    return {"24", "8"};
+}
+
+std::string ffmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// A key frame every two seconds, so players can seek.
+constexpr int kKeyFrameSeconds = 2;
+constexpr int64_t kAacBitRate = 192000;
+constexpr int64_t kOpusBitRate = 160000;
+constexpr int kOpusRate = 48000;
+
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ResamplerDeleter {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+struct FifoDeleter {
+    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
+};
+
+}  // namespace
+
+struct VideoFile::Streams {
+    AVFormatContext* container = nullptr;
+    bool headerWritten = false;
+    bool finished = false;
+    std::unique_ptr<AVCodecContext, CodecDeleter> video;
+    std::unique_ptr<AVCodecContext, CodecDeleter> sound;
+    AVStream* videoStream = nullptr;
+    AVStream* soundStream = nullptr;
+    std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
+    std::unique_ptr<AVAudioFifo, FifoDeleter> soundFifo;
+    std::unique_ptr<AVFrame, FrameDeleter> soundFrame;
+    std::unique_ptr<AVPacket, PacketDeleter> packet;
+    std::vector<uint8_t> converted;  // the resampler's output before it joins the FIFO
+    int64_t framesIn = 0;
+    int64_t soundSamplesOut = 0;  // at the codec's rate
+
+    // Resamples `count` frames into the FIFO; nullptr drains what the resampler holds back.
+    bool resample(const int16_t* samples, int64_t count);
+    // Encodes whole codec frames from the FIFO; with `all`, the last part frame too.
+    bool encodeSound(bool all, std::string& error);
+
+    ~Streams() {
+        if (container) {
+            if (container->pb) avio_closep(&container->pb);
+            avformat_free_context(container);
+        }
+    }
+};
+
+VideoFile::VideoFile() : streams_(std::make_unique<Streams>()) {}
+VideoFile::~VideoFile() = default;
+
+namespace {
+
+AVCodecContext* openVideoEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
+    const bool h264 = s.format.video == VideoCodec::H264;
+    const char* name = h264 ? "libx264" : "libvpx-vp9";
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) {
+        error = std::string("this FFmpeg has no ") + name + " encoder";
+        return nullptr;
+    }
+    if (h264 && (s.width % 2 || s.height % 2)) {
+        error = "H.264 video needs an even width and height, not " + std::to_string(s.width) + "x" +
+                std::to_string(s.height);
+        return nullptr;
+    }
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) {
+        error = "out of memory";
+        return nullptr;
+    }
+    c->width = int(s.width);
+    c->height = int(s.height);
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = {1, int(s.framesPerSecond)};
+    c->framerate = {int(s.framesPerSecond), 1};
+    c->gop_size = int(s.framesPerSecond * kKeyFrameSeconds);
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->thread_count = 0;  // as many as the encoder finds useful
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* options = nullptr;
+    if (h264) {
+        const EncoderSettings e = h264Settings(s.quality);
+        av_dict_set(&options, "preset", e.speed, 0);
+        av_dict_set(&options, "crf", e.crf, 0);
+        // Without the perceptual tunings, which spend bits on texture the eye likes and lose
+        // about a decibel on the snow at the same size.
+        av_dict_set(&options, "tune", "psnr", 0);
+    } else {
+        const EncoderSettings e = vp9Settings(s.quality);
+        // Constant quality: no bit rate target.
+        c->bit_rate = 0;
+        av_dict_set(&options, "crf", e.crf, 0);
+        av_dict_set(&options, "deadline", "realtime", 0);
+        av_dict_set(&options, "cpu-used", e.speed, 0);
+        av_dict_set(&options, "row-mt", "1", 0);
+        // Tiles of at least 256 columns each let rows be encoded in parallel.
+        int tileColumns = 0;
+        while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
+        av_dict_set_int(&options, "tile-columns", tileColumns, 0);
+        c->thread_count = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 16));
+    }
+    const int status = avcodec_open2(c, codec, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        error = std::string(name) + " refused the video: " + ffmpegError(status);
+        avcodec_free_context(&c);
+        return nullptr;
+    }
+    return c;
+}
+
+AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
+    const bool opus = s.format.sound == SoundCodec::Opus;
+    const char* name = opus ? "libopus" : "aac";
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) {
+        error = std::string("this FFmpeg has no ") + name + " encoder";
+        return nullptr;
+    }
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) {
+        error = "out of memory";
+        return nullptr;
+    }
+    c->sample_rate = opus ? kOpusRate : int(kSoundRate);
+    c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    av_channel_layout_default(&c->ch_layout, 2);
+    c->bit_rate = opus ? kOpusBitRate : kAacBitRate;
+    c->time_base = {1, c->sample_rate};
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int status = avcodec_open2(c, codec, nullptr);
+    if (status < 0) {
+        error = std::string(name) + " refused the sound: " + ffmpegError(status);
+        avcodec_free_context(&c);
+        return nullptr;
+    }
+    return c;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string& error) {
+    // The libraries' own chatter stays off the runner's stderr: failures come back as one line.
+    av_log_set_level(AV_LOG_QUIET);
+    std::unique_ptr<VideoFile> file(new VideoFile);
+    Streams& st = *file->streams_;
+    int status = avformat_alloc_output_context2(&st.container, nullptr, s.format.container, s.path.c_str());
+    if (status < 0 || !st.container) {
+        error = std::string("no ") + s.format.container + " container: " + ffmpegError(status);
+        return nullptr;
+    }
+    const bool globalHeader = st.container->oformat->flags & AVFMT_GLOBALHEADER;
+
+    st.video.reset(openVideoEncoder(s, globalHeader, error));
+    if (!st.video) return nullptr;
+    st.videoStream = avformat_new_stream(st.container, nullptr);
+    if (!st.videoStream || avcodec_parameters_from_context(st.videoStream->codecpar, st.video.get()) < 0) {
+        error = "out of memory";
+        return nullptr;
+    }
+    st.videoStream->time_base = st.video->time_base;
+    st.videoStream->avg_frame_rate = st.video->framerate;
+    st.videoStream->r_frame_rate = st.video->framerate;
+
+    st.sound.reset(openSoundEncoder(s, globalHeader, error));
+    if (!st.sound) return nullptr;
+    st.soundStream = avformat_new_stream(st.container, nullptr);
+    if (!st.soundStream || avcodec_parameters_from_context(st.soundStream->codecpar, st.sound.get()) < 0) {
+        error = "out of memory";
+        return nullptr;
+    }
+    st.soundStream->time_base = st.sound->time_base;
+    AVChannelLayout stereo;
+    av_channel_layout_default(&stereo, 2);
+    SwrContext* resampler = nullptr;
+    status = swr_alloc_set_opts2(&resampler, &st.sound->ch_layout, st.sound->sample_fmt, st.sound->sample_rate,
+                                 &stereo, AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
+    st.resampler.reset(resampler);
+    if (status < 0 || swr_init(resampler) < 0) {
+        error = "the sound's resampler would not start";
+        return nullptr;
+    }
+    const int frameSize = st.sound->frame_size > 0 ? st.sound->frame_size : 1024;
+    st.soundFifo.reset(av_audio_fifo_alloc(st.sound->sample_fmt, 2, frameSize * 4));
+    st.soundFrame.reset(av_frame_alloc());
+    if (!st.soundFifo || !st.soundFrame) {
+        error = "out of memory";
+        return nullptr;
+    }
+    st.packet.reset(av_packet_alloc());
+    if (!st.packet) {
+        error = "out of memory";
+        return nullptr;
+    }
+
+    status = avio_open(&st.container->pb, s.path.c_str(), AVIO_FLAG_WRITE);
+    if (status < 0) {
+        error = "cannot write " + s.path + ": " + ffmpegError(status);
+        return nullptr;
+    }
+    AVDictionary* options = nullptr;
+    // The index at the front, so a browser or phone starts playing before the whole file is in.
+    if (s.format.video == VideoCodec::H264) av_dict_set(&options, "movflags", "+faststart", 0);
+    status = avformat_write_header(st.container, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        error = "cannot write " + s.path + ": " + ffmpegError(status);
+        return nullptr;
+    }
+    st.headerWritten = true;
+    return file;
+}
+
+namespace {
+
+// Sends `frame` (nullptr: the end) to the encoder and writes every packet it has ready.
+bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream, AVPacket* packet,
+            const AVFrame* frame, std::string& error) {
+    int status = avcodec_send_frame(codec, frame);
+    if (status < 0) {
+        error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);
+        return false;
+    }
+    for (;;) {
+        status = avcodec_receive_packet(codec, packet);
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
+        if (status < 0) {
+            error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);
+            return false;
+        }
+        // Each video packet is one refresh period long.
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0) packet->duration = 1;
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        status = av_interleaved_write_frame(container, packet);
+        if (status < 0) {
+            error = "cannot write the video: " + ffmpegError(status);
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool VideoFile::writeFrame(AVFrame* frame) {
+    Streams& st = *streams_;
+    frame->pts = st.framesIn++;
+    return encode(st.container, st.video.get(), st.videoStream, st.packet.get(), frame, error_);
+}
+
+bool VideoFile::Streams::resample(const int16_t* samples, int64_t count) {
+    const int room = swr_get_out_samples(resampler.get(), int(count));
+    if (room < 0) return false;
+    const int bytes = av_samples_get_buffer_size(nullptr, 2, room > 0 ? room : 1, sound->sample_fmt, 1);
+    if (bytes < 0) return false;
+    converted.resize(size_t(bytes));
+    uint8_t* planes[2] = {};
+    av_samples_fill_arrays(planes, nullptr, converted.data(), 2, room > 0 ? room : 1, sound->sample_fmt, 1);
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(samples);
+    const int made = swr_convert(resampler.get(), planes, room, samples ? &in : nullptr, int(count));
+    if (made < 0) return false;
+    return made == 0 || av_audio_fifo_write(soundFifo.get(), reinterpret_cast<void**>(planes), made) == made;
+}
+
+bool VideoFile::Streams::encodeSound(bool all, std::string& error) {
+    const int frameSize = sound->frame_size > 0 ? sound->frame_size : 1024;
+    while (av_audio_fifo_size(soundFifo.get()) >= (all ? 1 : frameSize)) {
+        const int take = std::min(frameSize, av_audio_fifo_size(soundFifo.get()));
+        av_frame_unref(soundFrame.get());
+        soundFrame->nb_samples = take;
+        soundFrame->format = sound->sample_fmt;
+        soundFrame->sample_rate = sound->sample_rate;
+        if (av_channel_layout_copy(&soundFrame->ch_layout, &sound->ch_layout) < 0 ||
+            av_frame_get_buffer(soundFrame.get(), 0) < 0 ||
+            av_audio_fifo_read(soundFifo.get(), reinterpret_cast<void**>(soundFrame->data), take) != take) {
+            error = "out of memory";
+            return false;
+        }
+        soundFrame->pts = soundSamplesOut;
+        soundSamplesOut += take;
+        if (!encode(container, sound.get(), soundStream, packet.get(), soundFrame.get(), error)) return false;
+    }
+    return true;
+}
+
+bool VideoFile::writeSound(const int16_t* samples, int64_t count) {
+    Streams& st = *streams_;
+    if (count <= 0) return true;
+    if (!st.resample(samples, count)) {
+        error_ = "the sound's resampler failed";
+        return false;
+    }
+    return st.encodeSound(false, error_);
+}
+
+bool VideoFile::finish() {
+    Streams& st = *streams_;
+    if (st.finished) return true;
+    st.finished = true;
+    if (!st.resample(nullptr, 0)) {
+        error_ = "the sound's resampler failed";
+        return false;
+    }
+    if (!st.encodeSound(true, error_) ||
+        !encode(st.container, st.sound.get(), st.soundStream, st.packet.get(), nullptr, error_))
+        return false;
+    if (!encode(st.container, st.video.get(), st.videoStream, st.packet.get(), nullptr, error_)) return false;
+    int status = av_write_trailer(st.container);
+    if (status >= 0) status = avio_closep(&st.container->pb);
+    if (status < 0) {
+        error_ = "cannot finish the video: " + ffmpegError(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sim::video

@@ -1,0 +1,62 @@
+// A video file being written through FFmpeg's libraries: the encoders, the sound's resampler and
+// the container. Frames go in already converted (colour_converter.h), in order, one per refresh
+// period; the sound goes in as the sound device plays it, 44,100 Hz 16-bit stereo, and is
+// resampled when the codec needs another rate (Opus: 48,000 Hz).
+//
+// Not thread-safe: one thread writes the frames and the sound (the recorder's encoder thread).
+// The encoders run threads of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tools/sim/video/video_format.h"
+
+struct AVFrame;
+
+namespace sim::video {
+
+struct VideoSettings {
+    std::string path;
+    VideoFormat format{};
+    VideoQuality quality = VideoQuality::Good;
+    int64_t width = 0;
+    int64_t height = 0;
+    int64_t framesPerSecond = 60;
+};
+
+// The sound the file takes: interleaved left/right 16-bit frames at this rate.
+constexpr int64_t kSoundRate = 44100;
+
+class VideoFile {
+public:
+    // Creates the file and writes its header. nullptr, with a one-line reason in `error`, when
+    // the file cannot be written, this FFmpeg lacks an encoder, or an encoder refuses the size.
+    static std::unique_ptr<VideoFile> create(const VideoSettings& settings, std::string& error);
+    // A file not finished is closed as it stands (it may not play).
+    ~VideoFile();
+
+    // Encodes the next frame (4:2:0, the settings' size); its time is its place in the order.
+    bool writeFrame(AVFrame* frame);
+    // Encodes `count` more sound frames (2 × count samples).
+    bool writeSound(const int16_t* samples, int64_t count);
+    // Drains the encoders, writes the container's index and closes the file. After it the file
+    // plays to its last frame.
+    bool finish();
+
+    // Why the last call failed.
+    const std::string& error() const { return error_; }
+
+    VideoFile(const VideoFile&) = delete;
+    VideoFile& operator=(const VideoFile&) = delete;
+
+private:
+    struct Streams;
+    VideoFile();
+
+    std::unique_ptr<Streams> streams_;
+    std::string error_;
+};
+
+}  // namespace sim::video

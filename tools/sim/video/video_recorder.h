@@ -1,0 +1,67 @@
+// Recording a show as a video while it runs.
+//
+// The show's thread hands over each frame shown; the recorder copies it and returns, while its
+// own threads convert the colours and encode, so drawing, conversion and encoding overlap. The
+// frames themselves are only copied: the show draws exactly as it would without a recording.
+// When the threads fall behind, handing over a frame waits for one of a few buffers to come free.
+//
+// The file is created at the first frame, at that frame's size. Its sound follows sound_track.h.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media/raster/raster.h"
+#include "tools/sim/video/progress_line.h"
+#include "tools/sim/video/sound_track.h"
+#include "tools/sim/video/video_file.h"
+
+namespace sim::video {
+
+class VideoRecorder {
+public:
+    // `settings` without a size: it comes with the first frame. `progress` (may be nullptr) is
+    // told of every frame written, from the encoder's thread.
+    VideoRecorder(VideoSettings settings, ProgressLine* progress);
+    // Finishes the file if finish() was not called.
+    ~VideoRecorder();
+
+    // On the show's thread, for each frame shown, with everything the sound device has played
+    // since it opened (interleaved left/right). False once the recording has failed: error()
+    // says why, and the show may as well end.
+    bool addFrame(media::raster::ConstCanvas pixels, const std::vector<int16_t>& played);
+    // After the show: the rest of the sound, every frame encoded, the file closed. False, with
+    // error(), when the recording failed at any point or no frame was ever shown.
+    bool finish(const std::vector<int16_t>& played);
+
+    // Frames written to the file so far.
+    int64_t framesWritten() const { return written_; }
+    std::string error() const;
+
+    VideoRecorder(const VideoRecorder&) = delete;
+    VideoRecorder& operator=(const VideoRecorder&) = delete;
+
+private:
+    struct Pipeline;
+
+    void fail(const std::string& reason);
+    std::vector<int16_t> soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) const;
+
+    VideoSettings settings_;
+    ProgressLine* progress_;
+    SoundTrack track_;
+    int64_t shown_ = 0;
+    std::unique_ptr<Pipeline> pipeline_;
+    std::atomic<int64_t> written_{0};
+    std::atomic<bool> failed_{false};
+    mutable std::mutex errorMutex_;
+    std::string error_;
+    bool finished_ = false;
+};
+
+}  // namespace sim::video
