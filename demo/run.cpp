@@ -14,7 +14,6 @@ namespace {
 
 constexpr int64_t kPrimaryDisplay = 0;
 constexpr int64_t kEscapeKey = 1;
-constexpr int64_t kShowFrames = 1920;
 
 // Each call only if every call before it succeeded; the first that fails ends the run quietly.
 bool StartChain() {

@@ -13,6 +13,7 @@
 #include "tools/cli/command_line.h"
 #include "tools/png/png_file.h"
 #include "tools/sim/options.h"
+#include "tools/sim/recordings.h"
 #include "tools/sim/wav_file.h"
 
 namespace {
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
     }
     if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, sim::usage())) return *status;
 
+    if (std::string refusal = sim::videoRefusal(options); !refusal.empty()) {
+        cli::complain(kTool, refusal);
+        return cli::kBadUsage;
+    }
+
     // Outputs that can be refused before the show are refused before it.
     if (!options.spriteDumpDir.empty()) {
         std::error_code made;
@@ -80,6 +86,11 @@ int main(int argc, char** argv) {
     Outputs outputs;
     auto owned = std::make_unique<media::headless::HeadlessPlatform>(options.machine);
     media::headless::HeadlessPlatform& platform = *owned;
+    sim::Recordings recordings(options, platform);
+    if (!recordings.start(error)) {
+        cli::complain(kTool, error);
+        return cli::kRefused;
+    }
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         // Every sprite exists once the first frame is shown: preparation is over.
         if (frame.number == 1 && !options.spriteDumpDir.empty()) dumpSprites(options.spriteDumpDir, outputs);
@@ -89,6 +100,7 @@ int main(int argc, char** argv) {
                 !tools::writePng(request.path, frame.pixels.pixels, frame.pixels.width, frame.pixels.height, false))
                 outputs.cannotWrite(request.path, errno);
         }
+        recordings.frameShown(frame);
     };
     media::InstallPlatform(std::move(owned));
     media::InstallDataArea(assets::DataArea());
@@ -100,6 +112,7 @@ int main(int argc, char** argv) {
 
     media::SetDiagnosticSink(nullptr);
     media::SetTraceOutput(nullptr);
+    for (const std::string& failure : recordings.finish()) outputs.failed(failure);
     const int64_t shown = platform.framesShown();
     if (trace) {
         const bool writeFailed = std::ferror(trace) != 0;
@@ -114,5 +127,6 @@ int main(int argc, char** argv) {
     errno = 0;
     if (!options.wavPath.empty() && !sim::writeWav(options.wavPath, platform.soundPlayed()))
         outputs.cannotWrite(options.wavPath, errno);
+    if (int interrupted = recordings.interruptedStatus()) return interrupted;
     return outputs.anyFailed() ? cli::kRefused : int(status);
 }

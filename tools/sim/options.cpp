@@ -84,6 +84,28 @@ const cli::Option<Options> kOptions[] = {
          o.machine.recordSound = true;
          return setPath(o.wavPath, v);
      }},
+    {{"--video", "FILE", "write the show as presented, with its music: .webm, .mp4 or .mkv"},
+     [](Options& o, const std::string& v) {
+         o.machine.recordSound = true;
+         return setPath(o.videoPath, v);
+     }},
+    {{"--video-quality", "NAME", "draft, good or high (good)"},
+     [](Options& o, const std::string& v) {
+         std::optional<video::VideoQuality> quality = video::videoQualityNamed(v);
+         if (quality) o.videoQuality = *quality;
+         return quality.has_value();
+     }},
+    {{"--frames", "A-B:PATTERN", "write presents A to B as PNGs named by PATTERN with one %d (repeatable)"},
+     [](Options& o, const std::string& v) {
+         const size_t colon = v.find(':');
+         int64_t first = 0, last = 0;
+         if (colon == std::string::npos || !parsePair(v.substr(0, colon), '-', first, last) || first < 1 ||
+             last < first)
+             return false;
+         std::optional<video::FramePattern> pattern = video::parseFramePattern(v.substr(colon + 1));
+         if (pattern) o.frameRanges.push_back({first, last, *pattern});
+         return pattern.has_value();
+     }},
 };
 
 }  // namespace

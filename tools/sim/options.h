@@ -8,6 +8,8 @@
 
 #include "media/platform/headless/platform.h"
 #include "tools/cli/command_line.h"
+#include "tools/sim/video/frame_sequence.h"
+#include "tools/sim/video/video_format.h"
 
 namespace sim {
 
@@ -24,6 +26,9 @@ struct Options {
     std::string wavPath;
     std::string spriteDumpDir;
     std::vector<FrameRequest> frames;
+    std::string videoPath;
+    video::VideoQuality videoQuality = video::VideoQuality::Good;
+    std::vector<video::FrameRange> frameRanges;
 };
 
 // Every option the runner takes, in --help's order. A new option is one more entry here.

@@ -28,4 +28,9 @@ bool HeadlessPlatform::readKeyboard(uint8_t keys[256]) {
     return true;
 }
 
+void HeadlessPlatform::holdEscapeFrom(int64_t pass) {
+    int64_t& from = machine_.script.escapeFrom;
+    if (from <= 0 || pass < from) from = pass;
+}
+
 }  // namespace media::headless

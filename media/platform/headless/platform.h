@@ -82,6 +82,9 @@ public:
     // The frame being built, as the SDL platform's captureFrame gives it: red in bits 0-7, alpha
     // 255. Empty when no display is open.
     const std::vector<uint32_t>& captureFrame();
+    // Escape held down from pass `pass` on, besides when the script holds it: for a runner that
+    // ends a show early, as a user would (an interrupted recording).
+    void holdEscapeFrom(int64_t pass);
 
     void start() override;
     std::vector<DesktopMode> desktopModes() override;

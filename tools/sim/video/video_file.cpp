@@ -159,7 +159,9 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, bool globalHeader, std:
         int tileColumns = 0;
         while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
         av_dict_set_int(&options, "tile-columns", tileColumns, 0);
-        c->thread_count = int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 16));
+        // libvpx gains from a thread for about every 64K pixels; more only wait on each other.
+        const int64_t useful = std::max<int64_t>(1, s.width * s.height / 65536);
+        c->thread_count = int(std::min<int64_t>(useful, std::max(1u, std::thread::hardware_concurrency())));
     }
     const int status = avcodec_open2(c, codec, &options);
     av_dict_free(&options);
@@ -232,6 +234,10 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
         return nullptr;
     }
     st.soundStream->time_base = st.sound->time_base;
+    // A player takes Matroska's codec delay (Opus's pre-skip) off every block's time, and the
+    // muxer does not add it: the sound goes in that much later, or it would play 6.5 ms early.
+    // MP4 places AAC's priming by an edit list of its own.
+    if (s.format.sound == SoundCodec::Opus) st.soundSamplesOut = st.sound->initial_padding;
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, 2);
     SwrContext* resampler = nullptr;

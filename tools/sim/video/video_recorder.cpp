@@ -1,6 +1,7 @@
 #include "tools/sim/video/video_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "tools/sim/video/colour_converter.h"
@@ -28,15 +29,15 @@ struct Job {
 // Frames in flight between each pair of stages: enough to ride over an encoder's uneven pace,
 // few enough that an interrupted show ends promptly.
 constexpr size_t kFramesInFlight = 4;
-// libswscale's slices per frame: a 1920x1080 conversion at 4 slices keeps up with the drawing.
-constexpr int kConversionThreads = 4;
+// libswscale's slices per frame: at 4, a 1920x1080 conversion keeps up with the drawing.
+constexpr unsigned kConversionThreads = 4;
 
 }  // namespace
 
 struct VideoRecorder::Pipeline {
     Pipeline(std::unique_ptr<VideoFile> file, int64_t width, int64_t height)
         : file(std::move(file)),
-          converter(width, height, int(std::min<unsigned>(kConversionThreads, std::max(1u, std::thread::hardware_concurrency())))) {
+          converter(width, height, int(std::clamp(std::thread::hardware_concurrency(), 1u, kConversionThreads))) {
         for (size_t i = 0; i < kFramesInFlight; ++i) {
             freeShown.push(Frame(av_frame_alloc()));
             freeConverted.push(Frame(av_frame_alloc()));
@@ -53,8 +54,56 @@ struct VideoRecorder::Pipeline {
     std::thread encoding;
 };
 
-VideoRecorder::VideoRecorder(VideoSettings settings, ProgressLine* progress)
-    : settings_(std::move(settings)), progress_(progress), track_(settings_.framesPerSecond) {}
+VideoRecorder::VideoRecorder(const VideoSettings& settings, ProgressLine* progress)
+    : settings_(settings), progress_(progress), track_(settings.framesPerSecond) {}
+
+std::unique_ptr<VideoRecorder> VideoRecorder::create(const VideoSettings& settings, ProgressLine* progress,
+                                                     std::string& error) {
+    std::unique_ptr<VideoFile> file = VideoFile::create(settings, error);
+    if (!file) return nullptr;
+    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(settings, progress));
+    recorder->pipeline_ = std::make_unique<Pipeline>(std::move(file), settings.width, settings.height);
+    Pipeline& p = *recorder->pipeline_;
+    if (!p.converter.ready()) {
+        error = "libswscale cannot convert " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                " frames";
+        recorder->pipeline_.reset();
+        recorder->finished_ = true;
+        std::remove(settings.path.c_str());
+        return nullptr;
+    }
+    VideoRecorder* self = recorder.get();
+    p.converting = std::thread([self, &p] {
+        while (std::optional<Job> job = p.toConvert.pop()) {
+            Job out{nullptr, std::move(job->sound)};
+            if (job->frame) {
+                out.frame = std::move(*p.freeConverted.pop());
+                if (!self->failed_ && !p.converter.convert(job->frame.get(), out.frame.get()))
+                    self->fail("the colour conversion failed");
+                p.freeShown.push(std::move(job->frame));
+            }
+            p.toEncode.push(std::move(out));
+        }
+        p.toEncode.close();
+    });
+    p.encoding = std::thread([self, &p] {
+        while (std::optional<Job> job = p.toEncode.pop()) {
+            if (!self->failed_ && job->frame) {
+                if (p.file->writeFrame(job->frame.get())) {
+                    ++self->written_;
+                    if (self->progress_) self->progress_->update(self->written_);
+                } else {
+                    self->fail(p.file->error());
+                }
+            }
+            if (!self->failed_ && !p.file->writeSound(job->sound.data(), int64_t(job->sound.size() / 2)))
+                self->fail(p.file->error());
+            if (job->frame) p.freeConverted.push(std::move(job->frame));
+        }
+        if (!self->failed_ && self->written_ > 0 && !p.file->finish()) self->fail(p.file->error());
+    });
+    return recorder;
+}
 
 VideoRecorder::~VideoRecorder() {
     if (!finished_) finish({});
@@ -81,56 +130,13 @@ std::vector<int16_t> VideoRecorder::soundOf(const SoundPiece& piece, const std::
 
 bool VideoRecorder::addFrame(media::raster::ConstCanvas pixels, const std::vector<int16_t>& played) {
     if (failed_ || finished_) return false;
-    ++shown_;
-    if (!pipeline_) {
-        settings_.width = pixels.width;
-        settings_.height = pixels.height;
-        std::string error;
-        std::unique_ptr<VideoFile> file = VideoFile::create(settings_, error);
-        if (!file) {
-            fail(error);
-            return false;
-        }
-        pipeline_ = std::make_unique<Pipeline>(std::move(file), pixels.width, pixels.height);
-        if (!pipeline_->converter.ready()) {
-            fail("libswscale cannot convert " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
-                 " frames");
-            pipeline_.reset();
-            return false;
-        }
-        Pipeline& p = *pipeline_;
-        p.converting = std::thread([this, &p] {
-            while (std::optional<Job> job = p.toConvert.pop()) {
-                Job out{nullptr, std::move(job->sound)};
-                if (job->frame) {
-                    out.frame = std::move(*p.freeConverted.pop());
-                    if (!failed_ && !p.converter.convert(job->frame.get(), out.frame.get()))
-                        fail("the colour conversion failed");
-                    p.freeShown.push(std::move(job->frame));
-                }
-                p.toEncode.push(std::move(out));
-            }
-            p.toEncode.close();
-        });
-        p.encoding = std::thread([this, &p] {
-            while (std::optional<Job> job = p.toEncode.pop()) {
-                if (!failed_ && job->frame) {
-                    if (p.file->writeFrame(job->frame.get())) {
-                        ++written_;
-                        if (progress_) progress_->update(written_);
-                    } else {
-                        fail(p.file->error());
-                    }
-                }
-                if (!failed_ && !p.file->writeSound(job->sound.data(), int64_t(job->sound.size() / 2)))
-                    fail(p.file->error());
-                if (job->frame) p.freeConverted.push(std::move(job->frame));
-            }
-            if (!failed_ && !p.file->finish()) fail(p.file->error());
-        });
+    if (pixels.width != settings_.width || pixels.height != settings_.height) {
+        fail("a frame of " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + " in a " +
+             std::to_string(settings_.width) + "x" + std::to_string(settings_.height) + " video");
+        return false;
     }
     Pipeline& p = *pipeline_;
-    const SoundPiece piece = track_.atPicture(shown_, int64_t(played.size() / 2));
+    const SoundPiece piece = track_.atPicture(++shown_, int64_t(played.size() / 2));
     Frame frame = std::move(*p.freeShown.pop());
     if (!p.converter.take(pixels.pixels, frame.get())) {
         p.freeShown.push(std::move(frame));
@@ -144,17 +150,17 @@ bool VideoRecorder::addFrame(media::raster::ConstCanvas pixels, const std::vecto
 bool VideoRecorder::finish(const std::vector<int16_t>& played) {
     if (finished_) return !failed_;
     finished_ = true;
-    if (!pipeline_) {
-        if (!failed_) fail("no frame was shown");
-        return false;
-    }
     Pipeline& p = *pipeline_;
     p.toConvert.push({nullptr, soundOf(track_.atEnd(shown_, int64_t(played.size() / 2)), played)});
     p.toConvert.close();
     p.converting.join();
     p.encoding.join();
-    if (progress_) progress_->finish(written_);
+    if (progress_ && written_ > 0) progress_->finish(written_);
     pipeline_.reset();
+    if (shown_ == 0) {
+        std::remove(settings_.path.c_str());
+        if (!failed_) fail("no frame was shown: " + settings_.path + " not written");
+    }
     return !failed_;
 }
 

@@ -5,7 +5,8 @@
 // frames themselves are only copied: the show draws exactly as it would without a recording.
 // When the threads fall behind, handing over a frame waits for one of a few buffers to come free.
 //
-// The file is created at the first frame, at that frame's size. Its sound follows sound_track.h.
+// The file is created before the show, at the size of the desktop the show opens on. Its sound
+// follows sound_track.h.
 #pragma once
 
 #include <atomic>
@@ -25,18 +26,20 @@ namespace sim::video {
 
 class VideoRecorder {
 public:
-    // `settings` without a size: it comes with the first frame. `progress` (may be nullptr) is
-    // told of every frame written, from the encoder's thread.
-    VideoRecorder(VideoSettings settings, ProgressLine* progress);
+    // Creates the file and starts the threads. `progress` (may be nullptr) is told of every frame
+    // written, from the encoder's thread. nullptr, with a one-line reason in `error`, when the
+    // file cannot be created (video_file.h).
+    static std::unique_ptr<VideoRecorder> create(const VideoSettings& settings, ProgressLine* progress,
+                                                 std::string& error);
     // Finishes the file if finish() was not called.
     ~VideoRecorder();
 
     // On the show's thread, for each frame shown, with everything the sound device has played
-    // since it opened (interleaved left/right). False once the recording has failed: error()
-    // says why, and the show may as well end.
+    // since it opened (interleaved left/right). False once the recording has failed (a frame of
+    // another size than the settings' fails it too): error() says why.
     bool addFrame(media::raster::ConstCanvas pixels, const std::vector<int16_t>& played);
     // After the show: the rest of the sound, every frame encoded, the file closed. False, with
-    // error(), when the recording failed at any point or no frame was ever shown.
+    // error(), when the recording failed at any point. A file without frames is removed.
     bool finish(const std::vector<int16_t>& played);
 
     // Frames written to the file so far.
@@ -49,6 +52,7 @@ public:
 private:
     struct Pipeline;
 
+    VideoRecorder(const VideoSettings& settings, ProgressLine* progress);
     void fail(const std::string& reason);
     std::vector<int16_t> soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) const;
 

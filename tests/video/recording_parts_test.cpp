@@ -1,0 +1,172 @@
+// The recording's parts on their own: which file kinds a name asks for, PNG name patterns, which
+// device sound joins the track, the progress line and the hand-over between threads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "tools/sim/video/frame_pattern.h"
+#include "tools/sim/video/progress_line.h"
+#include "tools/sim/video/sound_track.h"
+#include "tools/sim/video/video_file.h"
+#include "tools/sim/video/video_format.h"
+#include "tools/sim/video/work_queue.h"
+
+namespace {
+
+using namespace sim::video;
+
+TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
+    struct Case {
+        const char* path;
+        const char* container;
+        VideoCodec video;
+        SoundCodec sound;
+    };
+    const Case cases[] = {
+        {"show.webm", "webm", VideoCodec::Vp9, SoundCodec::Opus},
+        {"SHOW.WebM", "webm", VideoCodec::Vp9, SoundCodec::Opus},
+        {"out/show.mp4", "mp4", VideoCodec::H264, SoundCodec::Aac},
+        {"a.mp4.d/show.MP4", "mp4", VideoCodec::H264, SoundCodec::Aac},
+        {"show.mkv", "matroska", VideoCodec::Vp9, SoundCodec::Opus},
+        {"/tmp/.webm", "webm", VideoCodec::Vp9, SoundCodec::Opus},
+    };
+    for (const Case& c : cases) {
+        std::optional<VideoFormat> format = videoFormatFor(c.path);
+        ASSERT_TRUE(format) << c.path;
+        EXPECT_STREQ(format->container, c.container) << c.path;
+        EXPECT_EQ(format->video, c.video) << c.path;
+        EXPECT_EQ(format->sound, c.sound) << c.path;
+    }
+    for (const char* refused : {"show.avi", "show", "show.webm.txt", "show.webm/x", "show.mp4.", "webm", "", "x.gif"})
+        EXPECT_FALSE(videoFormatFor(refused)) << refused;
+}
+
+TEST(VideoFormat, QualitiesByName) {
+    EXPECT_EQ(videoQualityNamed("draft"), VideoQuality::Draft);
+    EXPECT_EQ(videoQualityNamed("good"), VideoQuality::Good);
+    EXPECT_EQ(videoQualityNamed("high"), VideoQuality::High);
+    for (const char* refused : {"", "Good", "best", "5", "good "}) EXPECT_FALSE(videoQualityNamed(refused)) << refused;
+}
+
+TEST(FramePattern, NamesFilesAsPrintfWould) {
+    for (const char* text : {"shots/%04d.png", "%d", "f%3i.png", "%u-x.png", "100%%-%02d.png", "%0d.png", "%%%d%%"}) {
+        std::optional<FramePattern> pattern = parseFramePattern(text);
+        ASSERT_TRUE(pattern) << text;
+        for (int number : {1, 7, 42, 1234, 123456}) {
+            char expected[256];
+            std::snprintf(expected, sizeof expected, text, number);
+            EXPECT_EQ(framePath(*pattern, number), expected) << text << " " << number;
+        }
+    }
+}
+
+TEST(FramePattern, RefusesAnythingButOneIntegerConversion) {
+    for (const char* text : {"", "plain.png", "%d%d", "%d-%i.png", "%s.png", "%x.png", "%ld.png", "%lld", "%5", "%",
+                             "a%", "%-4d", "%+d", "% d", "%123d", "%.3d", "%n", "%%", "%*d", "%1$d", "%p", "%04"})
+        EXPECT_FALSE(parseFramePattern(text)) << text;
+}
+
+// A show as the sound device sees it: the frames it has played at each picture, then at the end.
+struct ShowSound {
+    const char* name;
+    int64_t framesPerSecond;
+    std::vector<int64_t> playedAtPicture;
+    int64_t playedAtEnd;
+};
+
+// The device's count at each refresh instant of a display opened `opened` frames after the sound,
+// as the headless display presents them.
+std::vector<int64_t> steady(int64_t pictures, int64_t hz, int64_t opened) {
+    std::vector<int64_t> played;
+    for (int64_t k = 1; k <= pictures; ++k) played.push_back(opened + k * kSoundRate / hz);
+    return played;
+}
+
+std::vector<ShowSound> showSounds() {
+    std::vector<ShowSound> shows;
+    shows.push_back({"whole show, sound closed at the last present", 60, steady(1920, 60, 441), 0});
+    shows.back().playedAtEnd = shows.back().playedAtPicture.back();
+    shows.push_back({"75 Hz", 75, steady(300, 75, 441), 0});
+    shows.back().playedAtEnd = shows.back().playedAtPicture.back() + 10;
+    // In the background for 250 passes of a millisecond, then a burst of presents at one instant
+    // while the display catches up on its count.
+    std::vector<int64_t> stretch = steady(100, 60, 441);
+    const int64_t back = stretch.back() + 250 * kSoundRate / 1000;
+    for (int i = 0; i < 15; ++i) stretch.push_back(back);
+    for (int64_t k = 116; k <= 400; ++k) stretch.push_back(441 + k * kSoundRate / 60);
+    shows.push_back({"a stretch in the background", 60, stretch, stretch.back()});
+    // The show ends in the background: the device plays on after the last picture.
+    shows.push_back({"ends in the background", 60, steady(200, 60, 441), steady(200, 60, 441).back() + 30000});
+    shows.push_back({"one picture", 60, {441}, 441});
+    return shows;
+}
+
+TEST(SoundTrack, TheTrackIsTheDeviceSoundFromTheFirstPictureAndLastsAsLongAsThePictures) {
+    for (const ShowSound& show : showSounds()) {
+        SCOPED_TRACE(show.name);
+        SoundTrack track(show.framesPerSecond);
+        const int64_t start = show.playedAtPicture.front();
+        int64_t next = start;  // the device frame the track continues with
+        int64_t shown = 0;
+        for (int64_t played : show.playedAtPicture) {
+            const SoundPiece piece = track.atPicture(++shown, played);
+            EXPECT_EQ(piece.from, next) << "at picture " << shown;
+            EXPECT_LE(piece.to, played) << "at picture " << shown;
+            EXPECT_LE(piece.to - start, track.lengthOf(shown)) << "at picture " << shown;
+            EXPECT_EQ(piece.silence, 0) << "at picture " << shown;
+            next = piece.to;
+        }
+        const SoundPiece end = track.atEnd(shown, show.playedAtEnd);
+        EXPECT_EQ(end.from, next);
+        EXPECT_LE(end.to, show.playedAtEnd);
+        EXPECT_EQ(end.to - start + end.silence, track.lengthOf(shown));
+        // Silence only for what the device never played.
+        EXPECT_EQ(end.silence, std::max<int64_t>(0, start + track.lengthOf(shown) - show.playedAtEnd));
+    }
+}
+
+TEST(SoundTrack, PicturesTakeTheirShareOfASecondWithoutDrift) {
+    for (int64_t hz : {50, 60, 75, 144}) {
+        SoundTrack track(hz);
+        EXPECT_EQ(track.lengthOf(0), 0);
+        for (int64_t n : {int64_t(1), int64_t(7), hz, int64_t(1919)}) {
+            EXPECT_EQ(track.lengthOf(n + hz) - track.lengthOf(n), kSoundRate) << hz << " Hz, " << n;
+            EXPECT_LE(track.lengthOf(n + 1) - track.lengthOf(n), kSoundRate / hz + 1) << hz << " Hz, " << n;
+        }
+    }
+}
+
+TEST(ProgressLine, FramesRateAndTimeLeft) {
+    struct Case {
+        int64_t done, total;
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1920, 0.0, "frame 0/1920  -- fps  --:-- left"},
+        {0, 1920, 3.0, "frame 0/1920  -- fps  --:-- left"},
+        {120, 1920, 2.0, "frame 120/1920  60.0 fps  0:30 left"},
+        {1920, 1920, 30.0, "frame 1920/1920  64.0 fps  0:00 left"},
+        {1, 1920, 10.0, "frame 1/1920  0.1 fps  319:50 left"},
+        {50, 10, 1.0, "frame 50/50  50.0 fps  0:00 left"},  // fewer expected than came
+    };
+    for (const Case& c : cases) EXPECT_EQ(progressText(c.done, c.total, c.seconds), c.text);
+}
+
+TEST(WorkQueue, HandsItemsOverInOrderAndEndsWhenClosed) {
+    WorkQueue<int> queue(2);
+    std::vector<int> got;
+    std::thread consumer([&] {
+        while (std::optional<int> item = queue.pop()) got.push_back(*item);
+    });
+    for (int i = 0; i < 100; ++i) queue.push(i);  // waits for room: the consumer keeps up
+    queue.close();
+    consumer.join();
+    ASSERT_EQ(got.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(got[size_t(i)], i);
+    queue.push(7);  // dropped after close
+    EXPECT_FALSE(queue.pop());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "tools/sim/recordings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "demo/run.h"
+#include "tools/sim/video/interruption.h"
+
+namespace sim {
+
+std::string videoRefusal(const Options& options) {
+    if (options.videoPath.empty()) return "";
+    const std::optional<video::VideoFormat> format = video::videoFormatFor(options.videoPath);
+    if (!format)
+        return "cannot tell the video's kind from '" + options.videoPath + "': name it " + video::kVideoExtensions;
+    const media::DisplayMode& mode = options.machine.displays[0];
+    if (format->video == video::VideoCodec::H264 && (mode.width % 2 || mode.height % 2))
+        return "H.264 video needs an even width and height, not " + std::to_string(mode.width) + "x" +
+               std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
+    return "";
+}
+
+int64_t expectedPresents(const media::headless::Machine& machine) {
+    const int64_t escape = machine.script.escapeFrom;
+    const int64_t last = escape > 0 ? std::min(escape, greeting::kShowFrames) : greeting::kShowFrames;
+    int64_t presents = 0;
+    for (int64_t pass = 1; pass <= last; ++pass) {
+        const bool background = std::any_of(machine.script.focusOut.begin(), machine.script.focusOut.end(),
+                                            [&](const auto& range) { return pass >= range.first && pass <= range.second; });
+        presents += !background;
+    }
+    return presents;
+}
+
+Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform& platform)
+    : options_(options), platform_(platform) {}
+
+bool Recordings::start(std::string& error) {
+    if (options_.videoPath.empty() && options_.frameRanges.empty()) return true;
+    if (!options_.videoPath.empty()) {
+        video::VideoSettings settings;
+        settings.path = options_.videoPath;
+        settings.format = *video::videoFormatFor(options_.videoPath);
+        settings.quality = options_.videoQuality;
+        settings.width = options_.machine.displays[0].width;
+        settings.height = options_.machine.displays[0].height;
+        settings.framesPerSecond = options_.machine.refreshHz;
+        progress_ = std::make_unique<video::ProgressLine>(isatty(STDERR_FILENO) ? stderr : nullptr,
+                                                          expectedPresents(options_.machine));
+        video_ = video::VideoRecorder::create(settings, progress_.get(), error);
+        if (!video_) return false;
+    }
+    if (!options_.frameRanges.empty()) sequence_ = std::make_unique<video::FrameSequence>(options_.frameRanges);
+    video::catchInterruptions();
+    return true;
+}
+
+void Recordings::frameShown(const media::headless::ShownFrame& frame) {
+    if (video_) video_->addFrame(frame.pixels, platform_.soundPlayed());
+    if (sequence_) sequence_->frameShown(frame.number, frame.pixels);
+    if (!ending_ && video::interruption()) {
+        ending_ = true;
+        platform_.holdEscapeFrom(platform_.passes() + 1);
+    }
+}
+
+std::vector<std::string> Recordings::finish() {
+    std::vector<std::string> failures;
+    if (video_ && !video_->finish(platform_.soundPlayed())) failures.push_back(video_->error());
+    if (sequence_)
+        for (const std::string& failure : sequence_->finish()) failures.push_back("cannot write " + failure);
+    const int64_t shown = platform_.framesShown();
+    for (const video::FrameRange& range : options_.frameRanges) {
+        if (range.first > shown)
+            failures.push_back("presents " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                               " never came (the show ended after " + std::to_string(shown) + "): " +
+                               video::framePath(range.pattern, range.first) + " and on not written");
+    }
+    return failures;
+}
+
+int Recordings::interruptedStatus() const { return video::interruption() ? 128 + video::interruption() : 0; }
+
+}  // namespace sim

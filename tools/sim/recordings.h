@@ -1,0 +1,50 @@
+// What the runner records while the show runs: the video (--video) and the PNG sequence
+// (--frames), and what Ctrl-C or SIGTERM does to them: the show ends as if Escape were held, and
+// every file is finished before the runner exits.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/platform/headless/headless_platform.h"
+#include "tools/sim/options.h"
+#include "tools/sim/video/frame_sequence.h"
+#include "tools/sim/video/progress_line.h"
+#include "tools/sim/video/video_recorder.h"
+
+namespace sim {
+
+// Why the options cannot make a video (a name without a known extension, a size the codec
+// cannot take); "" when they can or ask for none. Found before anything runs: a bad command line.
+std::string videoRefusal(const Options& options);
+
+// The frames a show on `machine` presents, as far as its script tells: the passes until Escape
+// or the show's end, less those in the background.
+int64_t expectedPresents(const media::headless::Machine& machine);
+
+class Recordings {
+public:
+    // Nothing to record when the options ask for neither a video nor a sequence.
+    Recordings(const Options& options, media::headless::HeadlessPlatform& platform);
+
+    // Creates the video file and starts the threads, before the show. False, with a one-line
+    // reason in `error`, when the file cannot be created.
+    bool start(std::string& error);
+    // From the platform's onFrameShown.
+    void frameShown(const media::headless::ShownFrame& frame);
+    // After the show: every file finished; one line for each failure.
+    std::vector<std::string> finish();
+    // 128 + the signal when one interrupted the show, else 0.
+    int interruptedStatus() const;
+
+private:
+    const Options& options_;
+    media::headless::HeadlessPlatform& platform_;
+    std::unique_ptr<video::ProgressLine> progress_;
+    std::unique_ptr<video::VideoRecorder> video_;
+    std::unique_ptr<video::FrameSequence> sequence_;
+    bool ending_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,28 @@
+#include "tools/sim/video/interruption.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace sim::video {
+namespace {
+
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+void note(int signal) { caught.store(signal); }
+
+}  // namespace
+
+void catchInterruptions() {
+    struct sigaction action = {};
+    action.sa_handler = note;
+    sigemptyset(&action.sa_mask);
+    // Back to the default at once, so a second signal ends the runner.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int interruption() { return caught.load(); }
+
+}  // namespace sim::video
