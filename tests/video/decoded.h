@@ -18,7 +18,8 @@ std::string capture(const std::string& command, int* status = nullptr);
 std::map<std::string, std::string> probeStream(const std::string& path, const std::string& stream,
                                                bool countFrames = false);
 
-// Every picture of `path` decoded to RGB (3 bytes a pixel, frames one after another).
+// Every picture of `path` decoded to RGB (3 bytes a pixel, frames one after another). A name with
+// a printf-style number reads the numbered PNGs from the lowest on.
 std::vector<uint8_t> decodePictures(const std::string& path);
 // Every sound frame of `path` decoded, at 44,100 Hz 16-bit stereo, interleaved.
 std::vector<int16_t> decodeSound(const std::string& path);

@@ -131,24 +131,45 @@ TEST_F(VideoFiles, TheSoundIsTheDevicesInStepWithThePictures) {
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
     // The default quality's promise, at the size it is made for: 4:2:0 colour leaves smaller
     // displays' snow edges less room.
-    const int64_t width = 1920, height = 1080, frames = 24;
-    const std::string shots = path("shot-%02d.png");
+    const int64_t frames = 24;
+    const size_t bytes = 1920 * 1080 * 3;
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
         const std::string file = path(std::string("frames.") + c.extension);
         ASSERT_EQ(run("--size 1920x1080 --escape-at " + std::to_string(frames) + " --video " + file +
-                      " --frames 1-" + std::to_string(frames) + ":" + shots)
+                      " --frames 1-" + std::to_string(frames) + ":" + path("shot-%02d.png"))
                       .status,
                   0);
-        const std::vector<uint8_t> pictures = decodePictures(file);
-        const size_t bytes = size_t(width * height * 3);
+        const std::vector<uint8_t> pictures = decodePictures(file), shown = decodePictures(path("shot-%02d.png"));
         ASSERT_EQ(pictures.size(), bytes * frames);
-        for (int64_t n = 1; n <= frames; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "shot-%02d.png", int(n));
-            const std::vector<uint8_t> shown = decodePictures(path(name));
-            ASSERT_EQ(shown.size(), bytes) << name;
-            EXPECT_GE(psnr(pictures.data() + bytes * size_t(n - 1), shown.data(), bytes), 38.0) << "frame " << n;
+        ASSERT_EQ(shown.size(), bytes * frames);
+        for (int64_t n = 0; n < frames; ++n)
+            EXPECT_GE(psnr(pictures.data() + bytes * size_t(n), shown.data() + bytes * size_t(n), bytes), 38.0)
+                << "frame " << n + 1;
+    }
+}
+
+TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
+    // Long enough for several of the segments that VP9 encodes at once.
+    const int64_t frames = 150;
+    const size_t bytes = 320 * 180 * 3;
+    for (const Container& c : {kContainers[0], kContainers[1]}) {
+        SCOPED_TRACE(c.extension);
+        const std::string file = path(std::string("order.") + c.extension);
+        ASSERT_EQ(run("--size 320x180 --escape-at " + std::to_string(frames) + " --video " + file + " --frames 1-" +
+                      std::to_string(frames) + ":" + path("order-%03d.png"))
+                      .status,
+                  0);
+        const std::vector<uint8_t> pictures = decodePictures(file), shown = decodePictures(path("order-%03d.png"));
+        ASSERT_EQ(pictures.size(), bytes * frames);
+        ASSERT_EQ(shown.size(), bytes * frames);
+        auto match = [&](int64_t picture, int64_t frame) {
+            return psnr(pictures.data() + bytes * size_t(picture), shown.data() + bytes * size_t(frame), bytes);
+        };
+        // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
+        for (int64_t n = 2; n + 1 < frames; ++n) {
+            EXPECT_GT(match(n, n), match(n, n - 1)) << "picture " << n + 1;
+            EXPECT_GT(match(n, n), match(n, n + 1)) << "picture " << n + 1;
         }
     }
 }

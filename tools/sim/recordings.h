@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "media/platform/headless/headless_platform.h"
+#include "media/platform/headless/platform.h"
 #include "tools/sim/options.h"
 #include "tools/sim/video/frame_sequence.h"
 #include "tools/sim/video/progress_line.h"

@@ -13,9 +13,11 @@ namespace {
 // The shown pixels' bytes are red, green, blue and an alpha that is always opaque.
 constexpr AVPixelFormat kShownFormat = AV_PIX_FMT_RGB0;
 
-// Gives `frame` its own writable buffers of this format and size.
+// Gives `frame` its own writable buffers of this format and size. Buffers an encoder still
+// holds stay with it: the frame gets new ones, without copying what is about to be overwritten.
 bool prepare(AVFrame* frame, AVPixelFormat format, int64_t width, int64_t height) {
-    if (frame->data[0]) return av_frame_make_writable(frame) >= 0;
+    if (frame->data[0] && av_frame_is_writable(frame)) return true;
+    av_frame_unref(frame);
     frame->format = format;
     frame->width = int(width);
     frame->height = int(height);

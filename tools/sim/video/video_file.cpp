@@ -1,5 +1,8 @@
 #include "tools/sim/video/video_file.h"
 
+#include "tools/sim/video/ffmpeg_handles.h"
+#include "tools/sim/video/segmented_encoder.h"
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -29,10 +32,10 @@ struct EncoderSettings {
 EncoderSettings h264Settings(VideoQuality quality) {
     switch (quality) {
     case VideoQuality::Draft: return {"26", "ultrafast"};
-    case VideoQuality::Good: return {"18", "veryfast"};
-    case VideoQuality::High: return {"12", "faster"};
+    case VideoQuality::Good: return {"20", "superfast"};
+    case VideoQuality::High: return {"14", "veryfast"};
     }
-    return {"18", "veryfast"};
+    return {"20", "superfast"};
 }
 
 EncoderSettings vp9Settings(VideoQuality quality) {
@@ -56,15 +59,6 @@ constexpr int64_t kAacBitRate = 192000;
 constexpr int64_t kOpusBitRate = 160000;
 constexpr int kOpusRate = 48000;
 
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct ResamplerDeleter {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
@@ -78,24 +72,27 @@ struct VideoFile::Streams {
     AVFormatContext* container = nullptr;
     bool headerWritten = false;
     bool finished = false;
-    std::unique_ptr<AVCodecContext, CodecDeleter> video;
-    std::unique_ptr<AVCodecContext, CodecDeleter> sound;
+    std::unique_ptr<SegmentedEncoder> video;
+    Codec sound;
     AVStream* videoStream = nullptr;
     AVStream* soundStream = nullptr;
     std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
     std::unique_ptr<AVAudioFifo, FifoDeleter> soundFifo;
-    std::unique_ptr<AVFrame, FrameDeleter> soundFrame;
-    std::unique_ptr<AVPacket, PacketDeleter> packet;
+    Frame soundFrame;
+    Packet packet;
+    AVRational videoTimeBase{1, 60};
     std::vector<uint8_t> converted;  // the resampler's output before it joins the FIFO
-    int64_t framesIn = 0;
     int64_t soundSamplesOut = 0;  // at the codec's rate
 
+    // Writes a video packet from the encoders, its times in videoTimeBase.
+    bool writeVideo(AVPacket* packet);
     // Resamples `count` frames into the FIFO; nullptr drains what the resampler holds back.
     bool resample(const int16_t* samples, int64_t count);
     // Encodes whole codec frames from the FIFO; with `all`, the last part frame too.
     bool encodeSound(bool all, std::string& error);
 
     ~Streams() {
+        video.reset();  // its last packets still go to the container
         if (container) {
             if (container->pb) avio_closep(&container->pb);
             avformat_free_context(container);
@@ -108,7 +105,23 @@ VideoFile::~VideoFile() = default;
 
 namespace {
 
-AVCodecContext* openVideoEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
+// How the video is split between encoders: x264 keeps every core busy on its own; one VP9
+// encoder uses a thread for about every 64K pixels, up to four, so segments of a second, each
+// beginning on a key frame, encode at once on the other cores.
+struct Split {
+    int64_t segmentFrames;  // 0: one encoder for the whole video
+    int encoders;
+    int threadsEach;        // 0: as many as the encoder finds useful
+};
+
+Split splitFor(const VideoSettings& s) {
+    if (s.format.video == VideoCodec::H264) return {0, 1, 0};
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = int(std::clamp<int64_t>(s.width * s.height / 65536, 1, std::min(4, cores)));
+    return {s.framesPerSecond, std::clamp(cores / threads, 1, 8), threads};
+}
+
+AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, bool globalHeader, std::string& error) {
     const bool h264 = s.format.video == VideoCodec::H264;
     const char* name = h264 ? "libx264" : "libvpx-vp9";
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
@@ -131,12 +144,12 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, bool globalHeader, std:
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->time_base = {1, int(s.framesPerSecond)};
     c->framerate = {int(s.framesPerSecond), 1};
-    c->gop_size = int(s.framesPerSecond * kKeyFrameSeconds);
+    c->gop_size = int(split.segmentFrames > 0 ? split.segmentFrames : s.framesPerSecond * kKeyFrameSeconds);
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_BT709;
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
-    c->thread_count = 0;  // as many as the encoder finds useful
+    c->thread_count = split.threadsEach;
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
     AVDictionary* options = nullptr;
@@ -159,9 +172,6 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, bool globalHeader, std:
         int tileColumns = 0;
         while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
         av_dict_set_int(&options, "tile-columns", tileColumns, 0);
-        // libvpx gains from a thread for about every 64K pixels; more only wait on each other.
-        const int64_t useful = std::max<int64_t>(1, s.width * s.height / 65536);
-        c->thread_count = int(std::min<int64_t>(useful, std::max(1u, std::thread::hardware_concurrency())));
     }
     const int status = avcodec_open2(c, codec, &options);
     av_dict_free(&options);
@@ -215,16 +225,23 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     }
     const bool globalHeader = st.container->oformat->flags & AVFMT_GLOBALHEADER;
 
-    st.video.reset(openVideoEncoder(s, globalHeader, error));
-    if (!st.video) return nullptr;
+    const Split split = splitFor(s);
+    st.video = std::make_unique<SegmentedEncoder>(
+        [s, split, globalHeader](std::string& why) { return openVideoEncoder(s, split, globalHeader, why); },
+        [&st](AVPacket* packet) { return st.writeVideo(packet); }, split.segmentFrames, split.encoders);
+    if (!st.video->start()) {
+        error = st.video->error();
+        return nullptr;
+    }
     st.videoStream = avformat_new_stream(st.container, nullptr);
-    if (!st.videoStream || avcodec_parameters_from_context(st.videoStream->codecpar, st.video.get()) < 0) {
+    if (!st.videoStream || avcodec_parameters_from_context(st.videoStream->codecpar, st.video->firstEncoder()) < 0) {
         error = "out of memory";
         return nullptr;
     }
-    st.videoStream->time_base = st.video->time_base;
-    st.videoStream->avg_frame_rate = st.video->framerate;
-    st.videoStream->r_frame_rate = st.video->framerate;
+    st.videoTimeBase = {1, int(s.framesPerSecond)};
+    st.videoStream->time_base = st.videoTimeBase;
+    st.videoStream->avg_frame_rate = {int(s.framesPerSecond), 1};
+    st.videoStream->r_frame_rate = st.videoStream->avg_frame_rate;
 
     st.sound.reset(openSoundEncoder(s, globalHeader, error));
     if (!st.sound) return nullptr;
@@ -296,8 +313,6 @@ bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream,
             error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);
             return false;
         }
-        // Each video packet is one refresh period long.
-        if (codec->codec_type == AVMEDIA_TYPE_VIDEO && packet->duration == 0) packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         status = av_interleaved_write_frame(container, packet);
@@ -310,10 +325,18 @@ bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream,
 
 }  // namespace
 
+bool VideoFile::Streams::writeVideo(AVPacket* p) {
+    // Each video packet is one refresh period long.
+    if (p->duration == 0) p->duration = 1;
+    av_packet_rescale_ts(p, videoTimeBase, videoStream->time_base);
+    p->stream_index = videoStream->index;
+    return av_interleaved_write_frame(container, p) >= 0;
+}
+
 bool VideoFile::writeFrame(AVFrame* frame) {
-    Streams& st = *streams_;
-    frame->pts = st.framesIn++;
-    return encode(st.container, st.video.get(), st.videoStream, st.packet.get(), frame, error_);
+    if (streams_->video->send(frame)) return true;
+    error_ = streams_->video->error();
+    return false;
 }
 
 bool VideoFile::Streams::resample(const int16_t* samples, int64_t count) {
@@ -372,7 +395,10 @@ bool VideoFile::finish() {
     if (!st.encodeSound(true, error_) ||
         !encode(st.container, st.sound.get(), st.soundStream, st.packet.get(), nullptr, error_))
         return false;
-    if (!encode(st.container, st.video.get(), st.videoStream, st.packet.get(), nullptr, error_)) return false;
+    if (!st.video->finish()) {
+        error_ = st.video->error();
+        return false;
+    }
     int status = av_write_trailer(st.container);
     if (status >= 0) status = avio_closep(&st.container->pb);
     if (status < 0) {

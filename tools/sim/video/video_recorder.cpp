@@ -5,19 +5,11 @@
 #include <optional>
 
 #include "tools/sim/video/colour_converter.h"
+#include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/work_queue.h"
-
-extern "C" {
-#include <libavutil/frame.h>
-}
 
 namespace sim::video {
 namespace {
-
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
 
 // A frame on its way (none for the sound that ends the track), with the sound that joined the
 // track when it was shown.
