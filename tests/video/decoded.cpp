@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-namespace video_tests {
+namespace tests::video {
 
 std::string capture(const std::string& command, int* status) {
     std::string out;
@@ -116,4 +116,4 @@ int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& r
     return best;
 }
 
-}  // namespace video_tests
+}  // namespace tests::video

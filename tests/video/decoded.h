@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace video_tests {
+namespace tests::video {
 
 // The standard output of a shell command; its exit status in `status`.
 std::string capture(const std::string& command, int* status = nullptr);
@@ -35,4 +35,4 @@ double psnr(const uint8_t* a, const uint8_t* b, size_t bytes);
 int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& reference, int64_t from,
                 int64_t count, int64_t lowest, int64_t highest);
 
-}  // namespace video_tests
+}  // namespace tests::video

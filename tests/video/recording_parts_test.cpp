@@ -12,6 +12,7 @@
 #include "tools/sim/video/video_format.h"
 #include "tools/sim/video/work_queue.h"
 
+namespace tests::video {
 namespace {
 
 using namespace sim::video;
@@ -170,3 +171,4 @@ TEST(WorkQueue, HandsItemsOverInOrderAndEndsWhenClosed) {
 }
 
 }  // namespace
+}  // namespace tests::video

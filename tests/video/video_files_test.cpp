@@ -19,11 +19,11 @@
 #include "tests/tools/tool_run.h"
 #include "tests/video/decoded.h"
 
+namespace tests::video {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace video_tests;
-using tool_tests::Expected;
+using tools::Expected;
 
 constexpr int64_t kSoundRate = 44100;
 
@@ -50,9 +50,9 @@ class VideoFiles : public ::testing::Test {
 protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
-    tool_tests::Run run(const std::string& args) { return tool_tests::runTool(MERRY_SIM, args, dir()); }
+    tools::Outcome run(const std::string& args) { return tools::runTool(MERRY_SIM, args, dir()); }
 
-    tool_tests::ScratchDir scratch_{"merry-video"};
+    tools::ScratchDir scratch_{"merry-video"};
 };
 
 // A show on a small display and the presents its script leaves: the passes until Escape, less
@@ -76,7 +76,7 @@ TEST_F(VideoFiles, EveryPresentOnceAtTheRefreshRateWithSoundAsLong) {
             if (c.extension == std::string("mkv") && &show != &kShows[0]) continue;
             SCOPED_TRACE(show.args + " ." + c.extension);
             const std::string file = path(std::string("show.") + c.extension);
-            const tool_tests::Run ran = run(show.args + " --video " + file);
+            const tools::Outcome ran = run(show.args + " --video " + file);
             ASSERT_EQ(ran.status, 0);
             EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();  // no progress line off a terminal
 
@@ -248,7 +248,7 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
         // Outputs that cannot be written.
         {show + "--video {dir}/none/show.webm", {1, "", {"cannot write {dir}/none/show.webm: No such file or directory"}}},
         {"--no-sound --video {dir}/silent.webm",
-         {1, "", {"no frame was shown: {dir}/silent.webm not written", "the show did not start"}}},
+         {1, "", {"StartSoundOutput gave 0", "no frame was shown: {dir}/silent.webm not written"}}},
         {show + "--frames 1-5:{dir}/none/%d.png",
          {1, "", {"cannot write {dir}/none/1.png", "cannot write {dir}/none/2.png", "cannot write {dir}/none/3.png"}}},
         {show + "--frames 5-6:{dir}/%d.png", {1, "", {"presents 5-6 never came (the show ended after 3)"}}},
@@ -257,7 +257,7 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
         {show + "--video-quality draft --video {dir}/draft.mkv", {0, "", {}}},
         {show + "--video-quality high --video {dir}/high.mp4", {0, "", {}}},
     };
-    for (const Case& c : cases) tool_tests::expectRun(MERRY_SIM, "merry-xmas-sim", c.args, dir(), c.expected);
+    for (const Case& c : cases) tools::expectRun(MERRY_SIM, "merry-xmas-sim", c.args, dir(), c.expected);
     EXPECT_FALSE(fs::exists(dir() / "silent.webm"));
     for (const char* written : {"odd.webm", "draft.mkv", "high.mp4"})
         EXPECT_EQ(probeStream(path(written), "v:0", true)["nb_read_frames"], "3") << written;
@@ -290,3 +290,4 @@ TEST_F(VideoFiles, ATerminalSeesProgressOnOneLine) {
 }
 
 }  // namespace
+}  // namespace tests::video
