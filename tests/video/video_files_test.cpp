@@ -16,14 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/tool_run.h"
 #include "tests/video/decoded.h"
 
 namespace tests::video {
 namespace {
 
 namespace fs = std::filesystem;
-using tools::Expected;
+using support::Expected;
 
 constexpr int64_t kSoundRate = 44100;
 
@@ -50,9 +50,9 @@ class VideoFiles : public ::testing::Test {
 protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
-    tools::Outcome run(const std::string& args) { return tools::runTool(MERRY_SIM, args, dir()); }
+    support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
 
-    tools::ScratchDir scratch_{"merry-video"};
+    support::ScratchDir scratch_{"merry-video"};
 };
 
 // A show on a small display and the presents its script leaves: the passes until Escape, less
@@ -76,7 +76,7 @@ TEST_F(VideoFiles, EveryPresentOnceAtTheRefreshRateWithSoundAsLong) {
             if (c.extension == std::string("mkv") && &show != &kShows[0]) continue;
             SCOPED_TRACE(show.args + " ." + c.extension);
             const std::string file = path(std::string("show.") + c.extension);
-            const tools::Outcome ran = run(show.args + " --video " + file);
+            const support::Outcome ran = run(show.args + " --video " + file);
             ASSERT_EQ(ran.status, 0);
             EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();  // no progress line off a terminal
 
@@ -257,7 +257,7 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
         {show + "--video-quality draft --video {dir}/draft.mkv", {0, "", {}}},
         {show + "--video-quality high --video {dir}/high.mp4", {0, "", {}}},
     };
-    for (const Case& c : cases) tools::expectRun(MERRY_SIM, "merry-xmas-sim", c.args, dir(), c.expected);
+    for (const Case& c : cases) support::expectRun(MERRY_SIM, "merry-xmas-sim", c.args, dir(), c.expected);
     EXPECT_FALSE(fs::exists(dir() / "silent.webm"));
     for (const char* written : {"odd.webm", "draft.mkv", "high.mp4"})
         EXPECT_EQ(probeStream(path(written), "v:0", true)["nb_read_frames"], "3") << written;

@@ -15,7 +15,7 @@ std::string videoRefusal(const Options& options) {
     const std::optional<video::VideoFormat> format = video::videoFormatFor(options.videoPath);
     if (!format)
         return "cannot tell the video's kind from '" + options.videoPath + "': name it " + video::kVideoExtensions;
-    const media::DisplayMode& mode = options.machine.displays[0];
+    const media::DesktopMode& mode = options.machine.displays[0];
     if (format->video == video::VideoCodec::H264 && (mode.width % 2 || mode.height % 2))
         return "H.264 video needs an even width and height, not " + std::to_string(mode.width) + "x" +
                std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
