@@ -46,11 +46,19 @@ std::string slurp(const fs::path& path) {
 
 double number(const std::string& text) { return text.empty() ? NAN : std::stod(text); }
 
+// A show's first `frames` presents recorded as a video and as a PNG sequence, both decoded.
+struct Recorded {
+    std::vector<uint8_t> pictures;  // from the video
+    std::vector<uint8_t> shown;     // from the PNGs
+};
+
 class VideoFiles : public ::testing::Test {
 protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
     support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
+    // A show of `frames` presents at `size` as a video of kind `c` and as PNGs, both decoded.
+    Recorded record(const std::string& size, int64_t frames, const Container& c);
 
     support::ScratchDir scratch_{"merry-video"};
 };
@@ -128,6 +136,15 @@ TEST_F(VideoFiles, TheSoundIsTheDevicesInStepWithThePictures) {
     }
 }
 
+Recorded VideoFiles::record(const std::string& size, int64_t frames, const Container& c) {
+    const std::string file = path(std::string("recorded.") + c.extension), shots = path("recorded-%03d.png");
+    const std::string count = std::to_string(frames);
+    EXPECT_EQ(run("--size " + size + " --escape-at " + count + " --video " + file + " --frames 1-" + count + ":" + shots)
+                  .status,
+              0);
+    return {decodePictures(file), decodePictures(shots)};
+}
+
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
     // The default quality's promise, at the size it is made for: 4:2:0 colour leaves smaller
     // displays' snow edges less room.
@@ -135,16 +152,11 @@ TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
     const size_t bytes = 1920 * 1080 * 3;
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
-        const std::string file = path(std::string("frames.") + c.extension);
-        ASSERT_EQ(run("--size 1920x1080 --escape-at " + std::to_string(frames) + " --video " + file +
-                      " --frames 1-" + std::to_string(frames) + ":" + path("shot-%02d.png"))
-                      .status,
-                  0);
-        const std::vector<uint8_t> pictures = decodePictures(file), shown = decodePictures(path("shot-%02d.png"));
-        ASSERT_EQ(pictures.size(), bytes * frames);
-        ASSERT_EQ(shown.size(), bytes * frames);
+        const Recorded r = record("1920x1080", frames, c);
+        ASSERT_EQ(r.pictures.size(), bytes * frames);
+        ASSERT_EQ(r.shown.size(), bytes * frames);
         for (int64_t n = 0; n < frames; ++n)
-            EXPECT_GE(psnr(pictures.data() + bytes * size_t(n), shown.data() + bytes * size_t(n), bytes), 38.0)
+            EXPECT_GE(psnr(r.pictures.data() + bytes * size_t(n), r.shown.data() + bytes * size_t(n), bytes), 38.0)
                 << "frame " << n + 1;
     }
 }
@@ -155,16 +167,11 @@ TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
     const size_t bytes = 320 * 180 * 3;
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
-        const std::string file = path(std::string("order.") + c.extension);
-        ASSERT_EQ(run("--size 320x180 --escape-at " + std::to_string(frames) + " --video " + file + " --frames 1-" +
-                      std::to_string(frames) + ":" + path("order-%03d.png"))
-                      .status,
-                  0);
-        const std::vector<uint8_t> pictures = decodePictures(file), shown = decodePictures(path("order-%03d.png"));
-        ASSERT_EQ(pictures.size(), bytes * frames);
-        ASSERT_EQ(shown.size(), bytes * frames);
+        const Recorded r = record("320x180", frames, c);
+        ASSERT_EQ(r.pictures.size(), bytes * frames);
+        ASSERT_EQ(r.shown.size(), bytes * frames);
         auto match = [&](int64_t picture, int64_t frame) {
-            return psnr(pictures.data() + bytes * size_t(picture), shown.data() + bytes * size_t(frame), bytes);
+            return psnr(r.pictures.data() + bytes * size_t(picture), r.shown.data() + bytes * size_t(frame), bytes);
         };
         // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
         for (int64_t n = 2; n + 1 < frames; ++n) {

@@ -1,10 +1,13 @@
-// Owning handles for FFmpeg's frames, packets and codec contexts, freed the way FFmpeg frees them.
+// Owning handles for FFmpeg's frames, packets and codec contexts, freed the way FFmpeg frees
+// them, and FFmpeg's words for its error codes.
 #pragma once
 
 #include <memory>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
 
@@ -23,5 +26,12 @@ struct CodecFree {
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Codec = std::unique_ptr<AVCodecContext, CodecFree>;
+
+// What FFmpeg calls the error `code` ("No such file or directory", "Invalid argument").
+inline std::string ffmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
 
 }  // namespace sim::video

@@ -4,20 +4,7 @@
 
 #include "tools/sim/video/ffmpeg_handles.h"
 
-extern "C" {
-#include <libavutil/error.h>
-}
-
 namespace sim::video {
-namespace {
-
-std::string ffmpegError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-}  // namespace
 
 // A frame for a worker's encoder, or (no frame) the end of its segment.
 struct SegmentedEncoder::Item {

@@ -21,37 +21,16 @@ extern "C" {
 namespace sim::video {
 namespace {
 
-// One quality's encoder settings. The constant-quality figures were chosen by measuring the
-// decoded frames against the shown ones (tests/video); the speed settings keep a 1920x1080,
-// 60 Hz show faster than real time on a desktop machine.
+// Each quality's encoder settings, in VideoQuality's order. The constant-quality figures were
+// chosen by measuring decoded frames against the shown ones over whole 1920x1080 shows; the
+// speeds keep such a show's encoding about as fast as it plays on 16 cores.
 struct EncoderSettings {
     const char* crf;
     const char* speed;  // x264's preset; VP9's cpu-used
 };
+constexpr EncoderSettings kH264Settings[] = {{"26", "ultrafast"}, {"20", "superfast"}, {"14", "veryfast"}};
+constexpr EncoderSettings kVp9Settings[] = {{"36", "8"}, {"24", "8"}, {"16", "6"}};
 
-EncoderSettings h264Settings(VideoQuality quality) {
-    switch (quality) {
-    case VideoQuality::Draft: return {"26", "ultrafast"};
-    case VideoQuality::Good: return {"20", "superfast"};
-    case VideoQuality::High: return {"14", "veryfast"};
-    }
-    return {"20", "superfast"};
-}
-
-EncoderSettings vp9Settings(VideoQuality quality) {
-    switch (quality) {
-    case VideoQuality::Draft: return {"36", "8"};
-    case VideoQuality::Good: return {"24", "8"};
-    case VideoQuality::High: return {"16", "6"};
-    }
-    return {"24", "8"};
-}
-
-std::string ffmpegError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // A key frame every two seconds, so players can seek.
 constexpr int kKeyFrameSeconds = 2;
@@ -154,14 +133,14 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, boo
 
     AVDictionary* options = nullptr;
     if (h264) {
-        const EncoderSettings e = h264Settings(s.quality);
+        const EncoderSettings e = kH264Settings[int(s.quality)];
         av_dict_set(&options, "preset", e.speed, 0);
         av_dict_set(&options, "crf", e.crf, 0);
         // Without the perceptual tunings, which spend bits on texture the eye likes and lose
         // about a decibel on the snow at the same size.
         av_dict_set(&options, "tune", "psnr", 0);
     } else {
-        const EncoderSettings e = vp9Settings(s.quality);
+        const EncoderSettings e = kVp9Settings[int(s.quality)];
         // Constant quality: no bit rate target.
         c->bit_rate = 0;
         av_dict_set(&options, "crf", e.crf, 0);
