@@ -21,6 +21,13 @@ constexpr uint32_t mixChannel(uint32_t sprite, uint32_t frame, uint32_t weight) 
     return (sprite * weight + frame * (kFullOpacity - weight) + kFullOpacity / 2) / kFullOpacity;
 }
 
+// The SIMD loops divide mixChannel's numerators by 65025 as a multiply and a shift, 64 bits at a
+// time: floor(x / 65025) = (x * kDivideMultiplier) >> kDivideShift for every x below
+// kDivideLimit, which bounds the numerators (255 * 65025 + 65025 / 2 at most).
+inline constexpr uint32_t kDivideMultiplier = 33818122;
+inline constexpr int kDivideShift = 41;
+inline constexpr uint32_t kDivideLimit = 255 * kFullOpacity + kFullOpacity / 2 + 1;
+
 // Frame pixel `dst` with sprite pixel `src` written over it. Opaque: the sprite's colour, alpha
 // ignored. Blended: the colour mixed by the sprite's alpha times `intensity` (0-255), the frame's
 // alpha set to 255; opacity 0 leaves the pixel as it is. Branch free (a select), so that loops

@@ -14,11 +14,7 @@
 namespace media::raster::detail {
 namespace {
 
-// floor(x / 65025) = (x * 33818122) >> 41 for every x below 255 * 65025 + 32513, which bounds
-// the blend's numerators (checked for all of them when the constant was chosen).
-constexpr uint32_t kDivideMultiplier = 33818122;
-constexpr int kDivideShift = 41;
-
+// floor(x / 65025) for the eight lanes (see kDivideMultiplier).
 inline __m256i divideBy65025(__m256i x) {
     const __m256i multiplier = _mm256_set1_epi64x(kDivideMultiplier);
     const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, multiplier), kDivideShift);

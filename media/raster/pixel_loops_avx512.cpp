@@ -17,10 +17,7 @@
 namespace media::raster::detail {
 namespace {
 
-// floor(x / 65025) = (x * 33818122) >> 41 for every x below 255 * 65025 + 32513.
-constexpr uint32_t kDivideMultiplier = 33818122;
-constexpr int kDivideShift = 41;
-
+// floor(x / 65025) for the sixteen lanes (see kDivideMultiplier).
 inline __m512i divideBy65025(__m512i x) {
     const __m512i multiplier = _mm512_set1_epi64(kDivideMultiplier);
     const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(x, multiplier), kDivideShift);

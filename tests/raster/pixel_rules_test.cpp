@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "media/raster/pixel.h"
 #include "media/raster/raster.h"
 
 namespace tests::raster {
@@ -11,6 +12,17 @@ namespace {
 using media::raster::Pixel;
 
 constexpr Pixel rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+// The SIMD loops' division of the blend's numerators, against the quotient itself, for all of them.
+TEST(BlendDivision, MultiplyAndShiftGiveTheQuotientForEveryNumerator) {
+    using namespace media::raster::detail;
+    int64_t wrong = 0, first = -1;
+    for (uint64_t x = 0; x < kDivideLimit; ++x) {
+        if ((x * kDivideMultiplier) >> kDivideShift != x / kFullOpacity && wrong++ == 0) first = static_cast<int64_t>(x);
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+    EXPECT_EQ(kDivideLimit - 1, 255 * kFullOpacity + kFullOpacity / 2) << "the largest numerator of mixChannel";
+}
 
 TEST(CoverageAlpha, TruncatesTheMeanScaledByFrontAlpha) {
     struct Case { uint32_t r, g, b, frontAlpha, expected; };

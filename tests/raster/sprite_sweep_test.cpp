@@ -103,11 +103,11 @@ TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
                 sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
             std::vector<Pixel> expected = ground();
             support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                                {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
-                                                d.intensity);
+                                         {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
+                                         d.intensity);
             EXPECT_TRUE(support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
-                                                    {drawn(d, pixels), kFrameWidth, kFrameHeight},
-                                                    {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
+                                             {drawn(d, pixels), kFrameWidth, kFrameHeight},
+                                             {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
         }
     }
     media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
