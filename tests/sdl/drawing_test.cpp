@@ -129,6 +129,52 @@ TEST_F(SdlDrawing, FarReachingRectanglesSampleAsTheWholeRectangleWould) {
     }
 }
 
+TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
+    // The platform gives SDL a texture's blend mode and alpha modulation only when they change:
+    // every change of mode, intensity and path (turned or not) between two draws of the same
+    // texture must still reach the frame.
+    struct Draw { SpritePlacement where; bool blended; int64_t intensity; };
+    const Draw draws[] = {
+        {{20, 20, 16, 12, 0.0f}, true, 128},
+        {{60, 20, 16, 12, 0.0f}, true, 128},
+        {{100, 20, 16, 12, 0.0f}, false, 255},
+        {{140, 20, 16, 12, 0.0f}, true, 40},
+        {{200, 200, 32, 24, 30.0f * kDegree}, true, 40},
+        {{260, 200, 32, 24, 30.0f * kDegree}, true, 200},
+        {{320, 200, 32, 24, 30.0f * kDegree}, false, 255},
+        {{380, 200, 32, 24, -50.0f * kDegree}, true, 200},
+        {{440, 20, 16, 12, 0.0f}, true, 200},
+        {{480, 20, 16, 12, 0.0f}, true, 255},
+    };
+    SpriteData sprite = patternSprite(8, 6);
+    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    platform_->clearFrame(kBackground);
+    Frame expected = backgroundFrame();
+    for (const Draw& d : draws) {
+        platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
+        drawReference(expected, sprite, d.where, d.blended, d.intensity);
+    }
+    EXPECT_EQ(compareFrames("many-ways", platform_->captureFrame(), expected, 1), 0);
+}
+
+TEST_F(SdlDrawing, TexturesOfAClosedDisplayAreNotDrawnOnTheNextOne) {
+    SpriteData sprite = patternSprite(8, 8);
+    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    platform_->closeDisplay();
+    ASSERT_TRUE(openDesktop());
+    const SpritePlacement where{50, 60, 16, 16, 0.0f};
+    platform_->clearFrame(kBackground);
+    platform_->drawSprite(sprite, where, false, 255);
+    EXPECT_EQ(compareFrames("stale", platform_->captureFrame(), backgroundFrame(), 0), 0);
+
+    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    platform_->clearFrame(kBackground);
+    platform_->drawSprite(sprite, where, false, 255);
+    Frame expected = backgroundFrame();
+    drawReference(expected, sprite, where, false, 255);
+    EXPECT_EQ(compareFrames("uploaded-again", platform_->captureFrame(), expected, 0), 0);
+}
+
 TEST_F(SdlDrawing, UploadRefusesBadSpritesAndFollowsSizeChanges) {
     SpriteData bad = patternSprite(4, 4);
     bad.pixels.pop_back();

@@ -64,6 +64,12 @@ namespace {
 
 constexpr int64_t kDefaultRefreshHz = 60;
 
+// Numbers every renderer made in the process, for RendererLife::serial.
+uint64_t nextRendererSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 // The hints that shape the display, set before the window and renderer are made.
 void setDisplayHints() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -147,7 +153,9 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     const Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (waitForRefresh ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (renderer == nullptr) return failed("SDL could not make an accelerated renderer");
-    life_ = std::make_shared<RendererLife>(RendererLife{renderer, 0});
+    life_ = std::make_shared<RendererLife>(RendererLife{renderer, nextRendererSerial(), 0});
+    if (SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_) != 0)
+        return failed("SDL gave no output size for the renderer");
     SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
 
@@ -179,6 +187,7 @@ void SdlDisplay::destroy() {
     }
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    outputWidth_ = outputHeight_ = 0;
     SDL_ShowCursor(SDL_ENABLE);
 }
 
@@ -193,6 +202,8 @@ std::vector<WindowEvent> SdlDisplay::pumpEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.push_back(WindowEvent::Activated);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.push_back(WindowEvent::Deactivated);
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.push_back(WindowEvent::CloseRequested);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && life_ != nullptr)
+                    SDL_GetRendererOutputSize(life_->renderer, &outputWidth_, &outputHeight_);
                 break;
             case SDL_QUIT:
                 events.push_back(WindowEvent::CloseRequested);
@@ -257,11 +268,17 @@ void SdlDisplay::discardFrame() {
 
 namespace {
 
-// A sprite's texture, made on one renderer in one device generation.
+// A sprite's texture, made on one renderer in one device generation. It remembers the blend mode
+// and alpha modulation last given to SDL, so a draw calls SDL only for what changes.
 class SdlTexture final : public PlatformTexture {
 public:
     SdlTexture(SDL_Texture* texture, std::shared_ptr<RendererLife> life, int width, int height)
-        : texture_(texture), life_(life), generation_(life->generation), width_(width), height_(height) {}
+        : texture_(texture),
+          life_(life),
+          serial_(life->serial),
+          generation_(life->generation),
+          width_(width),
+          height_(height) {}
     ~SdlTexture() override {
         // SDL frees every texture with its renderer; destroying one after that would free twice.
         if (const auto life = life_.lock(); life != nullptr && life->renderer != nullptr) SDL_DestroyTexture(texture_);
@@ -271,17 +288,27 @@ public:
 
     // The texture when it belongs to this renderer's current generation, else nullptr.
     SDL_Texture* current(const RendererLife& life) const {
-        const auto mine = life_.lock();
-        return mine.get() == &life && generation_ == life.generation ? texture_ : nullptr;
+        return serial_ == life.serial && generation_ == life.generation ? texture_ : nullptr;
     }
     bool hasSize(int width, int height) const { return width_ == width && height_ == height; }
+
+    void setBlendMode(SDL_BlendMode mode) {
+        if (mode != blendMode_ && SDL_SetTextureBlendMode(texture_, mode) == 0) blendMode_ = mode;
+    }
+    void setAlphaMod(Uint8 alpha) {
+        if (alpha != alphaMod_ && SDL_SetTextureAlphaMod(texture_, alpha) == 0) alphaMod_ = alpha;
+    }
 
 private:
     SDL_Texture* texture_;
     std::weak_ptr<RendererLife> life_;
+    uint64_t serial_;
     uint64_t generation_;
     int width_;
     int height_;
+    // Unknown until the first draw sets them.
+    SDL_BlendMode blendMode_ = SDL_BLENDMODE_INVALID;
+    int alphaMod_ = -1;
 };
 
 SdlTexture* sdlTextureOf(const SpriteData& sprite) { return dynamic_cast<SdlTexture*>(sprite.texture.get()); }
@@ -385,21 +412,20 @@ void SdlDisplay::clearFrame(uint32_t colour) {
 
 void SdlDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) {
     if (life_ == nullptr || where.width <= 0 || where.height <= 0 || !std::isfinite(where.angle)) return;
-    const SdlTexture* texture = sdlTextureOf(sprite);
+    SdlTexture* texture = sdlTextureOf(sprite);
     SDL_Texture* sdlTexture = texture != nullptr ? texture->current(*life_) : nullptr;
     if (sdlTexture == nullptr) return;
 
-    int screenWidth = 0;
-    int screenHeight = 0;
-    if (SDL_GetRendererOutputSize(life_->renderer, &screenWidth, &screenHeight) != 0) return;
+    const int screenWidth = outputWidth_;
+    const int screenHeight = outputHeight_;
     const auto alpha = blended ? static_cast<Uint8>(intensity) : Uint8{255};
-    SDL_SetTextureBlendMode(sdlTexture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    texture->setBlendMode(blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const bool farOut = reachesFarOut(where, screenWidth, screenHeight);
     if (where.angle != 0 && !farOut) {
         // A turned sprite has no exact ties to nudge, only near ones that float arithmetic
         // decides either way; SDL's own turned copy missed fewer of them than the quad below
         // (21 pixels against 30 at 45 degrees, and one fewer per snow frame).
-        SDL_SetTextureAlphaMod(sdlTexture, alpha);
+        texture->setAlphaMod(alpha);
         const SDL_FRect destination{static_cast<float>(where.x), static_cast<float>(where.y),
                                     static_cast<float>(where.width), static_cast<float>(where.height)};
         // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
@@ -407,7 +433,7 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& w
         SDL_RenderCopyExF(life_->renderer, sdlTexture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_SetTextureAlphaMod(sdlTexture, 255);  // the vertex colour carries the intensity
+    texture->setAlphaMod(255);  // the vertex colour carries the intensity
     TurnedRectangle rectangle = wholeRectangle(where);
     if (farOut && !cutDown(rectangle, screenWidth, screenHeight)) return;
     drawPart(life_->renderer, sdlTexture, rectangle, where.angle == 0 ? kTieNudge : 0, alpha);
@@ -436,7 +462,6 @@ bool SdlDisplay::uploadSprite(SpriteData& sprite) {
         target = SDL_CreateTexture(life_->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (target == nullptr) return false;
         SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
         sprite.texture = std::make_unique<SdlTexture>(target, life_, width, height);
     }
     if (SDL_UpdateTexture(target, nullptr, sprite.pixels.data(), width * 4) != 0) {

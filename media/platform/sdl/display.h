@@ -29,9 +29,11 @@ bool acceleratedDriverExists();
 
 // Shared by the display and every texture made on it: textures made before a device reset are
 // stale, and a texture destroys itself only while its renderer still lives (SDL frees them all
-// with the renderer).
+// with the renderer). `serial` tells renderers apart without keeping them alive, so a draw can
+// check its texture with two comparisons.
 struct RendererLife {
     SDL_Renderer* renderer = nullptr;
+    uint64_t serial = 0;
     uint64_t generation = 0;
 };
 
@@ -86,6 +88,10 @@ private:
 
     SDL_Window* window_ = nullptr;
     std::shared_ptr<RendererLife> life_;
+    // The renderer's output size, read when it opens and when the window's size changes: every
+    // draw needs it, and asking SDL each time was one of four SDL calls per flake.
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
     bool waitForRefresh_ = false;
     int64_t refreshNanoseconds_ = 0;
     int64_t lastPresentNanoseconds_ = 0;
