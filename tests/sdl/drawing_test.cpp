@@ -133,7 +133,7 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
     // The platform gives SDL a texture's blend mode and alpha modulation only when they change:
     // every change of mode, intensity and path (turned or not) between two draws of the same
     // texture must still reach the frame.
-    struct Draw { SpritePlacement where; bool blended; int64_t intensity; };
+    struct Draw { Placement where; bool blended; int64_t intensity; };
     const Draw draws[] = {
         {{20, 20, 16, 12, 0.0f}, true, 128},
         {{60, 20, 16, 12, 0.0f}, true, 128},
@@ -148,13 +148,17 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
     };
     SpriteData sprite = patternSprite(8, 6);
     ASSERT_TRUE(platform_->uploadSprite(sprite));
+    const int64_t width = desktop_.width, height = desktop_.height;
+    std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
     platform_->clearFrame(kBackground);
-    Frame expected = backgroundFrame();
     for (const Draw& d : draws) {
         platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
-        drawReference(expected, sprite, d.where, d.blended, d.intensity);
+        support::referenceDrawSprite({expected.data(), width, height}, {sprite.pixels.data(), sprite.width, sprite.height},
+                                     {d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle}, d.blended,
+                                     d.intensity);
     }
-    EXPECT_EQ(compareFrames("many-ways", platform_->captureFrame(), expected, 1), 0);
+    EXPECT_TRUE(support::imagesMatch("many-ways", {platform_->captureFrame(), width, height}, {expected, width, height},
+                                     {.channel = 1}));
 }
 
 TEST_F(SdlDrawing, TexturesOfAClosedDisplayAreNotDrawnOnTheNextOne) {
@@ -162,17 +166,15 @@ TEST_F(SdlDrawing, TexturesOfAClosedDisplayAreNotDrawnOnTheNextOne) {
     ASSERT_TRUE(platform_->uploadSprite(sprite));
     platform_->closeDisplay();
     ASSERT_TRUE(openDesktop());
-    const SpritePlacement where{50, 60, 16, 16, 0.0f};
+    const Placement where{50, 60, 16, 16, 0.0f};
     platform_->clearFrame(kBackground);
     platform_->drawSprite(sprite, where, false, 255);
-    EXPECT_EQ(compareFrames("stale", platform_->captureFrame(), backgroundFrame(), 0), 0);
+    const int64_t width = desktop_.width, height = desktop_.height;
+    const std::vector<uint32_t> background(static_cast<size_t>(width * height), kBackground);
+    EXPECT_TRUE(support::imagesMatch("stale", {platform_->captureFrame(), width, height}, {background, width, height}, {}));
 
     ASSERT_TRUE(platform_->uploadSprite(sprite));
-    platform_->clearFrame(kBackground);
-    platform_->drawSprite(sprite, where, false, 255);
-    Frame expected = backgroundFrame();
-    drawReference(expected, sprite, where, false, 255);
-    EXPECT_EQ(compareFrames("uploaded-again", platform_->captureFrame(), expected, 0), 0);
+    EXPECT_TRUE(drawsAsTheReference("uploaded-again", sprite, where, false, 255, {}));
 }
 
 TEST_F(SdlDrawing, UploadRefusesBadSpritesAndFollowsSizeChanges) {
