@@ -18,6 +18,7 @@
 
 #include "media/media.h"
 #include "media/raster/raster.h"
+#include "media/text/smoothing.h"
 
 namespace media {
 
@@ -77,6 +78,8 @@ public:
     virtual std::vector<DesktopMode> desktopModes() = 0;
     // The desktop's logical font resolution in dots per inch (not the monitor's physical one).
     virtual int64_t fontDpi() = 0;
+    // How the desktop asks for text to be smoothed, as it is now; what it does not say is unset.
+    virtual text::Smoothing fontSmoothing() = 0;
     // Takes down what start() brought up. Called last by CloseMediaRuntime.
     virtual void stop() = 0;
     // A seed for the runtime's random numbers when the machine fixes one (so runs repeat);

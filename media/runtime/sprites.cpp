@@ -60,7 +60,7 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
-    if (!rt.defaultFont && rt.fontSystem) rt.defaultFont = rt.fontSystem->openDefault();
+    if (!rt.defaultFont && rt.fontSystem) rt.defaultFont = rt.fontSystem->openDefault(runtime::machine()->fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -182,7 +182,7 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     std::unique_ptr<text::Font> font;
     if (rt.fontSystem) {
         int64_t em = text::emPixels(points, runtime::machine()->fontDpi());
-        if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em);
+        if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
     }
     bool made = font != nullptr;
     if (made) rt.fonts[fontNo] = std::move(font);

@@ -7,12 +7,56 @@ struct CharSetDeleter {
     void operator()(FcCharSet* charSet) const { FcCharSetDestroy(charSet); }
 };
 
+int fcSubpixelOrder(SubpixelOrder order) {
+    switch (order) {
+        case SubpixelOrder::Rgb: return FC_RGBA_RGB;
+        case SubpixelOrder::Bgr: return FC_RGBA_BGR;
+        case SubpixelOrder::VerticalRgb: return FC_RGBA_VRGB;
+        case SubpixelOrder::VerticalBgr: return FC_RGBA_VBGR;
+        case SubpixelOrder::Grey: break;
+    }
+    return FC_RGBA_NONE;
+}
+
+int fcHintStyle(HintStyle style) {
+    switch (style) {
+        case HintStyle::Unhinted: return FC_HINT_NONE;
+        case HintStyle::Slight: return FC_HINT_SLIGHT;
+        case HintStyle::Medium: return FC_HINT_MEDIUM;
+        case HintStyle::Full: break;
+    }
+    return FC_HINT_FULL;
+}
+
+int fcLcdFilter(LcdFilter filter) {
+    switch (filter) {
+        case LcdFilter::Off: return FC_LCD_NONE;
+        case LcdFilter::Light: return FC_LCD_LIGHT;
+        case LcdFilter::Legacy: return FC_LCD_LEGACY;
+        case LcdFilter::Default: break;
+    }
+    return FC_LCD_DEFAULT;
+}
+
+// The desktop's settings as the request's own values: fontconfig's "append" defaults then go
+// after them and are never read, while its "assign" and "prepend" rules still replace or precede
+// them.
+bool addSmoothing(FcPattern* pattern, const Smoothing& desktop) {
+    bool added = true;
+    if (desktop.antialias) added &= FcPatternAddBool(pattern, FC_ANTIALIAS, *desktop.antialias) != FcFalse;
+    if (desktop.subpixels) added &= FcPatternAddInteger(pattern, FC_RGBA, fcSubpixelOrder(*desktop.subpixels)) != FcFalse;
+    if (desktop.hinting) added &= FcPatternAddBool(pattern, FC_HINTING, *desktop.hinting) != FcFalse;
+    if (desktop.hintStyle) added &= FcPatternAddInteger(pattern, FC_HINT_STYLE, fcHintStyle(*desktop.hintStyle)) != FcFalse;
+    if (desktop.lcdFilter) added &= FcPatternAddInteger(pattern, FC_LCD_FILTER, fcLcdFilter(*desktop.lcdFilter)) != FcFalse;
+    return added;
+}
+
 }  // namespace
 
-PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels) {
+PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
-    const bool built =
+    const bool built = addSmoothing(pattern.get(), desktop) &&
         (familyUtf8.empty() ||
          FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()))) &&
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) &&

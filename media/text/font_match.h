@@ -2,16 +2,18 @@
 #pragma once
 
 #include "media/text/library.h"
+#include "media/text/smoothing.h"
 
 #include <cstdint>
 #include <string>
 
 namespace media::text {
 
-// A request for a regular upright face of the family at the em (in pixels), before any
-// substitution. An empty family asks for nothing in particular (the default face).
-// nullptr when fontconfig cannot build the pattern.
-PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels);
+// A request for a regular upright face of the family at the em (in pixels), smoothed as the
+// desktop says where it says (see smoothing.h for what overrides it), before any substitution.
+// An empty family asks for nothing in particular (the default face). nullptr when fontconfig
+// cannot build the pattern.
+PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop);
 
 // The face fontconfig matches to the request after its substitutions, render settings included
 // (FcFontMatch applies the configuration's font rules). A family no face bears gets the nearest

@@ -11,14 +11,14 @@ class FontconfigSystem final : public FontSystem {
 public:
     explicit FontconfigSystem(std::shared_ptr<FontLibrary> library) : library_(std::move(library)) {}
 
-    std::unique_ptr<Font> open(const std::string& familyUtf8, int64_t emPixels) override {
+    std::unique_ptr<Font> open(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop) override {
         if (emPixels < 1) return nullptr;
-        return SystemFont::open(library_, requestPattern(familyUtf8, emPixels), emPixels);
+        return SystemFont::open(library_, requestPattern(familyUtf8, emPixels, desktop), emPixels);
     }
 
-    std::unique_ptr<Font> openDefault() override {
+    std::unique_ptr<Font> openDefault(const Smoothing& desktop) override {
         // No family: what fontconfig's substitutions make of an empty request.
-        return SystemFont::open(library_, requestPattern("", kDefaultEmPixels), kDefaultEmPixels);
+        return SystemFont::open(library_, requestPattern("", kDefaultEmPixels, desktop), kDefaultEmPixels);
     }
 
 private:

@@ -28,14 +28,66 @@ TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
 }
 
 TEST_F(SdlDisplay, FontDpiFollowsXftDpi) {
-    ASSERT_EQ(std::system("xrdb -remove >/dev/null 2>&1"), 0);
-    EXPECT_EQ(platform_->fontDpi(), 96);
-    ASSERT_EQ(std::system("echo 'Xft.dpi: 120' | xrdb -merge"), 0);
-    EXPECT_EQ(platform_->fontDpi(), 120);
-    ASSERT_EQ(std::system("echo 'Xft.dpi: 143.6' | xrdb -merge"), 0);
-    EXPECT_EQ(platform_->fontDpi(), 144);
-    ASSERT_EQ(std::system("xrdb -remove"), 0);
-    EXPECT_EQ(platform_->fontDpi(), 96);
+    struct Case { const char* resources; int64_t dpi; };
+    const Case cases[] = {
+        {"", 96},
+        {"Xft.dpi: 120", 120},
+        {"Xft.dpi: 143.6", 144},
+        {"Xft.dpi: 0", 96},        // out of range
+        {"Xft.dpi: wide", 96},     // not a number
+        {"Xft.antialias: 1", 96},  // other resources only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources);
+        ASSERT_TRUE(support::setXResources(c.resources));
+        EXPECT_EQ(platform_->fontDpi(), c.dpi);
+    }
+    ASSERT_TRUE(support::setXResources(""));
+}
+
+TEST_F(SdlDisplay, FontSmoothingFollowsTheXftResources) {
+    using media::text::HintStyle;
+    using media::text::LcdFilter;
+    using media::text::Smoothing;
+    using media::text::SubpixelOrder;
+    struct Case { const char* resources; Smoothing smoothing; };
+    const Case cases[] = {
+        {"", {}},
+        {"Xft.antialias: 0", {.antialias = false}},
+        {"Xft.antialias: True", {.antialias = true}},
+        {"Xft.antialias: off\nXft.hinting: yes", {.antialias = false, .hinting = true}},
+        {"Xft.antialias: on\nXft.hinting: No", {.antialias = true, .hinting = false}},
+        {"Xft.antialias: maybe", {}},
+        {"Xft.rgba: rgb", {.subpixels = SubpixelOrder::Rgb}},
+        {"Xft.rgba: BGR", {.subpixels = SubpixelOrder::Bgr}},
+        {"Xft.rgba: vrgb", {.subpixels = SubpixelOrder::VerticalRgb}},
+        {"Xft.rgba: 4", {.subpixels = SubpixelOrder::VerticalBgr}},
+        {"Xft.rgba: none", {.subpixels = SubpixelOrder::Grey}},
+        {"Xft.rgba: unknown", {}},
+        {"Xft.rgba: 9", {}},
+        {"Xft.hintstyle: hintnone", {.hintStyle = HintStyle::Unhinted}},
+        {"Xft.hintstyle: hintslight", {.hintStyle = HintStyle::Slight}},
+        {"Xft.hintstyle: 2", {.hintStyle = HintStyle::Medium}},
+        {"Xft.hintstyle: hintfull", {.hintStyle = HintStyle::Full}},
+        {"Xft.hintstyle: hint", {}},
+        {"Xft.lcdfilter: lcdnone", {.lcdFilter = LcdFilter::Off}},
+        {"Xft.lcdfilter: lcddefault", {.lcdFilter = LcdFilter::Default}},
+        {"Xft.lcdfilter: lcdlight", {.lcdFilter = LcdFilter::Light}},
+        {"Xft.lcdfilter: 3", {.lcdFilter = LcdFilter::Legacy}},
+        // As a desktop's settings manager writes them all at once.
+        {"Xft.dpi: 96\nXft.antialias: 1\nXft.hinting: 1\nXft.hintstyle: hintslight\nXft.rgba: rgb\n"
+         "Xft.lcdfilter: lcddefault",
+         {.antialias = true, .subpixels = SubpixelOrder::Rgb, .hinting = true, .hintStyle = HintStyle::Slight,
+          .lcdFilter = LcdFilter::Default}},
+        // A wildcard binding matches as well as the full name.
+        {"*antialias: false", {.antialias = false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources);
+        ASSERT_TRUE(support::setXResources(c.resources));
+        EXPECT_TRUE(platform_->fontSmoothing() == c.smoothing);
+    }
+    ASSERT_TRUE(support::setXResources(""));
 }
 
 TEST_F(SdlDisplay, OpensAMappedFullScreenWindow) {

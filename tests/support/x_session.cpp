@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -79,6 +80,15 @@ void XSession::focus(Window window) {
 bool xdotool(const std::string& arguments) {
     const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+bool setXResources(const std::string& resources) {
+    if (resources.empty()) return std::system("xrdb -remove >/dev/null 2>&1") == 0;
+    // -nocpp: the lines go in as written, without the C preprocessor's reading.
+    std::FILE* xrdb = popen("xrdb -nocpp -load", "w");
+    if (xrdb == nullptr) return false;
+    const bool written = std::fwrite(resources.data(), 1, resources.size(), xrdb) == resources.size();
+    return pclose(xrdb) == 0 && written;
 }
 
 }  // namespace tests::support

@@ -43,4 +43,8 @@ private:
 // Runs xdotool with the arguments; true when it exits 0.
 bool xdotool(const std::string& arguments);
 
+// Replaces the X server's resources with `resources` (lines such as "Xft.dpi: 120"; empty
+// removes them all), as a desktop does through xrdb. True when xrdb exits 0.
+bool setXResources(const std::string& resources);
+
 }  // namespace tests::support

@@ -24,7 +24,7 @@ protected:
         ASSERT_NE(system, nullptr);
     }
     std::unique_ptr<Font> openFont(const std::string& family, int64_t em) {
-        std::unique_ptr<Font> font = system->open(family, em);
+        std::unique_ptr<Font> font = system->open(family, em, {});
         EXPECT_NE(font, nullptr) << family << " at " << em;
         return font;
     }
@@ -122,7 +122,7 @@ TEST_F(FontTest, UnknownFamilyGetsTheNearestFace) {
 }
 
 TEST_F(FontTest, DefaultFontDrawsAtSixteenPixels) {
-    const std::unique_ptr<Font> font = system->openDefault();
+    const std::unique_ptr<Font> font = system->openDefault({});
     ASSERT_NE(font, nullptr);
     const Rendering image = font->render(u"Xmas");
     // A 16 px em gives a cell of at least 16 rows and well under twice that.
@@ -133,8 +133,8 @@ TEST_F(FontTest, DefaultFontDrawsAtSixteenPixels) {
 
 TEST_F(FontTest, EmBelowOneOrBeyondFreeTypeOpensNothing) {
     for (const int64_t em : {int64_t{0}, int64_t{-1}, int64_t{-67}, int64_t{1} << 40})
-        EXPECT_EQ(system->open("Times", em), nullptr) << em;
-    EXPECT_NE(system->open("Times", 1), nullptr);
+        EXPECT_EQ(system->open("Times", em, {}), nullptr) << em;
+    EXPECT_NE(system->open("Times", 1, {}), nullptr);
 }
 
 TEST_F(FontTest, RenderingIsAlwaysTheAdvanceByTheCell) {
@@ -180,7 +180,7 @@ TEST(FontSystemLifetime, FontsOutliveTheirSystemAndSystemsRestart) {
     for (int round = 0; round < 3; ++round) {
         std::unique_ptr<FontSystem> system = FontSystem::start();
         ASSERT_NE(system, nullptr);
-        font = system->open("Arial", 32);
+        font = system->open("Arial", 32, {});
         ASSERT_NE(font, nullptr);
     }
     EXPECT_TRUE(inkBox(font->render(u"A\u2744")));

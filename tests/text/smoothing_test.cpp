@@ -13,16 +13,22 @@ namespace {
 
 using media::text::Font;
 using media::text::FontSystem;
+using media::text::HintStyle;
+using media::text::LcdFilter;
 using media::text::Rendering;
+using media::text::Smoothing;
+using media::text::SubpixelOrder;
 using support::ScopedFontconfigFile;
 using support::writeFontconfigFile;
 
-// Renders the caption word under a configuration (none: the system's own).
-Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text) {
+// Renders the caption word under a configuration (none: the system's own) and the desktop's
+// smoothing (none stated by default).
+Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text,
+                      const Smoothing& desktop = {}) {
     ScopedFontconfigFile scoped(config);
     const std::unique_ptr<FontSystem> system = FontSystem::start();
     if (!system) return {};
-    const std::unique_ptr<Font> font = system->open("Times", 67);
+    const std::unique_ptr<Font> font = system->open("Times", 67, desktop);
     return font ? font->render(text) : Rendering{};
 }
 
@@ -125,6 +131,84 @@ TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
     EXPECT_GT(countPixels(none).ink, 0);
     EXPECT_NE(none.rgb, standard.rgb);
     if (HasFailure()) saveCase("lcd-filter", none, standard);
+}
+
+// A fontconfig edit in a pattern match, in the given mode.
+std::string editOf(const std::string& property, const std::string& mode, const std::string& value) {
+    return "<edit name=\"" + property + "\" mode=\"" + mode + "\">" + value + "</edit>";
+}
+
+TEST(DesktopSmoothing, EachSettingSmoothsAsFontconfigsOwnWould) {
+    // The desktop's setting and the same setting assigned in fontconfig's configuration give the
+    // same pixels; each also differs from the system's default rendering (greyscale, slight
+    // hinting, the default LCD filter).
+    struct Case {
+        const char* name;
+        Smoothing desktop;
+        std::string edits;  // the same in fontconfig's terms
+    };
+    const Case cases[] = {
+        {"antialias-off", {.antialias = false}, editOf("antialias", "assign", "<bool>false</bool>")},
+        {"subpixels-rgb", {.subpixels = SubpixelOrder::Rgb}, editOf("rgba", "assign", "<const>rgb</const>")},
+        {"subpixels-vbgr", {.subpixels = SubpixelOrder::VerticalBgr}, editOf("rgba", "assign", "<const>vbgr</const>")},
+        {"hinting-off", {.hinting = false}, editOf("hinting", "assign", "<bool>false</bool>")},
+        {"hintstyle-full", {.hintStyle = HintStyle::Full}, editOf("hintstyle", "assign", "<const>hintfull</const>")},
+        {"hintstyle-none", {.hintStyle = HintStyle::Unhinted}, editOf("hintstyle", "assign", "<const>hintnone</const>")},
+        {"subpixels-with-lcd-filter-off",
+         {.subpixels = SubpixelOrder::Rgb, .lcdFilter = LcdFilter::Off},
+         editOf("rgba", "assign", "<const>rgb</const>") + editOf("lcdfilter", "assign", "<const>lcdnone</const>")},
+    };
+    const Rendering system = renderUnder(std::nullopt, kWord);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendering desktop = renderUnder(std::nullopt, kWord, c.desktop);
+        const Rendering configured = renderUnder(writeFontconfigFile(c.name, c.edits), kWord);
+        EXPECT_GT(countPixels(desktop).ink, 0);
+        EXPECT_TRUE(sameRenderings(std::string("desktop-") + c.name, desktop, configured));
+        EXPECT_NE(desktop.rgb, system.rgb) << "the setting changed nothing";
+    }
+}
+
+TEST(DesktopSmoothing, SettingsTheDesktopLeavesOpenStayFontconfigs) {
+    // Nothing stated: today's rendering. Grey stated: what the system does anyway.
+    const Rendering system = renderUnder(std::nullopt, kWord);
+    EXPECT_TRUE(sameRenderings("desktop-nothing", renderUnder(std::nullopt, kWord, {}), system));
+    EXPECT_TRUE(sameRenderings("desktop-grey", renderUnder(std::nullopt, kWord, {.subpixels = SubpixelOrder::Grey}),
+                               system));
+    // A subpixel order stated, the filter not: fontconfig's default filter applies.
+    const std::string rgb = editOf("rgba", "assign", "<const>rgb</const>");
+    EXPECT_TRUE(sameRenderings("desktop-rgb-default-filter",
+                               renderUnder(writeFontconfigFile("rgb-only", rgb), kWord),
+                               renderUnder(std::nullopt, kWord, {.subpixels = SubpixelOrder::Rgb})));
+}
+
+TEST(DesktopSmoothing, ConfigurationRulesThatAssignWinRulesThatAppendLose) {
+    struct Case {
+        const char* name;
+        Smoothing desktop;
+        std::string edits;        // the configuration's rule
+        std::string equivalent;   // what the outcome must equal, as an assignment
+    };
+    const Case cases[] = {
+        // The user's own rules assign or prepend: they win over the desktop.
+        {"assigned-antialias-wins", {.antialias = false}, editOf("antialias", "assign", "<bool>true</bool>"),
+         editOf("antialias", "assign", "<bool>true</bool>")},
+        {"prepended-rgba-wins", {.subpixels = SubpixelOrder::Rgb}, editOf("rgba", "prepend", "<const>bgr</const>"),
+         editOf("rgba", "assign", "<const>bgr</const>")},
+        // Defaults supplied by appending (as the system's shipped rules are) lose to the desktop.
+        {"appended-antialias-loses", {.antialias = false}, editOf("antialias", "append", "<bool>true</bool>"),
+         editOf("antialias", "assign", "<bool>false</bool>")},
+        {"appended-hintstyle-loses", {.hintStyle = HintStyle::Full},
+         editOf("hintstyle", "append", "<const>hintslight</const>"),
+         editOf("hintstyle", "assign", "<const>hintfull</const>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendering outcome = renderUnder(writeFontconfigFile(c.name, c.edits), kWord, c.desktop);
+        const Rendering expected =
+            renderUnder(writeFontconfigFile(std::string(c.name) + "-expected", c.equivalent), kWord);
+        EXPECT_TRUE(sameRenderings(std::string("precedence-") + c.name, outcome, expected));
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_P(TextSpritesAtDpi, FontsAreDrawnAtTheCharacterHeightOfTheirPointsAtThisDpi
         // The same face opened at the table's em height draws the same pixels; one pixel more or
         // less does not.
         for (int64_t em : {face.em - 1, face.em, face.em + 1}) {
-            const std::unique_ptr<media::text::Font> font = fonts->open(face.utf8, em);
+            const std::unique_ptr<media::text::Font> font = fonts->open(face.utf8, em, {});
             ASSERT_TRUE(font);
             const Pixels expected = spriteFromRendering(font->render(kSentence), 2048, 160, 0xFFFFFF);
             if (em == face.em) {

@@ -53,7 +53,7 @@ TEST_F(TextSprites, SubpixelFringesReachTheSpritesAsAlphaOnly) {
     // The caption's rendering has coloured fringes; the sprite holds their mean as alpha.
     const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
     ASSERT_TRUE(fonts);
-    const std::unique_ptr<media::text::Font> times = fonts->open("Times", 67);
+    const std::unique_ptr<media::text::Font> times = fonts->open("Times", 67, {});
     ASSERT_TRUE(times);
     const media::text::Rendering rendering = times->render(u" Merry");
     int64_t fringes = 0;
@@ -62,6 +62,21 @@ TEST_F(TextSprites, SubpixelFringesReachTheSpritesAsAlphaOnly) {
     EXPECT_GT(fringes, 0) << "the forced setting gave no subpixel rendering";
     EXPECT_TRUE(samePixels(*copySprite(greeting::MerrySprite), spriteFromRendering(rendering, 256, 80, 0x0000FF),
                            "merry"));
+}
+
+TEST_F(TextSprites, TheMachinesSmoothingReachesTheSprites) {
+    // A machine that states no smoothing draws as fontconfig says; one that turns it off draws
+    // every sprite in whole pixels, like the configuration above.
+    media::headless::Machine m = support::smallMachine();
+    m.fontSmoothing.antialias = false;
+    machine(m);
+    startShown();
+    greeting::MakeTextSprites();
+    for (const SpriteCase& c : kTextSprites) {
+        const Pixels sprite = *copySprite(c.number);
+        EXPECT_GT(inkPixels(sprite), 0) << c.number;
+        EXPECT_EQ(partialPixels(sprite), 0) << c.number;
+    }
 }
 
 }  // namespace

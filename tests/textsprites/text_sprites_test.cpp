@@ -125,7 +125,7 @@ TEST_F(TextSprites, TextIsDrawnInTheDefaultFontWhenFontZeroCouldNotBeMade) {
     startAt();
     const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
     ASSERT_TRUE(fonts);
-    const std::unique_ptr<media::text::Font> fallback = fonts->openDefault();
+    const std::unique_ptr<media::text::Font> fallback = fonts->openDefault({});
     ASSERT_TRUE(fallback);
     const Pixels expected = spriteFromRendering(fallback->render(u"Merry"), 256, 80, 0x0000FF);
     ASSERT_GT(inkPixels(expected), 0);

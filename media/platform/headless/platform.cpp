@@ -17,6 +17,8 @@ std::vector<DesktopMode> HeadlessPlatform::desktopModes() { return machine_.disp
 
 int64_t HeadlessPlatform::fontDpi() { return machine_.fontDpi; }
 
+text::Smoothing HeadlessPlatform::fontSmoothing() { return machine_.fontSmoothing; }
+
 void HeadlessPlatform::stop() { log_.push_back("stop"); }
 
 std::optional<uint64_t> HeadlessPlatform::fixedRandomSeed() { return machine_.seed; }

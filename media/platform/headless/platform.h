@@ -42,6 +42,7 @@ struct Machine {
     bool keyboard = true;
     int64_t refreshHz = 60;
     int64_t fontDpi = 96;
+    text::Smoothing fontSmoothing;  // nothing said: fontconfig's own settings
     uint64_t seed = 1;
     bool recordSound = false;  // keep what the sound device plays (stereo 16-bit frames)
     Script script;
@@ -89,6 +90,7 @@ public:
     void start() override;
     std::vector<DesktopMode> desktopModes() override;
     int64_t fontDpi() override;
+    text::Smoothing fontSmoothing() override;
     void stop() override;
     std::optional<uint64_t> fixedRandomSeed() override;
     std::string lastFailure() override { return failure_; }

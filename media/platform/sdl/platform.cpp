@@ -4,8 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,37 +22,120 @@ namespace {
 
 constexpr int64_t kDefaultDpi = 96;
 
-// The Xft.dpi value in an X resource database string, rounded to a whole number; 96 when the
-// string is null, holds no Xft.dpi, or holds one that is not a number from 1 to 10000.
-int64_t fontDpiFromResources(const char* resources) {
-    if (resources == nullptr) return kDefaultDpi;
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    if (database == nullptr) return kDefaultDpi;
-    char* type = nullptr;
-    XrmValue value{};
-    int64_t dpi = kDefaultDpi;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
-        const std::string text(value.addr, value.size > 0 ? value.size - 1 : 0);
-        char* end = nullptr;
-        const double parsed = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && std::isfinite(parsed) && parsed >= 1.0 && parsed <= 10000.0)
-            dpi = static_cast<int64_t>(std::nearbyint(parsed));
+// The X server's resource database (what xrdb merged into RESOURCE_MANAGER) as it is now.
+class XResources {
+public:
+    XResources() {
+        // A connection of our own reads the resources as they are now; the string on SDL's
+        // connection was taken when SDL connected and misses a later xrdb.
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        if (const char* resources = XResourceManagerString(display)) {
+            XrmInitialize();
+            database_ = XrmGetStringDatabase(resources);
+        }
+        XCloseDisplay(display);
     }
-    XrmDestroyDatabase(database);
-    return dpi;
+    ~XResources() {
+        if (database_ != nullptr) XrmDestroyDatabase(database_);
+    }
+    XResources(const XResources&) = delete;
+    XResources& operator=(const XResources&) = delete;
+
+    // The value of resource `name` (of class `className`), nullopt when it is not set or no X
+    // server answered.
+    std::optional<std::string> value(const char* name, const char* className) const {
+        char* type = nullptr;
+        XrmValue value{};
+        if (database_ == nullptr || !XrmGetResource(database_, name, className, &type, &value) || value.addr == nullptr)
+            return std::nullopt;
+        return std::string(value.addr, value.size > 0 ? value.size - 1 : 0);
+    }
+
+private:
+    XrmDatabase database_ = nullptr;
+};
+
+// Xft.dpi rounded to a whole number; 96 when it is not set or not a number from 1 to 10000.
+int64_t fontDpiFrom(const XResources& resources) {
+    const auto text = resources.value("Xft.dpi", "Xft.Dpi");
+    if (!text) return kDefaultDpi;
+    char* end = nullptr;
+    const double parsed = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() || !std::isfinite(parsed) || parsed < 1.0 || parsed > 10000.0) return kDefaultDpi;
+    return static_cast<int64_t>(std::nearbyint(parsed));
 }
 
-// The Xft.dpi resource of the X server named by DISPLAY, as it is now; 96 when no server
-// answers or the resource is not set. Never the monitor's physical resolution.
-int64_t readFontDpi() {
-    // A connection of our own reads the resources as they are now; the string on SDL's
-    // connection was taken when SDL connected and misses a later xrdb.
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return kDefaultDpi;
-    const int64_t dpi = fontDpiFromResources(XResourceManagerString(display));
-    XCloseDisplay(display);
-    return dpi;
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A yes-or-no resource, read as X11 text programs read theirs: true, yes, on or 1 (by the first
+// letters, any case) against false, no, off or 0; anything else counts as not set.
+std::optional<bool> flagFrom(const XResources& resources, const char* name, const char* className) {
+    const auto text = resources.value(name, className);
+    if (!text || text->empty()) return std::nullopt;
+    const std::string word = lowerCase(*text);
+    if (word[0] == 't' || word[0] == 'y' || word[0] == '1') return true;
+    if (word[0] == 'f' || word[0] == 'n' || word[0] == '0') return false;
+    if (word.starts_with("on")) return true;
+    if (word.starts_with("of")) return false;
+    return std::nullopt;
+}
+
+// A resource naming one of several settings, by fontconfig's constant name or its number (as
+// X11 text programs accept both); nullopt when it is not set, unknown, or names "unknown".
+template <class Setting>
+struct NamedSetting {
+    const char* name;
+    int number;
+    std::optional<Setting> setting;
+};
+template <class Setting, size_t N>
+std::optional<Setting> settingFrom(const XResources& resources, const char* name, const char* className,
+                                   const NamedSetting<Setting> (&table)[N]) {
+    const auto text = resources.value(name, className);
+    if (!text) return std::nullopt;
+    const std::string word = lowerCase(*text);
+    char* end = nullptr;
+    const long number = std::strtol(word.c_str(), &end, 0);
+    const bool numeric = !word.empty() && *end == '\0';
+    for (const auto& entry : table)
+        if (word == entry.name || (numeric && number == entry.number)) return entry.setting;
+    return std::nullopt;
+}
+
+constexpr NamedSetting<text::SubpixelOrder> kSubpixelOrders[] = {
+    {"unknown", 0, std::nullopt},
+    {"rgb", 1, text::SubpixelOrder::Rgb},
+    {"bgr", 2, text::SubpixelOrder::Bgr},
+    {"vrgb", 3, text::SubpixelOrder::VerticalRgb},
+    {"vbgr", 4, text::SubpixelOrder::VerticalBgr},
+    {"none", 5, text::SubpixelOrder::Grey},
+};
+constexpr NamedSetting<text::HintStyle> kHintStyles[] = {
+    {"hintnone", 0, text::HintStyle::Unhinted},
+    {"hintslight", 1, text::HintStyle::Slight},
+    {"hintmedium", 2, text::HintStyle::Medium},
+    {"hintfull", 3, text::HintStyle::Full},
+};
+constexpr NamedSetting<text::LcdFilter> kLcdFilters[] = {
+    {"lcdnone", 0, text::LcdFilter::Off},
+    {"lcddefault", 1, text::LcdFilter::Default},
+    {"lcdlight", 2, text::LcdFilter::Light},
+    {"lcdlegacy", 3, text::LcdFilter::Legacy},
+};
+
+// The Xft resources that desktops publish for X11 programs that draw text.
+text::Smoothing fontSmoothingFrom(const XResources& resources) {
+    text::Smoothing smoothing;
+    smoothing.antialias = flagFrom(resources, "Xft.antialias", "Xft.Antialias");
+    smoothing.subpixels = settingFrom(resources, "Xft.rgba", "Xft.Rgba", kSubpixelOrders);
+    smoothing.hinting = flagFrom(resources, "Xft.hinting", "Xft.Hinting");
+    smoothing.hintStyle = settingFrom(resources, "Xft.hintstyle", "Xft.HintStyle", kHintStyles);
+    smoothing.lcdFilter = settingFrom(resources, "Xft.lcdfilter", "Xft.LcdFilter", kLcdFilters);
+    return smoothing;
 }
 
 }  // namespace
@@ -71,7 +156,8 @@ public:
         if (!started_) notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
     }
     std::vector<DesktopMode> desktopModes() override { return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{}; }
-    int64_t fontDpi() override { return sdl::readFontDpi(); }
+    int64_t fontDpi() override { return sdl::fontDpiFrom(sdl::XResources()); }
+    text::Smoothing fontSmoothing() override { return sdl::fontSmoothingFrom(sdl::XResources()); }
     void stop() override {
         sound_.close();
         display_.close();

@@ -4,7 +4,10 @@
 // primary display at the desktop's own mode, drawn by SDL_Renderer on the GPU (sprites are
 // textures copied with a turn, alpha modulation and blending, nearest sampling), sound through
 // SDL's audio device playing the runtime's ring, the keyboard read from SDL's key state and
-// translated to PC set-1 scan codes, and the font resolution read from the X resource Xft.dpi.
+// translated to PC set-1 scan codes, and the desktop's font resolution and smoothing read from
+// the X resources that desktops publish for X11 programs that draw text: Xft.dpi, and
+// Xft.antialias, Xft.rgba, Xft.hinting, Xft.hintstyle and Xft.lcdfilter (which the text
+// subsystem weighs against fontconfig's own rules, media/text/smoothing.h).
 //
 // Limits:
 // - Under Xvfb (and with any GL driver that cannot wait for a vertical blank) there is no real
@@ -13,7 +16,8 @@
 // - Only the desktop's own depth can be opened; another full-screen size needs a display mode
 //   of exactly that size. Without a window manager nothing else happens to the window.
 // - The device is never "lost" on GL; render resets from SDL are reported as NeedsRestore.
-// - The font resolution is an X11 notion: without an X server it reads 96.
+// - The font resolution and smoothing are X11 notions: without an X server they read 96 and
+//   nothing said (fontconfig decides).
 //
 // Depends on: SDL2 (video, events, audio, renderer), Xlib (resource database only), the C++
 // standard library for the clock and threads.
