@@ -5,14 +5,15 @@
 #include <cstring>
 
 #include "tools/png/png_file.h"
+#include "tools/sim/video/cores.h"
 
 namespace sim::video {
 namespace {
 
 // One writer per core but the one the show draws on.
 size_t writerCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 1;
+    const int cores = usableCores();
+    return size_t(cores > 1 ? cores - 1 : 1);
 }
 
 }  // namespace

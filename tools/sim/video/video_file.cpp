@@ -1,10 +1,10 @@
 #include "tools/sim/video/video_file.h"
 
+#include "tools/sim/video/cores.h"
 #include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/segmented_encoder.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 extern "C" {
@@ -95,7 +95,7 @@ struct Split {
 
 Split splitFor(const VideoSettings& s) {
     if (s.format.video == VideoCodec::H264) return {0, 1, 0};
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = usableCores();
     const int threads = int(std::clamp<int64_t>(s.width * s.height / 65536, 1, std::min(4, cores)));
     return {s.framesPerSecond, std::clamp(cores / threads, 1, 8), threads};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/sim/video/colour_converter.h"
+#include "tools/sim/video/cores.h"
 #include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/work_queue.h"
 
@@ -22,14 +23,14 @@ struct Job {
 // few enough that an interrupted show ends promptly.
 constexpr size_t kFramesInFlight = 4;
 // libswscale's slices per frame: at 4, a 1920x1080 conversion keeps up with the drawing.
-constexpr unsigned kConversionThreads = 4;
+constexpr int kConversionThreads = 4;
 
 }  // namespace
 
 struct VideoRecorder::Pipeline {
     Pipeline(std::unique_ptr<VideoFile> file, int64_t width, int64_t height)
         : file(std::move(file)),
-          converter(width, height, int(std::clamp(std::thread::hardware_concurrency(), 1u, kConversionThreads))) {
+          converter(width, height, std::min(usableCores(), kConversionThreads)) {
         for (size_t i = 0; i < kFramesInFlight; ++i) {
             freeShown.push(Frame(av_frame_alloc()));
             freeConverted.push(Frame(av_frame_alloc()));
