@@ -7,7 +7,8 @@
 // What it depends on
 //   - SDL2: the window and its full-screen mode, GPU drawing through SDL_Renderer, window events,
 //     the keyboard state and the sound device (the desktop platform only).
-//   - Xlib: the X resource database, for the desktop's font resolution (Xft.dpi).
+//   - Xlib: the X resource database, for the desktop's font resolution (Xft.dpi), and the end of
+//     the process when the display server goes away.
 //   - fontconfig: faces matched by name, fallback faces for missing characters, the desktop's
 //     smoothing settings. FreeType: glyphs rendered to coverage.
 //   - OpenJPEG: JPEG 2000 codestreams in SpriteFromMemory (BMP is decoded here).

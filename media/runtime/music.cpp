@@ -19,8 +19,9 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count) {
 
 Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), ring_(kRingBytes, 0) {}
 
-// The runtime stops every music before it frees it; a feeder still running here would be a bug.
-Music::~Music() = default;
+Music::~Music() {
+    if (platform_ != nullptr) stop(*platform_);
+}
 
 void Music::renderBlock(int half) {
     uint8_t* block = ring_.data() + size_t(half) * kBlockBytes;
@@ -31,6 +32,7 @@ void Music::renderBlock(int half) {
 
 int64_t Music::start(Platform& platform) {
     stop(platform);
+    platform_ = &platform;
     renderBlock(0);
     playing_.store(true);
     feederInLoop_.store(true);

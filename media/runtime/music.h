@@ -24,6 +24,8 @@ class Music {
 public:
     // Loads the module and makes its ring; nullptr when the player recognises no module.
     static std::unique_ptr<Music> load(const uint8_t* bytes, size_t count);
+    // Stops a playing music as stop() does, on the platform it was started on, so the feeder has
+    // left its loop before it is joined, whoever destroys the music.
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
@@ -46,6 +48,7 @@ private:
     // the other half, and then wait for that one.
     void feed(Platform& platform);
 
+    Platform* platform_ = nullptr;  // the one start() was given
     std::unique_ptr<music::Module> module_;
     std::vector<uint8_t> ring_;
     std::unique_ptr<PlatformThread> feeder_;

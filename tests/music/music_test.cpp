@@ -1,11 +1,18 @@
 // Streaming a module: the first block and the feeder, the row and when it changes, a module that
-// runs out, stopping, and the order of closing.
+// runs out, stopping, destroying a music that plays, and the order of closing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "media/media.h"
+#include "media/music/player.h"
+#include "media/runtime/music.h"
 #include "media/setup.h"
 #include "tests/music/test_modules.h"
 #include "tests/support/headless_show.h"
@@ -112,6 +119,34 @@ TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
     ASSERT_NE(stopRing, log.end());
     EXPECT_LT(stopRing, closeSound);
     EXPECT_EQ(media::MusicRow(0), 0);
+}
+
+// Whoever destroys a playing music (the static runtime at exit, say) without stopping it first:
+// the feeder must leave its loop before it is joined, and the ring must stop playing.
+TEST(MusicDestroyed, WhilePlayingStopsItsFeederBeforeJoiningIt) {
+    HeadlessPlatform platform(support::smallMachine());
+    ASSERT_TRUE(platform.openSound());
+    const std::vector<uint8_t> module = toneModule(2, true);
+    media::music::configurePlayer();
+    std::unique_ptr<media::runtime::Music> music = media::runtime::Music::load(module.data(), module.size());
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->start(platform), 1);
+    platform.sleepMilliseconds(700);  // the feeder has refilled a half and sleeps on the virtual clock
+
+    // A destructor that joins a feeder still in its loop never returns: the feeder sleeps on
+    // virtual time, which only this thread moves on.
+    std::atomic<bool> destroyed{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !destroyed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (destroyed) return;
+        std::fprintf(stderr, "destroying a playing music did not return within 10 s\n");
+        std::_Exit(1);
+    });
+    music.reset();
+    destroyed = true;
+    watchdog.join();
+    EXPECT_EQ(platform.log().back(), "stopRing");
+    platform.closeSound();
 }
 
 TEST_F(Music, MissingMusicOrSoundStartsNothing) {

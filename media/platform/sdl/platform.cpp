@@ -153,7 +153,13 @@ public:
         // them to kill the process as usual.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!started_) notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
+        if (!started_) {
+            notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
+            return;
+        }
+        // Set after SDL's video is up, so that it is the one Xlib calls.
+        previousIoErrorHandler_ = XSetIOErrorHandler(&displayServerGone);
+        live_ = this;
     }
     std::vector<DesktopMode> desktopModes() override { return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{}; }
     int64_t fontDpi() override { return sdl::fontDpiFrom(sdl::XResources()); }
@@ -162,7 +168,11 @@ public:
         sound_.close();
         display_.close();
         keyboardStarted_ = false;
-        if (started_) SDL_Quit();
+        if (started_) {
+            SDL_Quit();
+            XSetIOErrorHandler(previousIoErrorHandler_);
+            live_ = nullptr;
+        }
         started_ = false;
     }
 
@@ -219,10 +229,23 @@ public:
     }
 
 private:
+    // Xlib calls this when the connection to the display server breaks (the server killed or
+    // gone), on the thread whose call found it broken, and exits the process with status 1 if it
+    // returns: the static destructors would then run while the music plays. Nothing can be drawn
+    // or closed on the display any more, so the sound device is given back and the process ends
+    // at once, with the status the program always has.
+    [[noreturn]] static int displayServerGone(Display*) {
+        if (live_ != nullptr) live_->sound_.close();
+        std::_Exit(0);
+    }
+
     bool fail(const std::string& why) {
         failure_ = why;
         return false;
     }
+
+    static inline SdlPlatformImpl* live_ = nullptr;  // the started platform
+    XIOErrorHandler previousIoErrorHandler_ = nullptr;
 
     bool started_ = false;
     std::string notStarted_;  // SDL's message when start() failed

@@ -18,9 +18,11 @@
 // - The device is never "lost" on GL; render resets from SDL are reported as NeedsRestore.
 // - The font resolution and smoothing are X11 notions: without an X server they read 96 and
 //   nothing said (fontconfig decides).
+// - Nothing goes on once the X server is gone (killed, or the connection broken): the process
+//   gives the sound device back and ends at once with status 0, without closing anything else.
 //
-// Depends on: SDL2 (video, events, audio, renderer), Xlib (resource database only), the C++
-// standard library for the clock and threads.
+// Depends on: SDL2 (video, events, audio, renderer), Xlib (the resource database and the handler
+// for a broken connection), the C++ standard library for the clock and threads.
 #pragma once
 
 #include <cstdint>
