@@ -8,8 +8,11 @@
 // All calls come from the main thread, except those marked "any thread" (the music feeder's).
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +45,61 @@ struct SpriteData {
     uint64_t pixelsChanged = 0;     // counts the runtime's writes into the pixels, so that what a
                                     // platform finds out from them can be kept until they change
     std::unique_ptr<PlatformTexture> texture;
+};
+
+// The music's output ring: 16-bit stereo frames that the sound device plays in a loop from the
+// first, in two halves. The runtime's feeder fills one half while the device plays the other, and
+// hands each half over once it is written: its store of the half's fill count (release) pairs
+// with the device's load of it (acquire) before every copy from that half, so the device reads
+// only bytes that were handed over. A half never handed over plays as silence. The feeder writes
+// a half again only once the play position has left it, and the device moves the position on
+// (release) only after copying, so no copy overlaps the writing.
+class SoundRing {
+public:
+    // A ring of `bytes` bytes, rounded down to two halves of whole 4-byte frames, every byte 0.
+    explicit SoundRing(size_t bytes) : bytes_(bytes - bytes % (2 * kFrameBytes), 0) {}
+    SoundRing(const SoundRing&) = delete;
+    SoundRing& operator=(const SoundRing&) = delete;
+
+    size_t size() const { return bytes_.size(); }
+    size_t halfSize() const { return bytes_.size() / 2; }
+    // The half (0 or 1) that the byte at `offset` (below size()) lies in.
+    int halfAt(size_t offset) const { return offset < halfSize() ? 0 : 1; }
+
+    // The feeder's side: half 0 or 1, to be written while the device plays the other, then
+    // handed over.
+    uint8_t* half(int which) { return bytes_.data() + size_t(which) * halfSize(); }
+    void handOver(int which) { fills_[which].fetch_add(1, std::memory_order_release); }
+
+    // The device's side (any thread): copies `count` bytes from `offset` on into `out`, going on
+    // from the ring's start at its end; silence from a half never handed over, and from an empty
+    // ring.
+    void copyOut(size_t offset, uint8_t* out, size_t count) const {
+        if (bytes_.empty()) {
+            std::memset(out, 0, count);
+            return;
+        }
+        offset %= size();
+        while (count > 0) {
+            const int which = halfAt(offset);
+            const size_t halfEnd = size_t(which + 1) * halfSize();
+            const size_t run = std::min(count, halfEnd - offset);
+            if (fills_[which].load(std::memory_order_acquire) != 0) {
+                std::memcpy(out, bytes_.data() + offset, run);
+            } else {
+                std::memset(out, 0, run);
+            }
+            out += run;
+            count -= run;
+            offset = halfEnd % size();
+        }
+    }
+
+    static constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::atomic<uint64_t> fills_[2] = {0, 0};
 };
 
 // What the window system told the display's window since the last pump.
@@ -94,10 +152,9 @@ public:
     // Opens the default output device, silent. False when there is none.
     virtual bool openSound() = 0;
     virtual void closeSound() = 0;
-    // Starts playing `bytes` bytes at `ring` in a loop from its first byte. The ring stays valid
-    // and in place until stopRing() or closeSound(); the caller writes into the half that is
-    // not being played.
-    virtual void startRing(const uint8_t* ring, size_t bytes) = 0;
+    // Starts playing `ring` in a loop from its first byte, each half as it was handed over. The
+    // ring stays valid and in place until stopRing() or closeSound().
+    virtual void startRing(const SoundRing& ring) = 0;
     // Stops the ring; silence from then on.
     virtual void stopRing() = 0;
     // The byte offset in the ring that plays next (any thread).

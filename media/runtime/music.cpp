@@ -17,16 +17,17 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count) {
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }
 
-Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), ring_(kRingBytes, 0) {}
+Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)) {}
 
 Music::~Music() {
     if (platform_ != nullptr) stop(*platform_);
 }
 
 void Music::renderBlock(int half) {
-    uint8_t* block = ring_.data() + size_t(half) * kBlockBytes;
+    uint8_t* block = ring_.half(half);
     size_t rendered = module_->render(block, kBlockBytes);
     std::memset(block + rendered, 0, kBlockBytes - rendered);  // a module that ran out plays silence
+    ring_.handOver(half);
     row_.store(module_->row(), std::memory_order_release);
 }
 
@@ -38,7 +39,7 @@ int64_t Music::start(Platform& platform) {
     feederInLoop_.store(true);
     feeder_ = platform.startThread([this, &platform] { feed(platform); });
     if (!feeder_) feederInLoop_.store(false);
-    platform.startRing(ring_.data(), ring_.size());
+    platform.startRing(ring_);
     return feeder_ ? 1 : 0;
 }
 
@@ -47,7 +48,7 @@ void Music::feed(Platform& platform) {
     while (playing_.load()) {
         platform.sleepMilliseconds(kFeederWakeMilliseconds);
         if (!playing_.load()) break;
-        int playing = platform.ringPosition() < kBlockBytes ? 0 : 1;
+        int playing = ring_.halfAt(platform.ringPosition());
         if (playing == waitFor) {
             renderBlock(1 - waitFor);
             waitFor = 1 - waitFor;

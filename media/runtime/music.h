@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "media/music/player.h"
 #include "media/platform/platform.h"
@@ -14,9 +13,11 @@
 namespace media::runtime {
 
 // The output ring: 204,800 bytes, 51,200 stereo 16-bit frames, about 1.16 s at 44,100 Hz; filled
-// in blocks of half its size (25,600 frames, about 0.58 s).
+// in blocks of half its size (25,600 frames, about 0.58 s), each handed over to the sound device
+// once rendered.
 inline constexpr size_t kRingBytes = 204'800;
 inline constexpr size_t kBlockBytes = kRingBytes / 2;
+static_assert(kBlockBytes % SoundRing::kFrameBytes == 0, "each half holds whole frames");
 // How often the feeder wakes, and how often a stop polls for the feeder to leave its loop.
 inline constexpr int64_t kFeederWakeMilliseconds = 10;
 
@@ -42,7 +43,8 @@ public:
 
 private:
     explicit Music(std::unique_ptr<music::Module> module);
-    // Renders the next block into half 0 or 1 of the ring and publishes the player's row.
+    // Renders the next block into half 0 or 1 of the ring, hands it over to the sound device, and
+    // publishes the player's row.
     void renderBlock(int half);
     // The feeder's body: every 10 ms, once the play position is in the half it waits for, fill
     // the other half, and then wait for that one.
@@ -50,7 +52,7 @@ private:
 
     Platform* platform_ = nullptr;  // the one start() was given
     std::unique_ptr<music::Module> module_;
-    std::vector<uint8_t> ring_;
+    SoundRing ring_{kRingBytes};
     std::unique_ptr<PlatformThread> feeder_;
     std::atomic<bool> playing_{false};
     std::atomic<bool> feederInLoop_{false};

@@ -24,14 +24,19 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
     platform->start();
     ASSERT_TRUE(platform->openSound());
 
-    // One second of a square wave that a recording of silence cannot contain.
-    std::vector<uint8_t> ring(44100 * 4);
-    for (size_t i = 0; i < ring.size(); i += 2) {
-        const int16_t sample = (i / 400) % 2 == 0 ? 12000 : -12000;
-        ring[i] = static_cast<uint8_t>(sample & 0xFF);
-        ring[i + 1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
+    // One second of a square wave that a recording of silence cannot contain, both halves handed
+    // over.
+    media::SoundRing ring(44100 * 4);
+    for (int half = 0; half < 2; ++half) {
+        uint8_t* bytes = ring.half(half);
+        for (size_t i = 0; i < ring.halfSize(); i += 2) {
+            const int16_t sample = ((i + half * ring.halfSize()) / 400) % 2 == 0 ? 12000 : -12000;
+            bytes[i] = static_cast<uint8_t>(sample & 0xFF);
+            bytes[i + 1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
+        }
+        ring.handOver(half);
     }
-    platform->startRing(ring.data(), ring.size());
+    platform->startRing(ring);
     EXPECT_TRUE(waitFor([&] { return platform->ringPosition() != 0; }));
     EXPECT_LT(platform->ringPosition(), ring.size());
 

@@ -97,7 +97,7 @@ public:
 
     bool openSound() override;
     void closeSound() override;
-    void startRing(const uint8_t* ring, size_t bytes) override;
+    void startRing(const SoundRing& ring) override;
     void stopRing() override;
     size_t ringPosition() override;
 
@@ -150,8 +150,7 @@ private:
 
     // Sound.
     bool soundOpen_ = false;
-    const uint8_t* ring_ = nullptr;
-    size_t ringBytes_ = 0;
+    const SoundRing* ring_ = nullptr;
     int64_t ringStartFrame_ = 0;
     std::vector<int16_t> played_;
 };

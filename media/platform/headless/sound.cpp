@@ -24,11 +24,10 @@ void HeadlessPlatform::closeSound() {
     ring_ = nullptr;
 }
 
-void HeadlessPlatform::startRing(const uint8_t* ring, size_t bytes) {
+void HeadlessPlatform::startRing(const SoundRing& ring) {
     log_.push_back("startRing");
-    if (!soundOpen_ || bytes < kBytesPerSoundFrame) return;
-    ring_ = ring;
-    ringBytes_ = bytes - bytes % kBytesPerSoundFrame;
+    if (!soundOpen_ || ring.size() == 0) return;
+    ring_ = &ring;
     ringStartFrame_ = soundFrameAt(clock_.now());
 }
 
@@ -44,17 +43,19 @@ int64_t HeadlessPlatform::soundFrameAt(int64_t nanoseconds) const {
 size_t HeadlessPlatform::ringPosition() {
     if (!ring_) return 0;
     int64_t frames = soundFrameAt(clock_.now()) - ringStartFrame_;
-    return size_t(frames) * kBytesPerSoundFrame % ringBytes_;
+    return size_t(frames) * kBytesPerSoundFrame % ring_->size();
 }
 
-// Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays.
+// Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays (the
+// clock's lock orders the feeders' writes before these reads; the ring's handing over is kept
+// all the same).
 void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
     if (!machine_.recordSound || !soundOpen_) return;
     for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
         int16_t sample[2] = {0, 0};
         if (ring_) {
-            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ringBytes_;
-            std::memcpy(sample, ring_ + at, sizeof sample);
+            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ring_->size();
+            ring_->copyOut(at, reinterpret_cast<uint8_t*>(sample), sizeof sample);
         }
         played_.push_back(sample[0]);
         played_.push_back(sample[1]);

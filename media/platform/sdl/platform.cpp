@@ -180,7 +180,7 @@ public:
 
     bool openSound() override { return sound_.open(failure_); }
     void closeSound() override { sound_.close(); }
-    void startRing(const uint8_t* ring, size_t bytes) override { sound_.startRing(ring, bytes); }
+    void startRing(const SoundRing& ring) override { sound_.startRing(ring); }
     void stopRing() override { sound_.stopRing(); }
     size_t ringPosition() override { return sound_.position(); }
 

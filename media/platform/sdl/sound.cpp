@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +12,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr Uint8 kChannels = 2;
-constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
 
 // Silences the process's standard error for a scope. alsa-lib writes its complaints straight to
 // file descriptor 2 while SDL probes for a sound device; the program must print nothing, so audio
@@ -86,17 +84,14 @@ void SdlSound::close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     ring_ = nullptr;
-    bytes_ = 0;
     position_.store(0, std::memory_order_release);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlSound::startRing(const uint8_t* ring, size_t bytes) {
+void SdlSound::startRing(const SoundRing& ring) {
     if (device_ == 0) return;
-    const bool usable = ring != nullptr && bytes >= kFrameBytes;
     SDL_LockAudioDevice(device_);
-    ring_ = usable ? ring : nullptr;
-    bytes_ = usable ? bytes : 0;
+    ring_ = ring.size() > 0 ? &ring : nullptr;
     position_.store(0, std::memory_order_release);
     SDL_UnlockAudioDevice(device_);
 }
@@ -105,29 +100,24 @@ void SdlSound::stopRing() {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
     ring_ = nullptr;
-    bytes_ = 0;
     position_.store(0, std::memory_order_release);
     SDL_UnlockAudioDevice(device_);
 }
 
-// Runs on SDL's audio thread with the device locked: copies from the play position, wrapping
-// at the ring's end, and moves the position on.
+// Runs on SDL's audio thread with the device locked: copies what was handed over from the play
+// position on, wrapping at the ring's end, and only then moves the position on, which is what
+// lets the feeder write the half just left.
 void SDLCALL SdlSound::fill(void* self, Uint8* out, int length) {
     auto& sound = *static_cast<SdlSound*>(self);
-    size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
+    const size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
     if (sound.ring_ == nullptr) {
         std::memset(out, 0, wanted);
         return;
     }
-    size_t at = sound.position_.load(std::memory_order_relaxed) % sound.bytes_;
-    while (wanted > 0) {
-        const size_t run = std::min(wanted, sound.bytes_ - at);
-        std::memcpy(out, sound.ring_ + at, run);
-        out += run;
-        wanted -= run;
-        at = (at + run) % sound.bytes_;
-    }
-    sound.position_.store(at, std::memory_order_release);
+    const size_t size = sound.ring_->size();
+    const size_t at = sound.position_.load(std::memory_order_relaxed) % size;
+    sound.ring_->copyOut(at, out, wanted);
+    sound.position_.store((at + wanted) % size, std::memory_order_release);
 }
 
 }  // namespace media::sdl

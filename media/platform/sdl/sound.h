@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "media/platform/platform.h"
+
 namespace media::sdl {
 
 class SdlSound {
@@ -25,9 +27,9 @@ public:
     bool open(std::string& why);
     // Closes the device and SDL audio. Harmless when not open.
     void close();
-    // Plays `bytes` bytes at `ring` in a loop from its first byte. A null ring or fewer bytes
-    // than one sample frame (4) plays silence. Nothing happens when the device is not open.
-    void startRing(const uint8_t* ring, size_t bytes);
+    // Plays `ring` in a loop from its first byte; an empty ring plays silence. Nothing happens
+    // when the device is not open.
+    void startRing(const SoundRing& ring);
     // Silence from now on; the ring is no longer read once this returns.
     void stopRing();
     // The byte offset in the ring that plays next; 0 when no ring plays (any thread).
@@ -37,9 +39,8 @@ private:
     static void SDLCALL fill(void* self, Uint8* out, int length);
 
     SDL_AudioDeviceID device_ = 0;
-    // Changed only with the device locked, so the callback sees a ring and its size together.
-    const uint8_t* ring_ = nullptr;
-    size_t bytes_ = 0;
+    // Changed only with the device locked, which the callback runs under.
+    const SoundRing* ring_ = nullptr;
     std::atomic<size_t> position_{0};
 };
 
