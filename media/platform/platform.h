@@ -66,10 +66,17 @@ public:
     // The half (0 or 1) that the byte at `offset` (below size()) lies in.
     int halfAt(size_t offset) const { return offset < halfSize() ? 0 : 1; }
 
-    // The feeder's side: half 0 or 1, to be written while the device plays the other, then
-    // handed over.
-    uint8_t* half(int which) { return bytes_.data() + size_t(which) * halfSize(); }
-    void handOver(int which) { fills_[which].fetch_add(1, std::memory_order_release); }
+    // The feeder's side: writes `count` bytes (at most halfSize(); the rest of the half is made
+    // silence) into half 0 or 1 while the device plays the other, and hands the half over. The
+    // bytes are copied here rather than made in place, so that a thread checker sees every byte
+    // the device will read being written before the handing over.
+    void fill(int which, const uint8_t* bytes, size_t count) {
+        uint8_t* half = bytes_.data() + size_t(which) * halfSize();
+        count = std::min(count, halfSize());
+        std::memcpy(half, bytes, count);
+        std::memset(half + count, 0, halfSize() - count);
+        fills_[which].fetch_add(1, std::memory_order_release);
+    }
 
     // The device's side (any thread): copies `count` bytes from `offset` on into `out`, going on
     // from the ring's start at its end; silence from a half never handed over, and from an empty

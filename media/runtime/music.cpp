@@ -2,8 +2,6 @@
 // starting it and reading its row.
 #include "media/runtime/music.h"
 
-#include <cstring>
-
 #include "media/media.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
@@ -17,17 +15,15 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count) {
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }
 
-Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)) {}
+Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kBlockBytes) {}
 
 Music::~Music() {
     if (platform_ != nullptr) stop(*platform_);
 }
 
 void Music::renderBlock(int half) {
-    uint8_t* block = ring_.half(half);
-    size_t rendered = module_->render(block, kBlockBytes);
-    std::memset(block + rendered, 0, kBlockBytes - rendered);  // a module that ran out plays silence
-    ring_.handOver(half);
+    const size_t rendered = module_->render(block_.data(), block_.size());
+    ring_.fill(half, block_.data(), rendered);  // a module that ran out plays silence
     row_.store(module_->row(), std::memory_order_release);
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "media/music/player.h"
 #include "media/platform/platform.h"
@@ -52,6 +53,7 @@ private:
 
     Platform* platform_ = nullptr;  // the one start() was given
     std::unique_ptr<music::Module> module_;
+    std::vector<uint8_t> block_;  // the block the player renders, before it goes into the ring
     SoundRing ring_{kRingBytes};
     std::unique_ptr<PlatformThread> feeder_;
     std::atomic<bool> playing_{false};

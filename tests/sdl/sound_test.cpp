@@ -27,15 +27,14 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
     // One second of a square wave that a recording of silence cannot contain, both halves handed
     // over.
     media::SoundRing ring(44100 * 4);
-    for (int half = 0; half < 2; ++half) {
-        uint8_t* bytes = ring.half(half);
-        for (size_t i = 0; i < ring.halfSize(); i += 2) {
-            const int16_t sample = ((i + half * ring.halfSize()) / 400) % 2 == 0 ? 12000 : -12000;
-            bytes[i] = static_cast<uint8_t>(sample & 0xFF);
-            bytes[i + 1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
-        }
-        ring.handOver(half);
+    std::vector<uint8_t> wave(ring.size());
+    for (size_t i = 0; i < wave.size(); i += 2) {
+        const int16_t sample = (i / 400) % 2 == 0 ? 12000 : -12000;
+        wave[i] = static_cast<uint8_t>(sample & 0xFF);
+        wave[i + 1] = static_cast<uint8_t>((sample >> 8) & 0xFF);
     }
+    ring.fill(0, wave.data(), ring.halfSize());
+    ring.fill(1, wave.data() + ring.halfSize(), ring.halfSize());
     platform->startRing(ring);
     EXPECT_TRUE(waitFor([&] { return platform->ringPosition() != 0; }));
     EXPECT_LT(platform->ringPosition(), ring.size());
