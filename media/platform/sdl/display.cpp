@@ -139,8 +139,11 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return failed("SDL gave no bounds for the primary display");
     // Made at exactly the requested size: a smaller window switched to full screen reports the
-    // desktop's size but stays small when no window manager runs.
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    // desktop's size but stays small when no window manager runs. Drawn in the desktop mode's
+    // pixels, without SDL's high-resolution drawable: on a Wayland output of scale 2 the mode is
+    // in the compositor's logical pixels and the compositor scales the frame to the output, as
+    // it does every program drawn at scale 1 (X11 desktops report the output's own pixels).
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width),
                                static_cast<int>(height), flags);
     if (window_ == nullptr) return failed("SDL could not make the window");

@@ -152,6 +152,14 @@ public:
         // SDL would turn SIGINT and SIGTERM into quit events, which the show ignores: leave
         // them to kill the process as usual.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL 2.26 tries X11 before Wayland, so on a Wayland session it would show through
+        // XWayland. Ask for the compositor itself, XWayland when that fails; the user's own
+        // SDL_VIDEODRIVER, from the environment, wins over this hint.
+        if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        // libdecor would only decorate a window the show keeps borderless, and without its
+        // plugin it says so on stderr.
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
         started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!started_) {
             notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
@@ -162,7 +170,14 @@ public:
         live_ = this;
     }
     std::vector<DesktopMode> desktopModes() override { return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{}; }
-    int64_t fontDpi() override { return sdl::fontDpiFrom(sdl::XResources()); }
+    int64_t fontDpi() override {
+        // Wayland publishes no font resolution, and the show draws in the compositor's logical
+        // pixels, which it scales to the output: 96 whatever the output's scale. XWayland's
+        // Xft.dpi is not read there: it is meant for X clients, which the compositor may or
+        // may not scale.
+        if (started_ && std::string_view(SDL_GetCurrentVideoDriver()) == "wayland") return sdl::kDefaultDpi;
+        return sdl::fontDpiFrom(sdl::XResources());
+    }
     text::Smoothing fontSmoothing() override { return sdl::fontSmoothingFrom(sdl::XResources()); }
     void stop() override {
         sound_.close();

@@ -1,7 +1,8 @@
 // The real platform: the Linux desktop through SDL2.
 //
-// What it is for: the greeting as people see it. One borderless full-screen window on the
-// primary display at the desktop's own mode, drawn by SDL_Renderer on the GPU (sprites are
+// What it is for: the greeting as people see it, on X11 or natively on a Wayland compositor
+// (WAYLAND_DISPLAY set; SDL_VIDEODRIVER in the environment still chooses). One borderless
+// full-screen window on the primary display at the desktop's own mode, drawn by SDL_Renderer on the GPU (sprites are
 // textures copied with a turn, alpha modulation and blending, nearest sampling), sound through
 // SDL's audio device playing the runtime's ring, the keyboard read from SDL's key state and
 // translated to PC set-1 scan codes, and the desktop's font resolution and smoothing read from
@@ -20,6 +21,11 @@
 //   nothing said (fontconfig decides).
 // - Nothing goes on once the X server is gone (killed, or the connection broken): the process
 //   gives the sound device back and ends at once with status 0, without closing anything else.
+// - On Wayland the window is drawn in the compositor's logical pixels (SDL's desktop mode), which
+//   the compositor scales to the output, and the font resolution is 96 at any output scale:
+//   Wayland publishes none, and XWayland's Xft.dpi is meant for X clients that the compositor
+//   may or may not scale. The smoothing resources are still read through XWayland where
+//   DISPLAY names it.
 //
 // Depends on: SDL2 (video, events, audio, renderer), Xlib (the resource database and the handler
 // for a broken connection), the C++ standard library for the clock and threads.

@@ -1,0 +1,100 @@
+// The real program on a Wayland session (weston nested in the test's X server) with a sound
+// server: it draws on the compositor, not through X, fills the output, and answers Escape and
+// focus as on X11.
+// GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
+#include "tests/real/show_fixture.h"
+
+#include "tests/real/frame_facts.h"
+
+namespace tests::real {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RealWayland : public RealShow {
+protected:
+    void SetUp() override {
+        RealShow::SetUp();
+        ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "no Wayland session: run under tests/harness/with-weston";
+        desktop_.watchTopLevelWindows();
+    }
+    // Starts the program and waits until weston's output shows the picture on black (the
+    // desktop shell's background is neither).
+    void startOnCompositor() {
+        show_ = std::make_unique<ShowProcess>(kProgram, caseName());
+        ASSERT_TRUE(show_->started()) << "could not start " << kProgram;
+        const bool shown = waitFor(
+            [&] {
+                if (!show_->running()) return true;
+                const FrameFacts f = factsOf(desktop_.grab());
+                return f.pictureNonBlack > f.pictureArea * 97 / 100 && f.marginBlack > f.marginArea * 80 / 100;
+            },
+            kStartLimit);
+        ASSERT_TRUE(shown && show_->running()) << "the picture never appeared; the program "
+                                               << (show_->running() ? "is still running" : "has ended")
+                                               << "; stderr: " << show_->stderrText();
+    }
+    // Checks that the program made no X window: weston's own window was there before it started.
+    void expectNoXWindowOfItsOwn() {
+        EXPECT_FALSE(session_.findWindow(kTitle).has_value()) << "the show has a window on the X display";
+        EXPECT_TRUE(desktop_.windowsSeen().empty()) << "a window appeared on the X display";
+    }
+};
+
+TEST_F(RealWayland, ShowsPictureSnowAndCaptionsFullScreenOnTheCompositorAndEndsOnEscape) {
+    ASSERT_NO_FATAL_FAILURE(startOnCompositor());
+    bool sawRed = false, sawGreen = false;
+    // The pixman compositor under load presents slowly: look for a while for both captions.
+    for (int i = 0; i < 12 && !(sawRed && sawGreen); ++i) {
+        if (i > 0) pause(500ms);
+        const Screenshot shot = desktop_.grab();
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        const FrameFacts f = factsOf(shot);
+        SCOPED_TRACE("screenshot " + std::to_string(i));
+        const bool red = f.redInk >= 500, green = f.greenInk >= 500;
+        sawRed |= red;
+        sawGreen |= green;
+        // Full screen: the picture centred on black margins to every edge, snow on both; no
+        // panel, no pointer, nothing of the desktop shell.
+        EXPECT_GT(f.pictureNonBlack, f.pictureArea * 97 / 100);
+        EXPECT_GT(f.marginBlack, f.marginArea * 80 / 100);
+        EXPECT_EQ(f.marginColoured, 0);
+        EXPECT_GT(f.marginFlake, 300);
+        EXPECT_GT(f.pictureFlake, 100);
+        EXPECT_NE(red, green) << "red ink " << f.redInk << ", green ink " << f.greenInk;
+        EXPECT_EQ(f.redElsewhereOnBand, 0);
+        EXPECT_EQ(f.greenElsewhereOnBand, 0);
+        if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
+    }
+    EXPECT_TRUE(sawRed || sawGreen);
+    expectNoXWindowOfItsOwn();
+    endWithEscape();
+}
+
+TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(startOnCompositor());
+    // A new window on the compositor takes the keyboard focus; when it goes, the focus comes back.
+    auto other = std::make_unique<ShowProcess>("/usr/bin/weston-simple-shm", caseName() + ".other");
+    ASSERT_TRUE(other->started());
+    pause(1500ms);
+    ASSERT_TRUE(other->running()) << other->stderrText();
+    ASSERT_TRUE(holdEscape());
+    pause(500ms);
+    ASSERT_TRUE(show_->running()) << "Escape ended the show while another client had the focus";
+    other.reset();
+    pause(1500ms);
+    const Screenshot first = desktop_.grab();
+    pause(700ms);
+    const Screenshot second = desktop_.grab();
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show does not present after the focus returned";
+    if (HasFailure()) {
+        keep(first, "first");
+        keep(second, "second");
+    }
+    expectNoXWindowOfItsOwn();
+    endWithEscape();
+}
+
+}  // namespace
+}  // namespace tests::real
