@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "media/image/j2k_cost.h"
@@ -69,6 +70,13 @@ struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
+// OpenJPEG decodes a tile's code-blocks on this many threads, with the same result as on one:
+// the picture is the largest step of the start-up, 12-14 ms for 800 x 600 on one thread.
+int decodeThreads() {
+    constexpr unsigned kMost = 4;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMost));
+}
+
 // A decoder whose first error message goes to *firstError.
 std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError) {
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(OPJ_CODEC_J2K));
@@ -79,6 +87,8 @@ std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError) 
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters)) return nullptr;
+    // Without thread support in the library this fails, and one thread decodes.
+    opj_codec_set_threads(codec.get(), decodeThreads());
     return codec;
 }
 

@@ -1,0 +1,148 @@
+// Start-up: the real merry-xmas from its start to the first frame of the show (its second
+// present: the first is the black frame the display opens with), against a bare SDL2 GL program
+// from its start to its first present, both run in turn on the same X server and sound server.
+// A preloaded clock (step_clock.cpp) times each step inside the programs unchanged; the run ends
+// with the medians, the ratio, and the real program's steps.
+//   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb tests/harness/with-pulse bench_startup [RUNS]
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int64_t now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Step {
+    int64_t calls = 0, inside = 0, first = 0, last = 0, latest = 0;
+};
+
+// One start of a program: its steps as the clock wrote them, relative to the spawn.
+struct Start {
+    bool reached = false;  // the wanted present came
+    int64_t total = 0;     // spawn to the wanted present's return
+    int64_t loaded = 0;    // spawn to the program linked and loaded
+    int64_t cpu = 0;       // user and system time of the whole process
+    std::map<std::string, Step> steps;
+};
+
+Start runOnce(const std::string& program, int presents, const std::string& clockLibrary) {
+    const std::string file = "/tmp/step-clock-" + std::to_string(getpid()) + ".txt";
+    std::remove(file.c_str());
+    std::vector<std::string> settings = {"LD_PRELOAD=" + clockLibrary, "STEP_CLOCK_FILE=" + file,
+                                         "STEP_CLOCK_PRESENTS=" + std::to_string(presents)};
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    for (std::string& s : settings) environment.push_back(s.data());
+    environment.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+
+    Start start;
+    const int64_t spawned = now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0) return start;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return start;
+    start.cpu = (int64_t(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1'000'000'000 +
+                (int64_t(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
+
+    std::ifstream in(file);
+    std::string name;
+    while (in >> name) {
+        if (name == "loaded") {
+            int64_t at = 0;
+            in >> at;
+            start.loaded = at - spawned;
+            continue;
+        }
+        Step s;
+        in >> s.calls >> s.inside >> s.first >> s.last >> s.latest;
+        if (s.calls > 0) {
+            s.first -= spawned;
+            s.last -= spawned;
+        }
+        start.steps[name] = s;
+    }
+    std::remove(file.c_str());
+    const auto present = start.steps.find("present");
+    start.reached = present != start.steps.end() && present->second.calls == presents;
+    if (start.reached) start.total = present->second.last;
+    return start;
+}
+
+double medianMs(std::vector<int64_t> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return double(values[values.size() / 2]) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    std::vector<Start> ours, bare;
+    for (int i = 0; i < runs; ++i) {
+        // In turn, so that a busy spell of the machine weighs on both.
+        bare.push_back(runOnce(BARE_PROGRAM, 1, STEP_CLOCK));
+        ours.push_back(runOnce(MERRY_XMAS_PROGRAM, 2, STEP_CLOCK));
+        if (!bare.back().reached || !ours.back().reached) {
+            std::fprintf(stderr, "bench_startup: %s did not reach its first %s (no X server or sound server?)\n",
+                         bare.back().reached ? "merry-xmas" : "the bare program",
+                         bare.back().reached ? "show frame" : "present");
+            return 1;
+        }
+    }
+    const auto column = [](const std::vector<Start>& starts, auto field) {
+        std::vector<int64_t> values;
+        for (const Start& s : starts) values.push_back(field(s));
+        return medianMs(values);
+    };
+    const auto total = [](const Start& s) { return s.total; };
+    const auto cpu = [](const Start& s) { return s.cpu; };
+    const auto loaded = [](const Start& s) { return s.loaded; };
+    std::printf("medians of %d starts each, wall time from the spawn (CPU time of the process)\n", runs);
+    std::printf("%-34s %9.1f ms (%.1f ms CPU)\n", "bare SDL2 GL program, first present", column(bare, total),
+                column(bare, cpu));
+    std::printf("%-34s %9.1f ms (%.1f ms CPU)\n", "merry-xmas, first show frame", column(ours, total), column(ours, cpu));
+    std::printf("\nmerry-xmas step by step: wall time inside each (calls), median\n");
+    std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "dynamic linking and loading", column(ours, loaded),
+                column(bare, loaded));
+    std::vector<int64_t> rest;
+    for (const char* step : {"sdl_init", "window", "renderer", "window_shown", "sound", "x_resources", "picture", "lzma",
+                             "module", "fonts", "textures", "present"}) {
+        const auto inside = [step](const Start& s) { return s.steps.at(step).inside; };
+        const auto calls = ours.front().steps.at(step).calls;
+        std::printf("  %-30s %9.1f ms   bare: %.1f ms   (%lld calls)\n", step, column(ours, inside), column(bare, inside),
+                    static_cast<long long>(calls));
+    }
+    std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "of which the frame's present", column(ours, [](const Start& s) {
+                    return s.steps.at("present").latest;
+                }),
+                column(bare, [](const Start& s) { return s.steps.at("present").latest; }));
+    for (const Start& s : ours) {
+        int64_t inside = s.loaded;
+        for (const auto& [name, step] : s.steps) inside += step.inside;
+        rest.push_back(s.total - inside);
+    }
+    std::printf("  %-30s %9.1f ms\n", "the rest (our own code, waits)", medianMs(rest));
+    std::printf("\nStartup: %.3f x the bare SDL2 GL program (%.1f ms against %.1f ms)\n",
+                column(ours, total) / column(bare, total), column(ours, total), column(bare, total));
+    return 0;
+}
