@@ -2,6 +2,7 @@
 // the keyboard, presents and render resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/support/sdl_fixture.h"
@@ -102,6 +103,9 @@ TEST_F(SdlDisplay, OpensAMappedFullScreenWindow) {
     EXPECT_EQ(window->width, 1280);
     EXPECT_EQ(window->height, 720);
     EXPECT_EQ(platform_->captureFrame().size(), 1280u * 720u);
+    // Marked full screen, as a window manager reads it when the window is mapped.
+    const std::vector<std::string> state = x.netWmState(window->id);
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN"), state.end());
 }
 
 TEST_F(SdlDisplay, RefusedOpensLeaveNothingOpen) {

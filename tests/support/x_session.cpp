@@ -1,5 +1,6 @@
 #include "tests/support/x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -75,6 +76,25 @@ Window XSession::makeOtherWindow() {
 void XSession::focus(Window window) {
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XSync(display_, False);
+}
+
+std::vector<std::string> XSession::netWmState(Window window) {
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return names;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; type == XA_ATOM && format == 32 && i < count; ++i) {
+        char* name = XGetAtomName(display_, atoms[i]);
+        if (name != nullptr) names.emplace_back(name);
+        XFree(name);
+    }
+    if (data != nullptr) XFree(data);
+    return names;
 }
 
 bool xdotool(const std::string& arguments) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tests::support {
 
@@ -34,6 +35,8 @@ public:
     Window makeOtherWindow();
     // Gives the keyboard focus to `window`.
     void focus(Window window);
+    // The names of the states in the window's _NET_WM_STATE, as a window manager reads them.
+    std::vector<std::string> netWmState(Window window);
 
 private:
     Display* display_ = nullptr;

@@ -8,9 +8,14 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "media/platform/sdl/clock.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace media::sdl {
 
@@ -116,6 +121,28 @@ std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t 
     return std::nullopt;
 }
 
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "x11";
+}
+
+// Marks the unmapped X window full screen in its own _NET_WM_STATE, which a window manager
+// honours when the window is mapped. SDL's own way, asking once the window is mapped, then waits
+// up to 100 ms for the window to move or change size: it never does when the window already
+// covers the screen, with or without a window manager (measured under Xvfb bare and with
+// openbox), so each start would lose those 100 ms.
+bool askFullScreenWhenMapped(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+    return true;
+}
+
 }  // namespace
 
 SdlDisplay::~SdlDisplay() { close(); }
@@ -149,7 +176,11 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     if (window_ == nullptr) return failed("SDL could not make the window");
     SDL_DisplayMode mode = choice->mode;
     if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return failed("SDL could not give the window its mode");
-    if (SDL_SetWindowFullscreen(window_, choice->flag) != 0) return failed("SDL could not make the window full screen");
+    // At the desktop's own mode on X11 the window asks for full screen itself, before it is
+    // mapped; a mode switch and other window systems go through SDL.
+    const bool askOurselves = choice->flag == SDL_WINDOW_FULLSCREEN_DESKTOP && onX11();
+    if (!askOurselves && SDL_SetWindowFullscreen(window_, choice->flag) != 0)
+        return failed("SDL could not make the window full screen");
 
     // The renderer comes before the window is shown: making a GL renderer rebuilds the window,
     // which would otherwise map a first window and destroy it again.
@@ -159,6 +190,8 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     life_ = std::make_shared<RendererLife>(RendererLife{renderer, nextRendererSerial(), 0});
     if (SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_) != 0)
         return failed("SDL gave no output size for the renderer");
+    // After the renderer, which may have replaced the X window.
+    if (askOurselves && !askFullScreenWhenMapped(window_)) return failed("SDL gave no X window to make full screen");
     SDL_ShowWindow(window_);
     SDL_ShowCursor(SDL_DISABLE);
 
