@@ -64,11 +64,34 @@ bool openHeadless(int64_t width, int64_t height) {
     return prepare(0, 0);
 }
 
+// One drawing call of a pass into the runtime, as its trace line gave it.
+struct RuntimeCall {
+    enum class Operation { Clear, Angle, Size, Draw, DrawBlended } operation;
+    int64_t a = 0, b = 0, c = 0, d = 0;
+    float degrees = 0;
+};
+using RecordedPass = std::vector<RuntimeCall>;
+
+// Replays a recorded pass through media.h.
+void replay(const RecordedPass& calls) {
+    for (const RuntimeCall& call : calls) {
+        switch (call.operation) {
+            case RuntimeCall::Operation::Clear: media::ClearFrame(call.a); break;
+            case RuntimeCall::Operation::Angle: media::SetSpriteAngle(call.a, call.degrees, call.c); break;
+            case RuntimeCall::Operation::Size: media::SetSpriteSize(call.a, call.b, call.c); break;
+            case RuntimeCall::Operation::Draw: media::DrawSprite(call.a, call.b, call.c); break;
+            case RuntimeCall::Operation::DrawBlended: media::DrawSpriteBlended(call.a, call.b, call.c, call.d); break;
+        }
+    }
+}
+
 // Turns the greeting's traced calls of a pass into scene draws: each DrawSprite line is read
-// as it is written, while the sprite's size and angle are still the ones that draw uses.
+// as it is written, while the sprite's size and angle are still the ones that draw uses. With
+// `calls`, the drawing calls themselves are kept too, one list per pass.
 class SceneRecorder {
 public:
-    explicit SceneRecorder(bench::Scene& scene) : scene_(scene) {}
+    explicit SceneRecorder(bench::Scene& scene, std::vector<RecordedPass>* calls = nullptr)
+        : scene_(scene), calls_(calls) {}
 
     static ssize_t write(void* self, const char* bytes, size_t size) {
         auto* recorder = static_cast<SceneRecorder*>(self);
@@ -81,7 +104,33 @@ public:
     }
 
 private:
+    void keepCall(std::string_view text) {
+        using Operation = RuntimeCall::Operation;
+        const size_t space = text.find(' ');
+        const std::string_view name = text.substr(0, space);
+        const std::string args(space == std::string_view::npos ? "" : text.substr(space + 1));
+        RuntimeCall call{Operation::Clear};
+        long long a = 0, b = 0, c = 0, d = 0;
+        float degrees = 0;
+        if (name == "ClearFrame" && std::sscanf(args.c_str(), "%lld", &a) == 1) {
+            call.operation = Operation::Clear;
+        } else if (name == "SetSpriteAngle" && std::sscanf(args.c_str(), "%lld %f %lld", &a, &degrees, &c) == 3) {
+            call.operation = Operation::Angle;
+        } else if (name == "SetSpriteSize" && std::sscanf(args.c_str(), "%lld %lld %lld", &a, &b, &c) == 3) {
+            call.operation = Operation::Size;
+        } else if (name == "DrawSprite" && std::sscanf(args.c_str(), "%lld %lld %lld", &a, &b, &c) == 3) {
+            call.operation = Operation::Draw;
+        } else if (name == "DrawSpriteBlended" && std::sscanf(args.c_str(), "%lld %lld %lld %lld", &a, &b, &c, &d) == 4) {
+            call.operation = Operation::DrawBlended;
+        } else {
+            return;
+        }
+        call.a = a, call.b = b, call.c = c, call.d = d, call.degrees = degrees;
+        calls_->back().push_back(call);
+    }
+
     void line(std::string_view text) {
+        if (calls_ != nullptr) keepCall(text);
         const bool blended = text.starts_with("DrawSpriteBlended ");
         if (!blended && !text.starts_with("DrawSprite ")) {
             if (text.starts_with("ClearFrame "))
@@ -100,21 +149,24 @@ private:
     }
 
     bench::Scene& scene_;
+    std::vector<RecordedPass>* calls_;
     std::string pending_;
     std::map<const media::SpriteData*, size_t> sprites_;
 };
 
-// kRecordedPasses passes of the show at this size, as the greeting draws them.
-bench::Scene recordedScene(int64_t width, int64_t height) {
+// kRecordedPasses passes of the show at this size, as the greeting draws them; with `calls`, also
+// the drawing calls each pass made.
+bench::Scene recordedScene(int64_t width, int64_t height, std::vector<RecordedPass>* calls = nullptr) {
     bench::Scene scene;
     if (!openHeadless(width, height)) return scene;
-    SceneRecorder recorder(scene);
+    SceneRecorder recorder(scene, calls);
     std::FILE* trace = fopencookie(&recorder, "w", {nullptr, &SceneRecorder::write, nullptr, nullptr});
     if (trace != nullptr) {
         std::setvbuf(trace, nullptr, _IOLBF, 0);
         media::SetTraceOutput(trace);
         for (int i = 0; i < kRecordedPasses; ++i) {
             scene.passes.emplace_back();
+            if (calls != nullptr) calls->emplace_back();
             pass();
         }
         media::SetTraceOutput(nullptr);
@@ -167,7 +219,29 @@ void GpuSubmission(benchmark::State& state) {
     media::CloseMediaRuntime();
 }
 
-// The anchor of GpuSubmission: SDL2's own GL renderer, on a full-screen window made as the SDL
+// GpuSubmission without the greeting's own arithmetic (the snow's motion, its sines): the drawing
+// calls of the same passes, recorded from the trace, replayed through media.h. What it measures
+// is the runtime's and the SDL platform's part of a pass.
+void GpuReplay(benchmark::State& state) {
+    SDL_DisplayMode desktop{};
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop = {};
+    SDL_Quit();
+    std::vector<RecordedPass> calls;
+    if (desktop.w > 0) recordedScene(desktop.w, desktop.h, &calls);
+    media::InstallPlatform(media::MakeSdlPlatform());
+    if (calls.empty() || !prepare(0, 0)) state.SkipWithError("no accelerated display");
+    size_t passes = 0;
+    for (auto _ : state) {
+        if (calls.empty()) break;
+        replay(calls[passes++ % calls.size()]);
+        state.PauseTiming();
+        media::PresentFrame();
+        state.ResumeTiming();
+    }
+    media::CloseMediaRuntime();
+}
+
+// The anchor of GpuSubmission and GpuReplay: SDL2's own GL renderer, on a full-screen window made as the SDL
 // platform makes its own, queueing the same passes with plain SDL calls; presented outside the
 // measurement too.
 void SdlGlQueue(benchmark::State& state) {
@@ -207,10 +281,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)
             ->Iterations(kGpuPasses)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("GpuReplay", GpuReplay)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SdlGlQueue", SdlGlQueue)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
     }
     return bench::runWithRatios(argc, argv,
                                 {{"CpuReferencePass", "SdlSoftwarePass"},
                                  {"CpuReferencePass", "FrameMemset"},
-                                 {"GpuSubmission", "SdlGlQueue"}});
+                                 {"GpuSubmission", "SdlGlQueue"},
+                                 {"GpuReplay", "SdlGlQueue"}});
 }
