@@ -1,6 +1,7 @@
 #include "tests/real/frame_facts.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tests::real {
 namespace {
@@ -30,6 +31,23 @@ PictureBox PictureBox::centredOn(const Screenshot& shot) {
     const int left = (shot.width - kPictureWidth) / 2;
     const int top = (shot.height - kPictureHeight) / 2;
     return {left, top, left + kPictureWidth, top + kPictureHeight};
+}
+
+::testing::AssertionResult isShowFrame(const FrameFacts& f) {
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const auto check = [&](bool holds, const std::string& what) {
+        if (!holds) result = (result ? ::testing::AssertionFailure() : result << "; ") << what;
+    };
+    const bool red = showsRedCaption(f), green = showsGreenCaption(f);
+    check(f.pictureNonBlack > f.pictureArea * 97 / 100, "black on the picture");
+    check(f.marginBlack > f.marginArea * 80 / 100, "margins not black");
+    check(f.marginColoured == 0, std::to_string(f.marginColoured) + " coloured margin pixels");
+    check(f.marginFlake > 300, "no snow on the margins");
+    check(f.pictureFlake > 100, "no snow on the picture");
+    check(red != green, "red ink " + std::to_string(f.redInk) + ", green ink " + std::to_string(f.greenInk));
+    check((red ? f.greenInk : f.redInk) == 0, "the other caption's ink too");
+    check(f.redElsewhereOnBand == 0 && f.greenElsewhereOnBand == 0, "caption ink outside its place");
+    return result;
 }
 
 FrameFacts factsOf(const Screenshot& shot) {

@@ -32,4 +32,12 @@ struct FrameFacts {
 
 FrameFacts factsOf(const Screenshot& shot);
 
+// Whether the facts are those of a frame of the show: the picture (deep night colours, never
+// black) centred on margins black but for snow, snow on both, and exactly one caption's ink, in
+// its own place only.
+::testing::AssertionResult isShowFrame(const FrameFacts& f);
+// The caption a show frame holds: " Merry" in red, "Xmas !!!" in green.
+inline bool showsRedCaption(const FrameFacts& f) { return f.redInk >= 500; }
+inline bool showsGreenCaption(const FrameFacts& f) { return f.greenInk >= 500; }
+
 }  // namespace tests::real

@@ -37,19 +37,9 @@ TEST_F(RealShow, ShowsPictureSnowAndOneCaptionAtATime) {
         ASSERT_EQ(shot.height, 720);
         const FrameFacts f = factsOf(shot);
         SCOPED_TRACE("screenshot " + std::to_string(i));
-        const bool red = f.redInk >= 500, green = f.greenInk >= 500;
-        sawRed |= red;
-        sawGreen |= green;
-        // The picture is deep night colours, never black; the margins black but for snow.
-        EXPECT_GT(f.pictureNonBlack, f.pictureArea * 97 / 100);
-        EXPECT_GT(f.marginBlack, f.marginArea * 80 / 100);
-        EXPECT_EQ(f.marginColoured, 0);
-        EXPECT_GT(f.marginFlake, 300);
-        EXPECT_GT(f.pictureFlake, 100);
-        EXPECT_NE(red, green) << "red ink " << f.redInk << ", green ink " << f.greenInk;
-        EXPECT_EQ(red ? f.greenInk : f.redInk, 0);
-        EXPECT_EQ(f.redElsewhereOnBand, 0);
-        EXPECT_EQ(f.greenElsewhereOnBand, 0);
+        sawRed |= showsRedCaption(f);
+        sawGreen |= showsGreenCaption(f);
+        EXPECT_TRUE(isShowFrame(f));
         if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
     }
     endWithEscape();

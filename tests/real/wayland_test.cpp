@@ -52,19 +52,10 @@ TEST_F(RealWayland, ShowsPictureSnowAndCaptionsFullScreenOnTheCompositorAndEndsO
         ASSERT_EQ(shot.height, 720);
         const FrameFacts f = factsOf(shot);
         SCOPED_TRACE("screenshot " + std::to_string(i));
-        const bool red = f.redInk >= 500, green = f.greenInk >= 500;
-        sawRed |= red;
-        sawGreen |= green;
-        // Full screen: the picture centred on black margins to every edge, snow on both; no
-        // panel, no pointer, nothing of the desktop shell.
-        EXPECT_GT(f.pictureNonBlack, f.pictureArea * 97 / 100);
-        EXPECT_GT(f.marginBlack, f.marginArea * 80 / 100);
-        EXPECT_EQ(f.marginColoured, 0);
-        EXPECT_GT(f.marginFlake, 300);
-        EXPECT_GT(f.pictureFlake, 100);
-        EXPECT_NE(red, green) << "red ink " << f.redInk << ", green ink " << f.greenInk;
-        EXPECT_EQ(f.redElsewhereOnBand, 0);
-        EXPECT_EQ(f.greenElsewhereOnBand, 0);
+        sawRed |= showsRedCaption(f);
+        sawGreen |= showsGreenCaption(f);
+        // Full screen: black margins to every edge, nothing of the desktop shell's panel.
+        EXPECT_TRUE(isShowFrame(f));
         if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
     }
     EXPECT_TRUE(sawRed || sawGreen);
