@@ -27,6 +27,14 @@ void InstallDataArea(std::span<const char16_t* const> strings);
 // turns the trace off. The runtime does not close `out`.
 void SetTraceOutput(std::FILE* out);
 
+// Copies `size` bytes from `bytes` into block memory at `address`, for a program that fills a
+// block in bulk (a tool loading a file), where PutByte would take a call a byte. Like every block
+// operation it writes only wholly inside one live block: a negative size, a range not wholly
+// inside one block (the runtime closed included), or no `bytes` for a size above 0 gives false
+// with nothing written. `bytes` may lie in a block too, even overlapping the range. Not traced:
+// the greeting does not call it.
+bool PutBytes(int64_t address, const void* bytes, int64_t size);
+
 // Diagnostics: why a call gave 0, for a person reading a log. Off by default, so the greeting
 // stays silent; a program that wants the reasons installs a sink, which is then given one line
 // (without its newline) for each failed start-up call (StartSoundOutput, StartSpriteEngine,

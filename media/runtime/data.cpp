@@ -1,6 +1,7 @@
 // Data, memory and loading: the data reader over the embedded data area, memory blocks, the random
 // numbers (xoshiro256**, seeded once through splitmix64), unpacking blocks, and loading the picture
 // and the module from memory.
+#include <cstring>
 #include <functional>
 #include <new>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
+#include "media/setup.h"
 #include "media/unpack/lzma.h"
 
 namespace media {
@@ -122,6 +124,13 @@ int64_t AllocBlock(int64_t size) {
 void PutByte(int64_t address, int64_t value) {
     runtime::trace("PutByte", runtime::Address{address}, value);
     if (uint8_t* byte = runtime::blockRange(address, 1)) *byte = uint8_t(value);
+}
+
+bool PutBytes(int64_t address, const void* bytes, int64_t size) {
+    uint8_t* to = runtime::blockRange(address, size);
+    if (!to || (!bytes && size > 0)) return false;
+    if (size > 0) std::memmove(to, bytes, size_t(size));
+    return true;
 }
 
 // --- Random numbers

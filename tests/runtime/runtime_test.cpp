@@ -1,7 +1,9 @@
 // The runtime's own rules: recorded modes, colours, memory blocks, the data reader, random
 // numbers, sprite state and the keyboard's claim.
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "media/platform/platform.h"
 #include "tests/support/runtime_fixture.h"
@@ -51,6 +53,57 @@ TEST_F(Runtime, MemoryBlocksAreZeroedAndPutByteStaysInsideThem) {
     media::PutByte(0, 1);
     media::PutByte(INT64_MAX, 1);
     media::PutByte(INT64_MIN, 1);
+}
+
+// A bulk copy lands whole inside one block or not at all: every refused copy leaves both blocks
+// as they were.
+TEST_F(Runtime, PutBytesCopiesWhollyInsideOneBlockOrWritesNothing) {
+    start();
+    const int64_t block = media::AllocBlock(16), other = media::AllocBlock(16);
+    ASSERT_NE(block, 0);
+    ASSERT_NE(other, 0);
+    std::vector<uint8_t> source(64);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(0xA0 + i);
+    const auto contents = [](int64_t address) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(address);
+        return std::vector<uint8_t>(bytes, bytes + 16);
+    };
+    const struct {
+        const char* name;
+        int64_t address, size;
+        bool copied;
+    } cases[] = {
+        {"the whole block", block, 16, true},
+        {"its last byte", block + 15, 1, true},
+        {"nothing, inside", block + 3, 0, true},
+        {"one byte past the end", block + 1, 16, false},
+        {"more bytes than the block holds", block, 17, false},
+        {"the rest of a file larger than the block", block + 8, 64, false},
+        {"from before the block", block - 1, 4, false},
+        {"a negative size", block, -1, false},
+        {"the largest size", block, INT64_MAX, false},
+        {"at no block", 0, 1, false},
+        {"nothing, at no block", 4096, 0, false},
+        {"at the largest address", INT64_MAX, 1, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> before = contents(block), otherBefore = contents(other);
+        EXPECT_EQ(media::PutBytes(c.address, source.data(), c.size), c.copied) << c.name;
+        std::vector<uint8_t> expected = before;
+        if (c.copied) std::copy_n(source.begin(), c.size, expected.begin() + (c.address - block));
+        EXPECT_EQ(contents(block), expected) << c.name;
+        EXPECT_EQ(contents(other), otherBefore) << c.name;
+        std::fill_n(reinterpret_cast<uint8_t*>(block), 16, 0);
+    }
+    EXPECT_FALSE(media::PutBytes(block, nullptr, 1));
+    EXPECT_TRUE(media::PutBytes(block, nullptr, 0));
+    // From a block into itself, the two ranges overlapping.
+    ASSERT_TRUE(media::PutBytes(block, source.data(), 16));
+    ASSERT_TRUE(media::PutBytes(block + 2, reinterpret_cast<const void*>(block), 8));
+    const std::vector<uint8_t> moved = contents(block);
+    EXPECT_TRUE(std::equal(moved.begin() + 2, moved.begin() + 10, source.begin())) << "an overlapping copy";
+    media::CloseMediaRuntime();
+    EXPECT_FALSE(media::PutBytes(block, source.data(), 1)) << "the block went with the runtime";
 }
 
 TEST_F(Runtime, RangesOutsideTheLiveBlocksAreRefused) {

@@ -92,6 +92,9 @@ protected:
         ASSERT_EQ(std::system(("xz --format=lzma -c " + in + " > " + in + ".lzma").c_str()), 0);
         ASSERT_EQ(std::system(("xz -c " + in + " > " + in + ".xz").c_str()), 0);
         ASSERT_EQ(::mkfifo((dir() / "fifo").c_str(), 0600), 0);
+        // Larger than the largest block, without taking the disk space: a file of holes.
+        write("huge", {});
+        fs::resize_file(dir() / "huge", (uint64_t{1} << 30) + 1);
     }
 
     const fs::path& dir() const { return scratch_.path(); }
@@ -134,6 +137,9 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"unpack {dir} 10 {dir}/out", {2, "", {"is a directory"}}},
         {"module /dev/zero", {2, "", {"cannot read /dev/zero: is not a regular file"}}},
         {"picture {dir}/fifo {dir}/out.png", {2, "", {"is not a regular file"}}},
+        {"picture {dir}/huge {dir}/out.png", {2, "", {"cannot read {dir}/huge: is larger than 1 GiB"}}},
+        {"module /proc/self/status",
+         {2, "", {"cannot read /proc/self/status: holds more bytes than the 0 its size states"}}},
         {"module {dir}/empty", {1, "", {"{dir}/empty is empty"}}},
         {"unpack {dir}/empty 10 {dir}/out", {1, "", {"is empty"}}},
         // Pictures.

@@ -7,6 +7,9 @@
 #include <memory>
 #include <system_error>
 
+#include "media/media.h"
+#include "media/setup.h"
+
 namespace media_tool {
 namespace {
 
@@ -16,7 +19,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> readInput(const std::string& path, std::string& error) {
+std::optional<InputBlock> readInput(const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code failure;
     const fs::file_status status = fs::status(path, failure);
@@ -38,22 +41,40 @@ std::optional<std::vector<uint8_t>> readInput(const std::string& path, std::stri
         error = std::strerror(errno);
         return std::nullopt;
     }
-    // Read in pieces rather than by the size the file claims: /proc files claim 0.
-    std::vector<uint8_t> bytes;
+    const uintmax_t stated = fs::file_size(path, failure);
+    if (failure) {
+        error = failure.message();
+        return std::nullopt;
+    }
+    if (stated > uintmax_t(kLargestInput)) {
+        error = "is larger than 1 GiB";
+        return std::nullopt;
+    }
+    InputBlock input{0, int64_t(stated)};
+    if (input.size > 0 && !(input.address = media::AllocBlock(input.size))) {
+        error = "is " + std::to_string(input.size) + " bytes, and the runtime gives no block that large";
+        return std::nullopt;
+    }
+    // One piece past the stated size tells a file that goes on from one that ends there.
     uint8_t piece[1 << 16];
+    int64_t read = 0;
     size_t got = 0;
     while ((got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
-        if (int64_t(bytes.size() + got) > kLargestInput) {
-            error = "is larger than 1 GiB";
+        if (!media::PutBytes(input.address + read, piece, int64_t(got))) {
+            error = "holds more bytes than the " + std::to_string(input.size) + " its size states";
             return std::nullopt;
         }
-        bytes.insert(bytes.end(), piece, piece + got);
+        read += int64_t(got);
     }
     if (std::ferror(file.get())) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    return bytes;
+    if (read < input.size) {
+        error = "holds fewer bytes than the " + std::to_string(input.size) + " its size states";
+        return std::nullopt;
+    }
+    return input;
 }
 
 }  // namespace media_tool

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,23 +49,17 @@ int refuse(const std::string& message) {
     return cli::kRefused;
 }
 
-// The bytes copied into a runtime memory block; 0 when the block cannot be had.
-int64_t intoBlock(const std::vector<uint8_t>& bytes) {
-    int64_t block = media::AllocBlock(int64_t(bytes.size()));
-    for (size_t i = 0; block && i < bytes.size(); ++i) media::PutByte(block + int64_t(i), bytes[i]);
-    return block;
-}
-
-// What a command works on: IN, its bytes, and SIZE and OUT where the command takes them.
+// What a command works on: IN, its bytes in a runtime block, and SIZE and OUT where the command
+// takes them.
 struct Job {
     std::string in;
-    std::vector<uint8_t> bytes;
+    media_tool::InputBlock input;
     int64_t size = 0;
     std::string out;
 };
 
 int picture(const Job& job) {
-    if (!media::SpriteFromMemory(kSprite, intoBlock(job.bytes), int64_t(job.bytes.size())))
+    if (!media::SpriteFromMemory(kSprite, job.input.address, job.input.size))
         return refuse(job.in + ": " + lastDiagnostic());
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
     errno = 0;
@@ -75,12 +70,20 @@ int picture(const Job& job) {
 
 int unpack(const Job& job) {
     const int64_t size = job.size;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(job.input.address), size_t(job.input.size));
     std::string wrong;
-    std::optional<std::vector<uint8_t>> layout = media_tool::runtimeLzmaLayout(job.bytes, size, wrong);
+    const std::optional<media_tool::LzmaLayout> layout = media_tool::lzmaLayout(bytes, size, wrong);
     if (!layout) return refuse(job.in + " " + wrong);
+    int64_t source = job.input.address, sourceSize = job.input.size;
+    if (*layout == media_tool::LzmaLayout::LzmaFile) {
+        // The runtime's layout made where the file stands: its properties move up over the size field.
+        source += int64_t(media_tool::kLzmaSizeFieldBytes);
+        sourceSize -= int64_t(media_tool::kLzmaSizeFieldBytes);
+        media::PutBytes(source, bytes.data(), int64_t(media_tool::kLzmaPropertyBytes));
+    }
     const int64_t target = media::AllocBlock(size);
     if (!target) return refuse("the runtime gives no block of " + std::to_string(size) + " bytes");
-    if (media::UnpackBlock(intoBlock(*layout), int64_t(layout->size()), target, size, media::LzmaMethod) != size)
+    if (media::UnpackBlock(source, sourceSize, target, size, media::LzmaMethod) != size)
         return refuse(job.in + " did not unpack to " + std::to_string(size) +
                       " bytes: the stream is damaged or holds fewer");
     errno = 0;
@@ -92,8 +95,7 @@ int unpack(const Job& job) {
 }
 
 int module(const Job& job) {
-    if (!media::MusicFromMemory(0, intoBlock(job.bytes), int64_t(job.bytes.size())))
-        return refuse(job.in + ": " + lastDiagnostic());
+    if (!media::MusicFromMemory(0, job.input.address, job.input.size)) return refuse(job.in + ": " + lastDiagnostic());
     std::puts("loaded");
     return cli::kDone;
 }
@@ -144,18 +146,19 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, usage)) return *status;
 
     Job job{parsed->operands[1], {}, size, command->count > 1 ? parsed->operands.back() : ""};
-    std::optional<std::vector<uint8_t>> bytes = media_tool::readInput(job.in, error);
-    if (!bytes) {
-        cli::complain(kTool, "cannot read " + job.in + ": " + error);
-        return cli::kBadUsage;
-    }
-    if (bytes->empty()) return refuse(job.in + " is empty");
-    job.bytes = std::move(*bytes);
-
     media::SetDiagnosticSink([](std::string_view line) { lastDiagnostic() = line; });
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(media::headless::Machine{}));
     media::StartMediaRuntime();
-    const int status = command->run(job);
+    int status = cli::kDone;
+    if (std::optional<media_tool::InputBlock> input = media_tool::readInput(job.in, error); !input) {
+        cli::complain(kTool, "cannot read " + job.in + ": " + error);
+        status = cli::kBadUsage;
+    } else if (input->size == 0) {
+        status = refuse(job.in + " is empty");
+    } else {
+        job.input = *input;
+        status = command->run(job);
+    }
     media::CloseMediaRuntime();
     return status;
 }
