@@ -9,6 +9,7 @@
 #include "tests/image/bmp_builder.h"
 #include "tests/image/j2k_encoder.h"
 #include "tests/support/tool_run.h"
+#include "tests/tools/png_reading.h"
 #include "tools/assets/carol.h"
 #include "tools/assets/file_bytes.h"
 #include "tools/assets/lzma_pack.h"
@@ -183,6 +184,36 @@ TEST_F(MediaTool, DecodesAPictureAndWritesNothingForBytesThatAreNone) {
     EXPECT_GT(fs::file_size(out), 8u);
     EXPECT_EQ(run("picture {dir}/junk.bin {dir}/x.png").status, 1);
     EXPECT_FALSE(fs::exists(dir() / "x.png"));
+}
+
+// A picture of several strips of the PNG writer, with black pixels (transparent in the sprite).
+TEST_F(MediaTool, WritesTheSpritesPixelsAndAlpha) {
+    const int width = 700, height = 500;
+    const auto colour = [](int x, int y) {
+        return x % 9 == 0 ? 0u : uint32_t(x * 5 % 256) << 16 | uint32_t(y) << 8 | 7u;
+    };
+    image::BmpFields fields;
+    fields.width = width;
+    fields.height = height;
+    fields.pixels = image::packRows(width, height, 24, colour);
+    write("big.bmp", image::buildBmp(fields));
+    ASSERT_EQ(run("picture {dir}/big.bmp {dir}/big.png").status, 0);
+    std::string why;
+    const std::optional<PngPixels> read = readPng(dir() / "big.png", &why);
+    ASSERT_TRUE(read) << why;
+    ASSERT_EQ(read->width, width);
+    ASSERT_EQ(read->height, height);
+    EXPECT_TRUE(read->withAlpha);
+    EXPECT_TRUE(isStrictPng(dir() / "big.png", width * 4, height, &why)) << why;
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = colour(x, y);
+            const uint32_t expected = c == 0 ? 0 : 0xFF000000u | (c >> 16) | (c & 0xFF00) | (c & 0xFF) << 16;
+            wrong += read->pixels[size_t(y * width + x)] != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(MediaTool, UnpacksBothLayoutsToTheStatedSizeOnly) {

@@ -63,7 +63,7 @@ int picture(const Job& job) {
         return refuse(job.in + ": " + lastDiagnostic());
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
     errno = 0;
-    if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true))
+    if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true, tools::PngWrite::Fast))
         return refuse(cli::withReason("cannot write " + job.out, errno));
     return cli::kDone;
 }
