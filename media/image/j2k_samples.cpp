@@ -1,6 +1,7 @@
 #include "media/image/j2k_samples.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -132,13 +133,21 @@ void paintSamples(RgbImage& picture, int channel, const ComponentGrid& grid, con
     for (int64_t x = across.begin; x < across.end; ++x) {
         columns.push_back(std::clamp<int64_t>((grid.imageLeft + x) / grid.dx, x0, x0 + width - 1) - x0);
     }
+    // One-byte samples, as 8-bit pictures have, go through a table of their 256 values.
+    std::array<uint8_t, 256> byteValues{};
+    if (bytesPerSample == 1) {
+        for (int v = 0; v < 256; ++v) {
+            byteValues[size_t(v)] = toEightBits(grid.isSigned ? int8_t(v) : v, grid.precision, grid.isSigned);
+        }
+    }
     for (int64_t y = down.begin; y < down.end; ++y) {
         const int64_t row = std::clamp<int64_t>((grid.imageTop + y) / grid.dy, y0, y0 + height - 1) - y0;
         uint8_t* out = &picture.rgb[static_cast<size_t>((y * picture.width + across.begin) * 3 + channel)];
         for (const int64_t column : columns) {
-            const int64_t sample =
-                readSample(samples, static_cast<size_t>(row * width + column), bytesPerSample, grid.isSigned);
-            *out = toEightBits(sample, grid.precision, grid.isSigned);
+            const auto index = static_cast<size_t>(row * width + column);
+            *out = bytesPerSample == 1 ? byteValues[samples[index]]
+                                       : toEightBits(readSample(samples, index, bytesPerSample, grid.isSigned),
+                                                     grid.precision, grid.isSigned);
             out += 3;
         }
     }
