@@ -21,6 +21,7 @@
 //     a size other than the desktop's needs a display mode of exactly that size.
 //   - Sprites are 1 to 16384 pixels a side; pictures also at most 4096 × 4096 pixels in all.
 //   - Memory blocks are at most 1 GiB each and live until the runtime closes.
+//   - A JPEG 2000 picture decodes only when its headers put the decoding cost within 248 MiB.
 //   - Text is drawn on one line; there is no layout, wrapping or shaping.
 //   - The keyboard is a snapshot of 256 set-1 scan codes: a key pressed and released between two
 //     snapshots is not seen.
@@ -32,7 +33,8 @@
 //     arguments, it just fails (or, without a result, does nothing).
 //   - Resources (sprites, fonts, music) are addressed by numbers the caller chooses.
 //   - Every operation is for the main thread: the runtime's only thread of its own is the music
-//     feeder.
+//     feeder, besides the threads on which SpriteFromMemory decodes a JPEG 2000 picture, all
+//     ended before it returns.
 //   - Which machine the runtime runs on (the SDL2 desktop or the headless one) is chosen before
 //     StartMediaRuntime through media/setup.h; the greeting never sees it.
 //
@@ -349,12 +351,14 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 // first three) whose headers put the decoding cost within 248 MiB: the memory OpenJPEG and the
 // runtime hold and the work of setting up tiles, precincts and code-blocks, counted in the same
 // bytes. Every picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is
-// within it, except one of 4 components in a single tile above about 15.5 million pixels. The
-// sprite has the picture's size and colours, row 0 the top row; pure black pixels get alpha 0, all
-// others 255. The bytes are copied; they may change afterwards. Gives nonzero when made; 0 when
-// neither format accepts the bytes, the picture is malformed, larger than 16384 in either direction
-// or than 4096 x 4096 pixels in all, or the range is outside the live blocks, and then spriteNo
-// holds no picture.
+// within it, except one of 4 components in a single tile above about 15.5 million pixels. It
+// decodes on OpenJPEG's threads, one for each 256 x 256 pixels of a tile (tiles under twice that on
+// the calling thread alone), up to the cores online and 16; the pixels are the same on any
+// number. The sprite has the picture's size and colours, row 0 the top row; pure black pixels get
+// alpha 0, all others 255. The bytes are copied; they may change afterwards. Gives nonzero when
+// made; 0 when neither format accepts the bytes, the picture is malformed, larger than 16384 in
+// either direction or than 4096 x 4096 pixels in all, or the range is outside the live blocks,
+// and then spriteNo holds no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
 // Loads the tracker module in the byteCount bytes at address (the player recognises the format) as

@@ -70,15 +70,8 @@ struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
-// OpenJPEG decodes a tile's code-blocks on this many threads, with the same result as on one:
-// the picture is the largest step of the start-up, 12-14 ms for 800 x 600 on one thread.
-int decodeThreads() {
-    constexpr unsigned kMost = 4;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMost));
-}
-
-// A decoder whose first error message goes to *firstError.
-std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError) {
+// A decoder on `threads` threads whose first error message goes to *firstError.
+std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError, unsigned threads) {
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(OPJ_CODEC_J2K));
     if (!codec) return nullptr;
     opj_set_info_handler(codec.get(), ignoreMessage, nullptr);
@@ -87,8 +80,10 @@ std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError) 
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!opj_setup_decoder(codec.get(), &parameters)) return nullptr;
-    // Without thread support in the library this fails, and one thread decodes.
-    opj_codec_set_threads(codec.get(), decodeThreads());
+    // Set even for one thread (0 workers: the caller's thread alone), or OPJ_NUM_THREADS in the
+    // environment would choose. A library built without threads refuses and decodes on the
+    // caller's thread.
+    opj_codec_set_threads(codec.get(), threads > 1 ? int(threads) : 0);
     return codec;
 }
 
@@ -147,6 +142,10 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
 }
 
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why) {
+    return decodeJ2kOnThreads(bytes, count, 0, why);
+}
+
+std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, unsigned threads, std::string* why) {
     if (why) why->clear();
     if (!looksLikeJ2k(bytes, count)) return refuse(why, "JPEG 2000: the bytes do not start SOC, SIZ");
     auto declared = readJ2kHeader(bytes, count, why);
@@ -160,7 +159,8 @@ std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::strin
         return refuse(why, std::string("JPEG 2000: ") + step +
                                (openJpegError.empty() ? "" : " (OpenJPEG: " + openJpegError + ")"));
     };
-    auto codec = makeDecoder(&openJpegError);
+    if (threads == 0) threads = j2kDecodingThreads(*declared, std::thread::hardware_concurrency());
+    auto codec = makeDecoder(&openJpegError, threads);
     MemorySource source{bytes, count, 0};
     auto stream = makeStream(&source);
     if (!codec || !stream) return failed("no memory for the decoder");

@@ -126,6 +126,13 @@ J2kDecoding j2kDecoding(const J2kHeader& header) {
     return header.tiles() == 1 && first.dx == 1 && first.dy == 1 ? J2kDecoding::Whole : J2kDecoding::TileByTile;
 }
 
+unsigned j2kDecodingThreads(const J2kHeader& header, unsigned cores) {
+    constexpr uint64_t kPixelsEach = 256 * 256;
+    const uint64_t tilePixels =
+        std::min(header.tileWidth, header.width()) * std::min(header.tileHeight, header.height());
+    return unsigned(std::clamp<uint64_t>(tilePixels / kPixelsEach, 1, std::clamp(cores, 1u, kMostJ2kThreads)));
+}
+
 uint64_t j2kDecodingCost(const J2kHeader& header) {
     const uint64_t tiles = header.tiles();
     const uint64_t perTile = kTileBytes + kTileComponentBytes * header.components.size();

@@ -19,6 +19,18 @@ inline constexpr uint64_t kJ2kCostBudget = uint64_t{248} << 20;
 enum class J2kDecoding { Whole, TileByTile };
 J2kDecoding j2kDecoding(const J2kHeader& header);
 
+// The most threads a decode runs on; more add little to a 4096 × 4096 picture.
+inline constexpr unsigned kMostJ2kThreads = 16;
+
+// The threads OpenJPEG decodes with, given the machine's `cores`: one for every 256 × 256 pixels
+// of a tile, at least 1, at most `cores` and kMostJ2kThreads. OpenJPEG shares each tile's work out
+// among its threads, which for small tiles costs more than they save: a 4096 × 4096 picture in
+// 64 × 64 tiles took 1.4 s on one thread and 9 to 24 s on 2 to 16, one in 256 × 256 tiles 1.6 s
+// on one and 4.3 s on 16, one in 512 × 512 tiles 1.4 s on one and 1.1 s on 4. The show's 800 × 600
+// picture, the largest step of its start-up, takes 25 ms on one thread and 20 ms on 4 to 16; one
+// 4096 × 4096 tile, lossy, 2.3 s on one and 1.0 s on 16, lossless noise 16 s and 2.4 s.
+unsigned j2kDecodingThreads(const J2kHeader& header, unsigned cores);
+
 // The estimate, in bytes: 4 for every sample OpenJPEG holds (the whole picture's, or the largest
 // tile's and the 3 bytes a pixel of the RGB picture when decoding tile by tile), the coding state
 // OpenJPEG keeps for every tile and component, the precincts, code-blocks and packet-iterator

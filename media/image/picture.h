@@ -56,8 +56,13 @@ bool looksLikeJ2k(const uint8_t* bytes, size_t count);
 // kJ2kCostBudget (media/image/j2k_cost.h), all read from its headers before OpenJPEG sees them.
 // Components 0, 1, 2 give R, G, B; a 4th is unused. Other precisions are scaled to 8 bits, signed
 // components shifted to unsigned, and subsampled components upsampled to the image grid by
-// nearest sample. Tiles missing from the codestream stay black.
+// nearest sample. Tiles missing from the codestream stay black. OpenJPEG decodes on as many
+// threads as j2kDecodingThreads chooses for the tile size and the cores the system has online
+// (std::thread::hardware_concurrency), all ended before it returns.
 std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why = nullptr);
+// decodeJ2k on `threads` threads, or on the ones it chooses for 0; any count gives the same pixels.
+std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, unsigned threads,
+                                           std::string* why = nullptr);
 
 // BMP first, then JPEG 2000: the first format that recognises the bytes decodes them. Bytes neither
 // recognises are refused with a reason that names a JP2 file (the boxed JPEG 2000 format) as such.

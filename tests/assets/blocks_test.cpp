@@ -44,6 +44,17 @@ TEST(kBlocks, PictureIsAnOpaque800x600Codestream) {
     EXPECT_EQ(black, 0u) << "pure black turns transparent in the sprite";
 }
 
+TEST(kBlocks, PictureDecodesAlikeOnAnyNumberOfThreads) {
+    const Bytes picture = rebuild(::assets::PictureBlock, ::assets::MusicBlock, ::assets::PictureSize);
+    const auto oneThread = media::image::decodeJ2kOnThreads(picture.data(), picture.size(), 1);
+    ASSERT_TRUE(oneThread);
+    for (const unsigned threads : {2u, 7u, 16u}) {
+        const auto decoded = media::image::decodeJ2kOnThreads(picture.data(), picture.size(), threads);
+        ASSERT_TRUE(decoded) << threads;
+        EXPECT_TRUE(decoded->rgb == oneThread->rgb) << threads << " threads";
+    }
+}
+
 class ModuleFromBlock : public ::testing::Test {
 protected:
     void SetUp() override {

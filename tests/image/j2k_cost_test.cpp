@@ -130,6 +130,36 @@ TEST(J2kCost, HostileHeadersAreRefusedBeforeOpenJpegSeesThem) {
 }
 
 // A COC before the COD is overwritten by it, in OpenJPEG as in the estimate.
+// Tiles too small to share out decode on one thread, whatever the machine; large ones on as many
+// as the machine has cores, up to the most a decode takes.
+TEST(J2kCost, ThreadsGrowWithTheTileUpToTheCores) {
+    const struct {
+        const char* name;
+        CodestreamFields fields;
+        unsigned cores, threads;
+    } cases[] = {
+        {"4096x4096-4096-tiles", picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 64; }), 16,
+         1},
+        {"2048x2048-tiles-of-128", picture(2048, 2048, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 128; }),
+         16, 1},
+        {"2048x2048-tiles-of-512", picture(2048, 2048, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 512; }),
+         16, 4},
+        {"800x600-one-tile", picture(800, 600, [](CodestreamFields&) {}), 16, 7},
+        {"40x40-one-tile", picture(40, 40, [](CodestreamFields&) {}), 16, 1},
+        {"4096x4096-one-tile", picture(4096, 4096, [](CodestreamFields&) {}), 64, media::image::kMostJ2kThreads},
+        {"4096x4096-one-tile-on-2-cores", picture(4096, 4096, [](CodestreamFields&) {}), 2, 2},
+        {"4096x4096-one-tile-cores-unknown", picture(4096, 4096, [](CodestreamFields&) {}), 0, 1},
+        {"tile-larger-than-the-image",
+         picture(300, 300, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 4096; }), 16, 1},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = buildCodestream(c.fields);
+        const auto header = readJ2kHeader(bytes.data(), bytes.size());
+        ASSERT_TRUE(header) << c.name;
+        EXPECT_EQ(media::image::j2kDecodingThreads(*header, c.cores), c.threads) << c.name;
+    }
+}
+
 TEST(J2kCost, CocBeforeCodCostsNothing) {
     const auto plain = buildCodestream(picture(4096, 4096, [](CodestreamFields&) {}));
     const auto overwritten = buildCodestream(picture(4096, 4096, [](CodestreamFields& f) {

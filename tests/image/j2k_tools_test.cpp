@@ -1,11 +1,14 @@
 // Codestreams as OpenJPEG's own command-line encoder writes them, with tiles, image and tile
 // offsets, code-block and precinct sizes, resolution levels, progression orders, layers and
-// subsampling, from pictures made here at odd sizes: their headers read as asked for, and their
-// pixels decode as its command-line decoder decodes them.
+// subsampling, from pictures made here at odd sizes: their headers read as asked for, their
+// pixels decode as its command-line decoder decodes them, and alike on any number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "media/image/j2k_cost.h"
 #include "media/image/j2k_header.h"
@@ -18,6 +21,7 @@ namespace tests::image {
 namespace {
 
 using media::image::decodeJ2k;
+using media::image::decodeJ2kOnThreads;
 using media::image::J2kCodingStyle;
 using media::image::J2kDecoding;
 using media::image::j2kDecoding;
@@ -92,16 +96,26 @@ const EncoderCase kCases[] = {
     {"subsampled-3x2-tiles", 23, 17, "-s 3,2 -t 10,8 -n 2", {35, 1}, {3, 2}},
 };
 
+// Where the codestream opj_compress wrote for a case lies in `dir`.
+std::filesystem::path codestreamFile(const EncoderCase& c, const std::filesystem::path& dir) {
+    return dir / (std::string(c.name) + ".j2k");
+}
+
+// Has opj_compress write the case's texture as codestreamFile(c, dir); false, with its messages in
+// *log, when it fails.
+bool encodeWithTool(const EncoderCase& c, const std::filesystem::path& dir, std::string* log) {
+    const std::string in = dir / (std::string(c.name) + ".ppm");
+    return writePpm(in, texture(c.width, c.height)) &&
+           runShellLine("opj_compress -i " + in + " -o " + codestreamFile(c, dir).string() + " " + c.options, dir, log);
+}
+
 TEST(J2kFromTools, DecodesAsOpenJpegsDecoderDoes) {
     ScratchDir scratch("image-j2k-from-tools");
     const auto& dir = scratch.path();
     for (const EncoderCase& c : kCases) {
-        const std::string in = dir / (std::string(c.name) + ".ppm"), out = dir / (std::string(c.name) + ".j2k");
-        const std::string ref = dir / (std::string(c.name) + "-decoded.ppm");
-        ASSERT_TRUE(writePpm(in, texture(c.width, c.height)));
+        const std::string out = codestreamFile(c, dir), ref = dir / (std::string(c.name) + "-decoded.ppm");
         std::string log;
-        ASSERT_TRUE(runShellLine("opj_compress -i " + in + " -o " + out + " " + c.options, dir, &log))
-            << c.name << ": " << log;
+        ASSERT_TRUE(encodeWithTool(c, dir, &log)) << c.name << ": " << log;
         ASSERT_TRUE(runShellLine("opj_decompress -i " + out + " -o " + ref, dir, &log)) << c.name << ": " << log;
         const auto bytes = readFileBytes(out);
         std::string why;
@@ -129,6 +143,35 @@ TEST(J2kFromTools, DecodesAsOpenJpegsDecoderDoes) {
             expected = onImageGrid(*expected, c.subsampling, int64_t(header->width()), int64_t(header->height()));
         }
         EXPECT_TRUE(samePicture(c.name, decodeJ2k(bytes.data(), bytes.size(), &why), *expected)) << why;
+    }
+}
+
+// Pictures large enough for OpenJPEG to share out both the code-blocks and the wavelet's rows and
+// columns among its threads, whole and tile by tile.
+const EncoderCase kLargerCases[] = {
+    {"lossy-640x480", 640, 480, "-r 30", {}},
+    {"lossy-640x480-tiles-of-256", 640, 480, "-r 30 -t 256,256", {}},
+    {"lossless-521x390-code-blocks-16x16", 521, 390, "-b 16,16", {}},
+    {"irreversible-401x301-subsampled", 401, 301, "-I -r 10 -s 2,2", {}},
+};
+
+TEST(J2kFromTools, DecodeTheSamePixelsOnAnyNumberOfThreads) {
+    ScratchDir scratch("image-j2k-threads");
+    const auto& dir = scratch.path();
+    std::vector<EncoderCase> cases(std::begin(kCases), std::end(kCases));
+    cases.insert(cases.end(), std::begin(kLargerCases), std::end(kLargerCases));
+    for (const EncoderCase& c : cases) {
+        std::string log;
+        ASSERT_TRUE(encodeWithTool(c, dir, &log)) << c.name << ": " << log;
+        const auto bytes = readFileBytes(codestreamFile(c, dir));
+        std::string why;
+        const auto oneThread = decodeJ2kOnThreads(bytes.data(), bytes.size(), 1, &why);
+        ASSERT_TRUE(oneThread) << c.name << ": " << why;
+        for (const unsigned threads : {2u, 7u}) {
+            const std::string name = std::string(c.name) + "-on-" + std::to_string(threads) + "-threads";
+            EXPECT_TRUE(samePicture(name, decodeJ2kOnThreads(bytes.data(), bytes.size(), threads, &why), *oneThread))
+                << why;
+        }
     }
 }
 
