@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "tests/real/show_fixture.h"
@@ -100,6 +102,30 @@ TEST(RealNoSound, SaysWhyWhenMerryXmasDebugIsSet) {
     EXPECT_TRUE(said.starts_with(start)) << said;
     EXPECT_GT(said.size(), start.size() + 1) << "no message from SDL: " << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+// No display server at all, not even a runtime directory where a compositor's socket could be:
+// SDL tries X11 and then Wayland, whose client library complains on stderr unless it is kept
+// quiet. The program still prints nothing and ends at once with status 0.
+TEST(RealNoDisplay, EndsQuietlyWithoutAnyDisplayServer) {
+    const std::vector<std::string> names = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "MERRY_XMAS_DEBUG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const std::string& name : names) {
+        const char* value = getenv(name.c_str());
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name.c_str());
+    }
+    ShowProcess show(kProgram, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (saved[i]) setenv(names[i].c_str(), saved[i]->c_str(), 1);
+    ASSERT_TRUE(show.started());
+    const std::optional<int> status = show.waitExit(kEndLimit);
+    EXPECT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a display server";
+    EXPECT_EQ(show.termSignal(), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(show.stdoutText(), "");
+    EXPECT_EQ(show.stderrText(), "");
+    EXPECT_TRUE(show.markedProcesses().empty());
 }
 
 }  // namespace

@@ -160,7 +160,10 @@ public:
         // libdecor would only decorate a window the show keeps borderless, and without its
         // plugin it says so on stderr.
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-        started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        {
+            sdl::QuietStderr quiet;
+            started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        }
         if (!started_) {
             notStarted_ = std::string("SDL's video did not start: ") + SDL_GetError();
             return;

@@ -13,21 +13,7 @@ namespace {
 constexpr int kRate = 44100;
 constexpr Uint8 kChannels = 2;
 
-// Silences the process's standard error for a scope. alsa-lib writes its complaints straight to
-// file descriptor 2 while SDL probes for a sound device; the program must print nothing, so audio
-// set-up and tear-down run inside one of these.
-class QuietStderr {
-public:
-    // Points fd 2 at /dev/null. When either descriptor cannot be had, stderr stays as it was.
-    QuietStderr();
-    // Points fd 2 back at what it was.
-    ~QuietStderr();
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
+}  // namespace
 
 QuietStderr::QuietStderr() {
     std::fflush(stderr);
@@ -47,8 +33,6 @@ QuietStderr::~QuietStderr() {
     dup2(saved_, STDERR_FILENO);
     ::close(saved_);
 }
-
-}  // namespace
 
 SdlSound::~SdlSound() { close(); }
 

@@ -13,6 +13,23 @@
 
 namespace media::sdl {
 
+// Silences the process's standard error for a scope. The libraries under SDL write their
+// complaints straight to file descriptor 2: alsa-lib while SDL probes for a sound device,
+// libwayland when SDL tries a compositor without XDG_RUNTIME_DIR. The program must print
+// nothing, so SDL's video start and audio set-up and tear-down run inside one of these.
+class QuietStderr {
+public:
+    // Points fd 2 at /dev/null. When either descriptor cannot be had, stderr stays as it was.
+    QuietStderr();
+    // Points fd 2 back at what it was.
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class SdlSound {
 public:
     SdlSound() = default;
