@@ -215,7 +215,6 @@ inline constexpr int64_t OwnAlphaChannel = 8;
 // and then spriteNo holds no sprite.
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags);
 
-
 // Sets (mode 0) or adds to (any other mode) the sprite's angle, given in degrees and kept in
 // radians (π × degrees / 180) as a 32-bit float; it applies to every later draw. A sprite number
 // that holds no sprite is ignored.

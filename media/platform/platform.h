@@ -35,15 +35,15 @@ public:
 // A sprite as the runtime keeps it. The runtime owns the pixels; the platform may keep a copy of
 // them in `texture`, made by uploadSprite.
 struct SpriteData {
-    int64_t width = 0;              // the picture's own size
+    int64_t width = 0;  // the picture's own size
     int64_t height = 0;
-    std::vector<uint32_t> pixels;   // width × height, row 0 at the top; red in bits 0-7, green
-                                    // 8-15, blue 16-23, alpha 24-31; straight alpha
-    int64_t drawWidth = 0;          // the size it is drawn at
+    std::vector<uint32_t> pixels;  // width × height, row 0 at the top; red in bits 0-7, green
+                                   // 8-15, blue 16-23, alpha 24-31; straight alpha
+    int64_t drawWidth = 0;         // the size it is drawn at
     int64_t drawHeight = 0;
-    float angle = 0.0f;             // radians, positive turns clockwise on screen
-    uint64_t pixelsChanged = 0;     // counts the runtime's writes into the pixels, so that what a
-                                    // platform finds out from them can be kept until they change
+    float angle = 0.0f;          // radians, positive turns clockwise on screen
+    uint64_t pixelsChanged = 0;  // counts the runtime's writes into the pixels, so that what a
+                                 // platform finds out from them can be kept until they change
     std::unique_ptr<PlatformTexture> texture;
 };
 

@@ -94,9 +94,9 @@ namespace {
 // else the machine's.
 void startFailed(const char* call, const std::string& ownReason) {
     if (!runtime::diagnosing()) return;
-    const std::string reason = !state().started       ? "the runtime is not started"
-                             : !ownReason.empty()     ? ownReason
-                                                      : machine()->lastFailure();
+    const std::string reason = !state().started     ? "the runtime is not started"
+                               : !ownReason.empty() ? ownReason
+                                                    : machine()->lastFailure();
     runtime::refused(call, reason);
 }
 
@@ -129,10 +129,8 @@ int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16str
                        int64_t waitForVerticalBlank) {
     runtime::Runtime& rt = state();
     std::string refusal;
-    if (!rt.spriteEngine)
-        refusal = "no sprite engine (StartSpriteEngine first)";
-    else if (rt.displayOpen)
-        refusal = "the display is already open";
+    if (!rt.spriteEngine) refusal = "no sprite engine (StartSpriteEngine first)";
+    else if (rt.displayOpen) refusal = "the display is already open";
     else if (width <= 0 || height <= 0)
         refusal = std::to_string(width) + " x " + std::to_string(height) + " is no size";
     else if (depth != 16 && depth != 32)

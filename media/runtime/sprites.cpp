@@ -60,7 +60,8 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
-    if (!rt.defaultFont && rt.fontSystem) rt.defaultFont = rt.fontSystem->openDefault(runtime::machine()->fontSmoothing());
+    if (!rt.defaultFont && rt.fontSystem)
+        rt.defaultFont = rt.fontSystem->openDefault(runtime::machine()->fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -136,7 +137,8 @@ int64_t SetDrawMode(int64_t mode) {
 void FillBox(int64_t x, int64_t y, int64_t width, int64_t height, Colour32 colour) {
     runtime::trace("FillBox", x, y, width, height, colour);
     runtime::DrawingContext& context = state().context;
-    if (context.sprite) raster::fillBox(contextCanvas(*context.sprite), x, y, width, height, uint32_t(colour), context.mode);
+    if (context.sprite)
+        raster::fillBox(contextCanvas(*context.sprite), x, y, width, height, uint32_t(colour), context.mode);
 }
 
 int64_t SelectFont(int64_t fontNo) {
@@ -155,7 +157,8 @@ int64_t DrawTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 fron
         raster::Canvas canvas = contextCanvas(*context.sprite);
         if (uint32_t(backColour) >> 24 != 0)
             raster::fillBox(canvas, x, y, rendering.width, rendering.height, uint32_t(backColour), context.mode);
-        raster::layCoverage(canvas, x, y, {rendering.rgb.data(), rendering.width, rendering.height}, uint32_t(frontColour));
+        raster::layCoverage(canvas, x, y, {rendering.rgb.data(), rendering.width, rendering.height},
+                            uint32_t(frontColour));
         end = x + rendering.width;
     }
     return runtime::traced(end, "DrawTextAt", x, y, text, frontColour, backColour);

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "media/runtime/music.h"
 #include "media/platform/platform.h"
 #include "media/raster/raster.h"
+#include "media/runtime/music.h"
 #include "media/text/font.h"
 
 namespace media::runtime {

@@ -39,8 +39,7 @@ public:
     int index() const { return index_; }
 
 private:
-    LoadedFace(std::shared_ptr<FontLibrary> library, FT_Face face, FaceSettings settings, std::string file,
-               int index);
+    LoadedFace(std::shared_ptr<FontLibrary> library, FT_Face face, FaceSettings settings, std::string file, int index);
     std::shared_ptr<FontLibrary> library_;
     FT_Face face_;
     FaceSettings settings_;

@@ -30,8 +30,8 @@ FaceSettings faceSettings(const FcPattern* matched) {
     const int rgba = intProperty(matched, FC_RGBA, FC_RGBA_UNKNOWN);
     const bool hinting = boolProperty(matched, FC_HINTING, true);
     const int hintStyle = hinting ? intProperty(matched, FC_HINT_STYLE, FC_HINT_FULL) : FC_HINT_NONE;
-    const bool subpixel = antialias && (rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR ||
-                                        rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR);
+    const bool subpixel =
+        antialias && (rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR || rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR);
     const bool vertical = rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR;
 
     FT_Int32 target = FT_LOAD_TARGET_NORMAL;

@@ -44,10 +44,13 @@ int fcLcdFilter(LcdFilter filter) {
 bool addSmoothing(FcPattern* pattern, const Smoothing& desktop) {
     bool added = true;
     if (desktop.antialias) added &= FcPatternAddBool(pattern, FC_ANTIALIAS, *desktop.antialias) != FcFalse;
-    if (desktop.subpixels) added &= FcPatternAddInteger(pattern, FC_RGBA, fcSubpixelOrder(*desktop.subpixels)) != FcFalse;
+    if (desktop.subpixels)
+        added &= FcPatternAddInteger(pattern, FC_RGBA, fcSubpixelOrder(*desktop.subpixels)) != FcFalse;
     if (desktop.hinting) added &= FcPatternAddBool(pattern, FC_HINTING, *desktop.hinting) != FcFalse;
-    if (desktop.hintStyle) added &= FcPatternAddInteger(pattern, FC_HINT_STYLE, fcHintStyle(*desktop.hintStyle)) != FcFalse;
-    if (desktop.lcdFilter) added &= FcPatternAddInteger(pattern, FC_LCD_FILTER, fcLcdFilter(*desktop.lcdFilter)) != FcFalse;
+    if (desktop.hintStyle)
+        added &= FcPatternAddInteger(pattern, FC_HINT_STYLE, fcHintStyle(*desktop.hintStyle)) != FcFalse;
+    if (desktop.lcdFilter)
+        added &= FcPatternAddInteger(pattern, FC_LCD_FILTER, fcLcdFilter(*desktop.lcdFilter)) != FcFalse;
     return added;
 }
 
@@ -56,7 +59,8 @@ bool addSmoothing(FcPattern* pattern, const Smoothing& desktop) {
 PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return nullptr;
-    const bool built = addSmoothing(pattern.get(), desktop) &&
+    const bool built =
+        addSmoothing(pattern.get(), desktop) &&
         (familyUtf8.empty() ||
          FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()))) &&
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) &&

@@ -17,8 +17,7 @@ class SystemFont final : public Font {
 public:
     // The face matched to `request` (a requestPattern) at the em. nullptr when nothing matches or
     // the face cannot be loaded at that size.
-    static std::unique_ptr<SystemFont> open(std::shared_ptr<FontLibrary> library, PatternPtr request,
-                                            int64_t emPixels);
+    static std::unique_ptr<SystemFont> open(std::shared_ptr<FontLibrary> library, PatternPtr request, int64_t emPixels);
 
     // The sum of the characters' hinted advances, no kerning.
     int64_t advance(std::u16string_view text) const override;

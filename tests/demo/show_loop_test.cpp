@@ -86,9 +86,17 @@ struct DeviceTrouble {
 
 const DeviceTrouble kTroubles[] = {
     // Lost briefly: the present waits it out and shows the frame.
-    {"lost-10ms", [](Machine& m) { m.script.deviceLost = {{5, 10}}; }, 1920},
+    {"lost-10ms",
+     [](Machine& m) {
+         m.script.deviceLost = {{5, 10}};
+     },
+     1920},
     // Lost beyond 32 ms: inactive until the window is activated again.
-    {"lost-100ms", [](Machine& m) { m.script.deviceLost = {{5, 100}}; }, 4},
+    {"lost-100ms",
+     [](Machine& m) {
+         m.script.deviceLost = {{5, 100}};
+     },
+     4},
     {"lost-then-reactivated",
      [](Machine& m) {
          m.script.deviceLost = {{5, 100}};
@@ -96,7 +104,11 @@ const DeviceTrouble kTroubles[] = {
      },
      4 + (1920 - 59)},
     {"broken", [](Machine& m) { m.script.deviceBroken = {5}; }, 4},
-    {"needs-restore", [](Machine& m) { m.script.deviceNeedsRestore = {5, 700}; }, 1920},
+    {"needs-restore",
+     [](Machine& m) {
+         m.script.deviceNeedsRestore = {5, 700};
+     },
+     1920},
 };
 
 class DeviceTroubles : public ::testing::TestWithParam<DeviceTrouble> {};

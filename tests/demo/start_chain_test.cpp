@@ -23,15 +23,25 @@ struct FailingStart {
 
 const FailingStart kCases[] = {
     {"no-sound-device", [](Machine& m) { m.sound = false; }, "StartSoundOutput", {"start", "openSound", "stop"}},
-    {"no-renderer", [](Machine& m) { m.renderer = false; }, "StartSpriteEngine",
+    {"no-renderer",
+     [](Machine& m) { m.renderer = false; },
+     "StartSpriteEngine",
      {"start", "openSound", "startSpriteEngine", "closeSound", "stop"}},
-    {"no-keyboard", [](Machine& m) { m.keyboard = false; }, "StartKeyboardInput",
+    {"no-keyboard",
+     [](Machine& m) { m.keyboard = false; },
+     "StartKeyboardInput",
      {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stop"}},
-    {"desktop-depth-24", [](Machine& m) { m.displays[0].depth = 24; }, "OpenFullScreen",
+    {"desktop-depth-24",
+     [](Machine& m) { m.displays[0].depth = 24; },
+     "OpenFullScreen",
      {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
-    {"desktop-depth-8", [](Machine& m) { m.displays[0].depth = 8; }, "OpenFullScreen",
+    {"desktop-depth-8",
+     [](Machine& m) { m.displays[0].depth = 8; },
+     "OpenFullScreen",
      {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
-    {"no-display-recorded", [](Machine& m) { m.displays.clear(); }, "OpenFullScreen",
+    {"no-display-recorded",
+     [](Machine& m) { m.displays.clear(); },
+     "OpenFullScreen",
      {"start", "openSound", "startSpriteEngine", "startKeyboard", "closeSound", "stopKeyboard", "stop"}},
 };
 
@@ -54,12 +64,11 @@ TEST_P(StartChainFails, EndsQuietlyAfterTheFailingCall) {
     EXPECT_EQ(calls.back(), "CloseMediaRuntime");
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, StartChainFails, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Each, StartChainFails, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 TEST(StartChain, OpensTheDisplayAtTheDesktopModeTitledMerryXmas) {
     Machine machine = support::smallMachine(640, 480);
@@ -68,10 +77,10 @@ TEST(StartChain, OpensTheDisplayAtTheDesktopModeTitledMerryXmas) {
     support::runShow(machine);
     std::vector<std::string> calls = capture.lines();
     std::vector<std::string> head(calls.begin(), calls.begin() + 7);
-    EXPECT_EQ(head, (std::vector<std::string>{"SetDataCursor 0 -> 1", "StartMediaRuntime",
-                                              "QueryDesktopMode 0 -> 640 480 32", "StartSoundOutput -> 1",
-                                              "StartSpriteEngine -> 1", "StartKeyboardInput -> 1",
-                                              "QueryDesktopMode 0 -> 640 480 32"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"SetDataCursor 0 -> 1", "StartMediaRuntime", "QueryDesktopMode 0 -> 640 480 32",
+                                        "StartSoundOutput -> 1", "StartSpriteEngine -> 1", "StartKeyboardInput -> 1",
+                                        "QueryDesktopMode 0 -> 640 480 32"}));
     EXPECT_EQ(calls[7], "OpenFullScreen 640 480 32 \"Merry Xmas\" 1 -> 1");
 }
 

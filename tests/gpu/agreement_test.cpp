@@ -41,8 +41,8 @@ SpriteData patternSprite(int64_t width, int64_t height) {
     std::vector<uint32_t> pixels;
     for (int64_t y = 0; y < height; ++y)
         for (int64_t x = 0; x < width; ++x)
-            pixels.push_back(rgba((x * 37 + 3) & 255, (y * 53 + 5) & 255, (x * y * 13 + 80) & 255,
-                                  kAlphas[(x * 5 + y * 3) % 8]));
+            pixels.push_back(
+                rgba((x * 37 + 3) & 255, (y * 53 + 5) & 255, (x * y * 13 + 80) & 255, kAlphas[(x * 5 + y * 3) % 8]));
     return spriteOf(width, height, std::move(pixels));
 }
 
@@ -141,7 +141,12 @@ TEST_F(GpuAgreement, SingleSprites) {
 }
 
 TEST_F(GpuAgreement, FlakeSprite) {
-    struct Case { const char* name; Placement where; int64_t intensity; int64_t budget; };
+    struct Case {
+        const char* name;
+        Placement where;
+        int64_t intensity;
+        int64_t budget;
+    };
     const Case cases[] = {
         {"flake-unturned", {300, 200, 32, 32, 0}, 255, 0},
         {"flake-turned-37", {300, 200, 32, 32, 37 * kDegree}, 192, 0},

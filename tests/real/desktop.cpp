@@ -114,8 +114,6 @@ std::vector<Window> Desktop::windowsSeen() {
     return seen;
 }
 
-bool holdEscape() {
-    return std::system("xdotool keydown Escape && sleep 0.3 && xdotool keyup Escape") == 0;
-}
+bool holdEscape() { return std::system("xdotool keydown Escape && sleep 0.3 && xdotool keyup Escape") == 0; }
 
 }  // namespace tests::real

@@ -17,13 +17,13 @@ struct PictureBox {
 struct FrameFacts {
     int64_t pictureArea = 0;
     int64_t pictureNonBlack = 0;
-    int64_t pictureFlake = 0;   // near-white pixels on the picture
+    int64_t pictureFlake = 0;  // near-white pixels on the picture
     int64_t marginArea = 0;
     int64_t marginBlack = 0;
-    int64_t marginFlake = 0;    // grey pixels, white blended over black
-    int64_t marginColoured = 0; // anything else: neither black nor grey
-    int64_t redInk = 0;         // strong red on the bottom 80 rows, left 256 columns
-    int64_t greenInk = 0;       // strong green on the bottom 80 rows, right 256 columns
+    int64_t marginFlake = 0;     // grey pixels, white blended over black
+    int64_t marginColoured = 0;  // anything else: neither black nor grey
+    int64_t redInk = 0;          // strong red on the bottom 80 rows, left 256 columns
+    int64_t greenInk = 0;        // strong green on the bottom 80 rows, right 256 columns
     // The same inks on the bottom 80 rows but outside their own columns: the picture itself has
     // red and green higher up (presents, lights), none down there.
     int64_t redElsewhereOnBand = 0;

@@ -59,7 +59,8 @@ TEST_F(RealShow, IgnoresACloseRequest) {
     const Screenshot first = desktop_.grab();
     pause(500ms);
     const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show stopped moving after the close request";
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
+        << "the show stopped moving after the close request";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");
@@ -83,7 +84,8 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
     const Screenshot first = desktop_.grab();
     pause(500ms);
     const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show does not present after the focus returned";
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
+        << "the show does not present after the focus returned";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");

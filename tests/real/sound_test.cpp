@@ -23,7 +23,8 @@ std::vector<int16_t> readRecording(const std::string& path) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+        samples[i] =
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
     return samples;
 }
 
@@ -73,10 +74,8 @@ std::string stderrWithoutSound(const char* debug) {
     Desktop desktop;
     EXPECT_TRUE(desktop.connected());
     desktop.watchTopLevelWindows();
-    if (debug)
-        setenv("MERRY_XMAS_DEBUG", debug, 1);
-    else
-        unsetenv("MERRY_XMAS_DEBUG");
+    if (debug) setenv("MERRY_XMAS_DEBUG", debug, 1);
+    else unsetenv("MERRY_XMAS_DEBUG");
     ShowProcess show(kProgram, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     unsetenv("MERRY_XMAS_DEBUG");
     EXPECT_TRUE(show.started());

@@ -30,9 +30,9 @@ protected:
                 return f.pictureNonBlack > f.pictureArea * 97 / 100 && f.marginBlack > f.marginArea * 80 / 100;
             },
             kStartLimit);
-        ASSERT_TRUE(shown && show_->running()) << "the picture never appeared; the program "
-                                               << (show_->running() ? "is still running" : "has ended")
-                                               << "; stderr: " << show_->stderrText();
+        ASSERT_TRUE(shown && show_->running())
+            << "the picture never appeared; the program " << (show_->running() ? "is still running" : "has ended")
+            << "; stderr: " << show_->stderrText();
     }
     // Checks that the program made no X window: weston's own window was there before it started.
     void expectNoXWindowOfItsOwn() {
@@ -78,7 +78,8 @@ TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
     const Screenshot first = desktop_.grab();
     pause(700ms);
     const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << "the show does not present after the focus returned";
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
+        << "the show does not present after the focus returned";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");

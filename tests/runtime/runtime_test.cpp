@@ -19,7 +19,9 @@ TEST_F(Runtime, QueryDesktopModeGivesRecordedModesAndZerosPastThem) {
     machine(m);
     EXPECT_EQ(media::QueryDesktopMode(0).width, 0);  // nothing recorded before the start
     start();
-    struct Case { int64_t index, width, height, depth; };
+    struct Case {
+        int64_t index, width, height, depth;
+    };
     for (Case c : {Case{0, 1920, 1080, 32}, Case{1, 1280, 1024, 16}, Case{2, 0, 0, 0}, Case{-1, 0, 0, 0},
                    Case{INT64_MIN, 0, 0, 0}}) {
         media::DesktopMode mode = media::QueryDesktopMode(c.index);
@@ -30,9 +32,11 @@ TEST_F(Runtime, QueryDesktopModeGivesRecordedModesAndZerosPastThem) {
 }
 
 TEST_F(Runtime, PackRGBASignExtendsTheLow32Bits) {
-    struct Case { int64_t r, g, b, a, colour; };
-    for (Case c : {Case{255, 0, 0, 255, -16776961}, Case{0, 255, 0, 255, -16711936},
-                   Case{255, 255, 255, 0, 16777215}, Case{255, 255, 255, 255, -1}, Case{0, 0, 0, 0, 0}}) {
+    struct Case {
+        int64_t r, g, b, a, colour;
+    };
+    for (Case c : {Case{255, 0, 0, 255, -16776961}, Case{0, 255, 0, 255, -16711936}, Case{255, 255, 255, 0, 16777215},
+                   Case{255, 255, 255, 255, -1}, Case{0, 0, 0, 0, 0}}) {
         EXPECT_EQ(media::PackRGBA(c.r, c.g, c.b, c.a), c.colour);
     }
 }

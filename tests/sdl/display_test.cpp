@@ -14,8 +14,8 @@ namespace {
 using media::WindowEvent;
 using support::SdlPlatformTest;
 using support::waitFor;
-using support::XSession;
 using support::xdotool;
+using support::XSession;
 
 using SdlDisplay = SdlPlatformTest;
 
@@ -29,7 +29,10 @@ TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
 }
 
 TEST_F(SdlDisplay, FontDpiFollowsXftDpi) {
-    struct Case { const char* resources; int64_t dpi; };
+    struct Case {
+        const char* resources;
+        int64_t dpi;
+    };
     const Case cases[] = {
         {"", 96},
         {"Xft.dpi: 120", 120},
@@ -51,7 +54,10 @@ TEST_F(SdlDisplay, FontSmoothingFollowsTheXftResources) {
     using media::text::LcdFilter;
     using media::text::Smoothing;
     using media::text::SubpixelOrder;
-    struct Case { const char* resources; Smoothing smoothing; };
+    struct Case {
+        const char* resources;
+        Smoothing smoothing;
+    };
     const Case cases[] = {
         {"", {}},
         {"Xft.antialias: 0", {.antialias = false}},
@@ -78,7 +84,10 @@ TEST_F(SdlDisplay, FontSmoothingFollowsTheXftResources) {
         // As a desktop's settings manager writes them all at once.
         {"Xft.dpi: 96\nXft.antialias: 1\nXft.hinting: 1\nXft.hintstyle: hintslight\nXft.rgba: rgb\n"
          "Xft.lcdfilter: lcddefault",
-         {.antialias = true, .subpixels = SubpixelOrder::Rgb, .hinting = true, .hintStyle = HintStyle::Slight,
+         {.antialias = true,
+          .subpixels = SubpixelOrder::Rgb,
+          .hinting = true,
+          .hintStyle = HintStyle::Slight,
           .lcdFilter = LcdFilter::Default}},
         // A wildcard binding matches as well as the full name.
         {"*antialias: false", {.antialias = false}},
@@ -109,7 +118,10 @@ TEST_F(SdlDisplay, OpensAMappedFullScreenWindow) {
 }
 
 TEST_F(SdlDisplay, RefusedOpensLeaveNothingOpen) {
-    struct Case { const char* name; int64_t width, height, depth; };
+    struct Case {
+        const char* name;
+        int64_t width, height, depth;
+    };
     const Case cases[] = {
         {"depth-24", 1280, 720, 24},
         {"depth-8", 1280, 720, 8},

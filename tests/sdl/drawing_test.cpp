@@ -29,7 +29,8 @@ SpriteData patternSprite(int64_t width, int64_t height) {
         for (int64_t x = 0; x < width; ++x) {
             const uint32_t alpha = static_cast<uint32_t>(40 + 215 * x / std::max<int64_t>(1, width - 1));
             sprite.pixels.push_back(alpha << 24 | static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
-                                    static_cast<uint32_t>((y * 53) & 0xFF) << 8 | static_cast<uint32_t>((x * 29 + 7) & 0xFF));
+                                    static_cast<uint32_t>((y * 53) & 0xFF) << 8 |
+                                    static_cast<uint32_t>((x * 29 + 7) & 0xFF));
         }
     return sprite;
 }
@@ -60,9 +61,8 @@ protected:
         const int64_t width = desktop_.width, height = desktop_.height;
         std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
         support::referenceDrawSprite({expected.data(), width, height},
-                                            {sprite.pixels.data(), sprite.width, sprite.height},
-                                            {where.x, where.y, where.width, where.height, where.angle}, blended,
-                                            intensity);
+                                     {sprite.pixels.data(), sprite.width, sprite.height},
+                                     {where.x, where.y, where.width, where.height, where.angle}, blended, intensity);
         return support::imagesMatch(name, {drawn, width, height}, {expected, width, height}, tolerance);
     }
     // Case `c`'s pattern sprite, uploaded, drawn both ways and compared; at most `budget` pixels
@@ -105,8 +105,8 @@ TEST_F(SdlDrawing, TurnedCoverageMatchesTheReference) {
     for (const float degrees : {10.0f, 45.0f, 90.0f, 133.0f, -71.0f}) {
         SCOPED_TRACE(degrees);
         const Placement where{200, 200, 61, 23, degrees * kDegree};
-        EXPECT_TRUE(drawsAsTheReference("coverage-" + std::to_string(static_cast<int>(degrees)), sprite, where, true,
-                                        255, {}));
+        EXPECT_TRUE(
+            drawsAsTheReference("coverage-" + std::to_string(static_cast<int>(degrees)), sprite, where, true, 255, {}));
     }
 }
 
@@ -133,7 +133,11 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
     // The platform gives SDL a texture's blend mode and alpha modulation only when they change:
     // every change of mode, intensity and path (turned or not) between two draws of the same
     // texture must still reach the frame.
-    struct Draw { Placement where; bool blended; int64_t intensity; };
+    struct Draw {
+        Placement where;
+        bool blended;
+        int64_t intensity;
+    };
     const Draw draws[] = {
         {{20, 20, 16, 12, 0.0f}, true, 128},
         {{60, 20, 16, 12, 0.0f}, true, 128},
@@ -153,9 +157,9 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
     platform_->clearFrame(kBackground);
     for (const Draw& d : draws) {
         platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
-        support::referenceDrawSprite({expected.data(), width, height}, {sprite.pixels.data(), sprite.width, sprite.height},
-                                     {d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle}, d.blended,
-                                     d.intensity);
+        support::referenceDrawSprite(
+            {expected.data(), width, height}, {sprite.pixels.data(), sprite.width, sprite.height},
+            {d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle}, d.blended, d.intensity);
     }
     EXPECT_TRUE(support::imagesMatch("many-ways", {platform_->captureFrame(), width, height}, {expected, width, height},
                                      {.channel = 1}));
@@ -171,7 +175,8 @@ TEST_F(SdlDrawing, TexturesOfAClosedDisplayAreNotDrawnOnTheNextOne) {
     platform_->drawSprite(sprite, where, false, 255);
     const int64_t width = desktop_.width, height = desktop_.height;
     const std::vector<uint32_t> background(static_cast<size_t>(width * height), kBackground);
-    EXPECT_TRUE(support::imagesMatch("stale", {platform_->captureFrame(), width, height}, {background, width, height}, {}));
+    EXPECT_TRUE(
+        support::imagesMatch("stale", {platform_->captureFrame(), width, height}, {background, width, height}, {}));
 
     ASSERT_TRUE(platform_->uploadSprite(sprite));
     EXPECT_TRUE(drawsAsTheReference("uploaded-again", sprite, where, false, 255, {}));
@@ -199,7 +204,10 @@ TEST_F(SdlDrawing, UploadRefusesBadSpritesAndFollowsSizeChanges) {
 }
 
 TEST_F(SdlDrawing, RenderResetsNeedARestoreAndReuploadedSpritesDraw) {
-    struct Case { const char* name; Uint32 type; };
+    struct Case {
+        const char* name;
+        Uint32 type;
+    };
     const Case cases[] = {{"targets-reset", SDL_RENDER_TARGETS_RESET}, {"device-reset", SDL_RENDER_DEVICE_RESET}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,11 +14,14 @@ using media::sdl::setOneCode;
 using media::sdl::translateKeyState;
 
 TEST(SetOneScanCodes, MapTheMainBlockToDistinctCodes) {
-    struct Case { SDL_Scancode sdl; uint8_t code; };
+    struct Case {
+        SDL_Scancode sdl;
+        uint8_t code;
+    };
     const Case anchors[] = {
-        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},
-        {SDL_SCANCODE_GRAVE, 41}, {SDL_SCANCODE_BACKSLASH, 43}, {SDL_SCANCODE_M, 50}, {SDL_SCANCODE_SPACE, 57},
-        {SDL_SCANCODE_F10, 68}, {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_F12, 88}, {SDL_SCANCODE_RCTRL, 0},
+        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_0, 11},         {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},
+        {SDL_SCANCODE_GRAVE, 41}, {SDL_SCANCODE_BACKSLASH, 43}, {SDL_SCANCODE_M, 50},      {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_F10, 68},   {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_F12, 88},    {SDL_SCANCODE_RCTRL, 0},
     };
     for (const auto& c : anchors) EXPECT_EQ(setOneCode(c.sdl), c.code) << SDL_GetScancodeName(c.sdl);
 

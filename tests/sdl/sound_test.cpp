@@ -41,15 +41,19 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
 
     const char* recording = std::getenv("PULSE_RECORD");
     ASSERT_NE(recording, nullptr);
-    EXPECT_TRUE(waitFor([&] {
-        std::ifstream file(recording, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-            if (std::abs(sample) > 6000) return true;
-        }
-        return false;
-    }, 10.0)) << "nothing audible reached the sink";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            std::ifstream file(recording, std::ios::binary);
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                const auto sample =
+                    static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+                if (std::abs(sample) > 6000) return true;
+            }
+            return false;
+        },
+        10.0))
+        << "nothing audible reached the sink";
 
     platform->stopRing();
     EXPECT_EQ(platform->ringPosition(), 0u);

@@ -17,8 +17,8 @@ struct Pass {
     int64_t musicRow = -1;
     std::vector<Draw> captions;  // DrawSpriteBlended without an intensity
     int64_t drawsAfterCaption = 0;
-    int64_t flakes = 0;          // DrawSpriteBlended with an intensity
-    std::vector<Draw> opaque;    // DrawSprite
+    int64_t flakes = 0;        // DrawSpriteBlended with an intensity
+    std::vector<Draw> opaque;  // DrawSprite
 };
 
 class PassLog {
@@ -26,7 +26,7 @@ public:
     // Feed one trace line.
     void line(std::string_view text);
 
-    Pass firstFrame;          // what was drawn before the first pass
+    Pass firstFrame;  // what was drawn before the first pass
     std::vector<Pass> passes;
     int64_t presents = 0;
 

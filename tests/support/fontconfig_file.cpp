@@ -8,10 +8,8 @@ namespace tests::support {
 namespace {
 
 void setFontconfigFile(const std::optional<std::string>& path) {
-    if (path)
-        setenv("FONTCONFIG_FILE", path->c_str(), 1);
-    else
-        unsetenv("FONTCONFIG_FILE");
+    if (path) setenv("FONTCONFIG_FILE", path->c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
 }
 
 }  // namespace

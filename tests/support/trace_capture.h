@@ -13,9 +13,9 @@ namespace tests::support {
 class TraceCapture {
 public:
     using Sink = std::function<void(std::string_view line)>;
-    TraceCapture();                  // starts tracing; lines() gives them
+    TraceCapture();                    // starts tracing; lines() gives them
     explicit TraceCapture(Sink sink);  // starts tracing into the sink
-    ~TraceCapture();                 // stops tracing
+    ~TraceCapture();                   // stops tracing
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
     // Stops tracing and gives the lines kept (without their newlines).

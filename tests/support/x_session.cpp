@@ -30,8 +30,8 @@ std::optional<WindowFacts> XSession::findWindow(const std::string& title) {
                 XWindowAttributes attributes{};
                 XGetWindowAttributes(display_, window, &attributes);
                 Window child = 0;
-                WindowFacts facts{window, 0, 0, attributes.width, attributes.height,
-                                  attributes.map_state == IsViewable};
+                WindowFacts facts{
+                    window, 0, 0, attributes.width, attributes.height, attributes.map_state == IsViewable};
                 XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &facts.x, &facts.y, &child);
                 found = facts;
                 return;
@@ -63,8 +63,8 @@ void XSession::requestClose(Window window) {
 Window XSession::makeOtherWindow() {
     if (other_ != 0) return other_;
     const int screen = DefaultScreen(display_);
-    other_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, 64, 64, 0,
-                                 BlackPixel(display_, screen), WhitePixel(display_, screen));
+    other_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, 64, 64, 0, BlackPixel(display_, screen),
+                                 WhitePixel(display_, screen));
     XSelectInput(display_, other_, StructureNotifyMask);
     XMapRaised(display_, other_);
     XEvent event{};

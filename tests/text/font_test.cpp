@@ -146,9 +146,9 @@ TEST_F(FontTest, RenderingIsAlwaysTheAdvanceByTheCell) {
         std::u16string text;
     } cases[] = {
         {"empty", u""},
-        {"overhangs-left", u"j"},         // ink left of the pen
+        {"overhangs-left", u"j"},             // ink left of the pen
         {"accented", u"\u00C5\u00C7\u01FA"},  // ink near the cell's top and bottom
-        {"combining-alone", u"\u0301"},  // no advance at all: nothing to draw into
+        {"combining-alone", u"\u0301"},       // no advance at all: nothing to draw into
         {"combining-after", u"a\u0301\u0301\u0301"},
         {"fallback-mix", u"Merry \u2744 Xmas"},
         {"lone-surrogates", u"\xD800x\xDFFF"},

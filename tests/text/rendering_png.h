@@ -18,8 +18,7 @@ namespace tests::text {
 // Saves <caseName>-drawn.png, and <caseName>-expected.png when an expected image is given, among
 // the test's failed images; a rendering whose pixels do not match its size is left out.
 void saveCase(const std::string& caseName, const media::text::Rendering& drawn);
-void saveCase(const std::string& caseName, const media::text::Rendering& drawn,
-              const media::text::Rendering& expected);
+void saveCase(const std::string& caseName, const media::text::Rendering& drawn, const media::text::Rendering& expected);
 
 // Tells whether the running test failed since this was made, so a loop over cases can save the
 // images of exactly the cases that failed.

@@ -93,8 +93,8 @@ TEST(Smoothing, AntialiasOffGivesOnlyBlackAndWhite) {
 
 TEST(Smoothing, SubpixelOrdersGiveColouredFringesInTheirOrder) {
     const auto subpixelConfig = [](const std::string& order) {
-        return writeFontconfigFile("rgba-" + order, "<edit name=\"rgba\" mode=\"assign\"><const>" + order +
-                                                         "</const></edit>");
+        return writeFontconfigFile("rgba-" + order,
+                                   "<edit name=\"rgba\" mode=\"assign\"><const>" + order + "</const></edit>");
     };
     const Rendering rgb = renderUnder(subpixelConfig("rgb"), kWord);
     const Rendering bgr = renderUnder(subpixelConfig("bgr"), kWord);
@@ -122,8 +122,8 @@ TEST(Smoothing, LcdFiltersChangeTheSubpixelRendering) {
     const auto filtered = [](const std::string& filter) {
         return renderUnder(writeFontconfigFile("lcd-" + filter,
                                                "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
-                                               "<edit name=\"lcdfilter\" mode=\"assign\"><const>" + filter +
-                                                   "</const></edit>"),
+                                               "<edit name=\"lcdfilter\" mode=\"assign\"><const>" +
+                                                   filter + "</const></edit>"),
                            u"Merry");
     };
     const Rendering none = filtered("lcdnone");
@@ -153,7 +153,9 @@ TEST(DesktopSmoothing, EachSettingSmoothsAsFontconfigsOwnWould) {
         {"subpixels-vbgr", {.subpixels = SubpixelOrder::VerticalBgr}, editOf("rgba", "assign", "<const>vbgr</const>")},
         {"hinting-off", {.hinting = false}, editOf("hinting", "assign", "<bool>false</bool>")},
         {"hintstyle-full", {.hintStyle = HintStyle::Full}, editOf("hintstyle", "assign", "<const>hintfull</const>")},
-        {"hintstyle-none", {.hintStyle = HintStyle::Unhinted}, editOf("hintstyle", "assign", "<const>hintnone</const>")},
+        {"hintstyle-none",
+         {.hintStyle = HintStyle::Unhinted},
+         editOf("hintstyle", "assign", "<const>hintnone</const>")},
         {"subpixels-with-lcd-filter-off",
          {.subpixels = SubpixelOrder::Rgb, .lcdFilter = LcdFilter::Off},
          editOf("rgba", "assign", "<const>rgb</const>") + editOf("lcdfilter", "assign", "<const>lcdnone</const>")},
@@ -173,12 +175,11 @@ TEST(DesktopSmoothing, SettingsTheDesktopLeavesOpenStayFontconfigs) {
     // Nothing stated: today's rendering. Grey stated: what the system does anyway.
     const Rendering system = renderUnder(std::nullopt, kWord);
     EXPECT_TRUE(sameRenderings("desktop-nothing", renderUnder(std::nullopt, kWord, {}), system));
-    EXPECT_TRUE(sameRenderings("desktop-grey", renderUnder(std::nullopt, kWord, {.subpixels = SubpixelOrder::Grey}),
-                               system));
+    EXPECT_TRUE(
+        sameRenderings("desktop-grey", renderUnder(std::nullopt, kWord, {.subpixels = SubpixelOrder::Grey}), system));
     // A subpixel order stated, the filter not: fontconfig's default filter applies.
     const std::string rgb = editOf("rgba", "assign", "<const>rgb</const>");
-    EXPECT_TRUE(sameRenderings("desktop-rgb-default-filter",
-                               renderUnder(writeFontconfigFile("rgb-only", rgb), kWord),
+    EXPECT_TRUE(sameRenderings("desktop-rgb-default-filter", renderUnder(writeFontconfigFile("rgb-only", rgb), kWord),
                                renderUnder(std::nullopt, kWord, {.subpixels = SubpixelOrder::Rgb})));
 }
 
@@ -186,19 +187,26 @@ TEST(DesktopSmoothing, ConfigurationRulesThatAssignWinRulesThatAppendLose) {
     struct Case {
         const char* name;
         Smoothing desktop;
-        std::string edits;        // the configuration's rule
-        std::string equivalent;   // what the outcome must equal, as an assignment
+        std::string edits;       // the configuration's rule
+        std::string equivalent;  // what the outcome must equal, as an assignment
     };
     const Case cases[] = {
         // The user's own rules assign or prepend: they win over the desktop.
-        {"assigned-antialias-wins", {.antialias = false}, editOf("antialias", "assign", "<bool>true</bool>"),
+        {"assigned-antialias-wins",
+         {.antialias = false},
+         editOf("antialias", "assign", "<bool>true</bool>"),
          editOf("antialias", "assign", "<bool>true</bool>")},
-        {"prepended-rgba-wins", {.subpixels = SubpixelOrder::Rgb}, editOf("rgba", "prepend", "<const>bgr</const>"),
+        {"prepended-rgba-wins",
+         {.subpixels = SubpixelOrder::Rgb},
+         editOf("rgba", "prepend", "<const>bgr</const>"),
          editOf("rgba", "assign", "<const>bgr</const>")},
         // Defaults supplied by appending (as the system's shipped rules are) lose to the desktop.
-        {"appended-antialias-loses", {.antialias = false}, editOf("antialias", "append", "<bool>true</bool>"),
+        {"appended-antialias-loses",
+         {.antialias = false},
+         editOf("antialias", "append", "<bool>true</bool>"),
          editOf("antialias", "assign", "<bool>false</bool>")},
-        {"appended-hintstyle-loses", {.hintStyle = HintStyle::Full},
+        {"appended-hintstyle-loses",
+         {.hintStyle = HintStyle::Full},
          editOf("hintstyle", "append", "<const>hintslight</const>"),
          editOf("hintstyle", "assign", "<const>hintfull</const>")},
     };

@@ -24,7 +24,10 @@ TEST(DecodeUtf16, PairsBecomeOneCharacterAndLoneSurrogatesStay) {
         {"pair", u"a\xD83D\xDE00z", {U'a', U'\U0001F600', U'z'}},
         {"highest pair", u"\xDBFF\xDFFF", {U'\U0010FFFF'}},
         {"lone high at end", u"a\xD83D", {U'a', 0xD83D}},
-        {"lone low", u"\xDE00" u"a", {0xDE00, U'a'}},
+        {"lone low",
+         u"\xDE00"
+         u"a",
+         {0xDE00, U'a'}},
         {"reversed pair", u"\xDE00\xD83D", {0xDE00, 0xD83D}},
         {"high then high then low", u"\xD83D\xD83D\xDE00", {0xD83D, U'\U0001F600'}},
     };

@@ -38,7 +38,11 @@ TEST_P(TextSpritesAtDpi, FontsAreDrawnAtTheCharacterHeightOfTheirPointsAtThisDpi
     startAt(c.dpi);
     const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
     ASSERT_TRUE(fonts);
-    struct Face { std::u16string name; std::string utf8; int64_t points, em; };
+    struct Face {
+        std::u16string name;
+        std::string utf8;
+        int64_t points, em;
+    };
     for (const Face& face : {Face{u"Arial", "Arial", 24, c.arialEm}, Face{u"Times", "Times", 50, c.timesEm}}) {
         SCOPED_TRACE(face.utf8);
         ASSERT_NE(media::OpenFont(0, face.name, face.points), 0);
@@ -67,7 +71,10 @@ TEST_P(TextSpritesAtDpi, TextIsCutAtTheSpriteEdgesNotFittedToThem) {
     greeting::MakeTextSprites();
     // The same texts again in sprites twice the size: what the real sprites lost is what these
     // hold beyond them.
-    struct Text { int64_t number; std::u16string text; };
+    struct Text {
+        int64_t number;
+        std::u16string text;
+    };
     const std::vector<Text> glyphs = {{0, u"\u2744"}, {1, u"\u2745"}, {2, u"\u274B"}, {3, u"\u2727"}, {4, u"\u2746"}};
     const std::vector<Text> captions = {{greeting::MerrySprite, u" Merry"}, {greeting::XmasSprite, u"Xmas !!!"}};
     std::vector<Pixels> whole;
@@ -94,10 +101,8 @@ TEST_P(TextSpritesAtDpi, TextIsCutAtTheSpriteEdgesNotFittedToThem) {
             }
         EXPECT_TRUE(samePixels(sprite, corner, std::to_string(s.number)));
         const int64_t lost = inkTotal(big) - inkTotal(sprite);
-        if (c.cut)
-            EXPECT_GT(lost, 0);
-        else
-            EXPECT_EQ(lost, 0);
+        if (c.cut) EXPECT_GT(lost, 0);
+        else EXPECT_EQ(lost, 0);
     }
 }
 

@@ -18,8 +18,8 @@ namespace {
 class ForcedFontSetting {
 public:
     ForcedFontSetting(const std::string& name, const std::string& property, const std::string& value)
-        : path_(support::writeFontconfigFile(
-              name, "<edit name=\"" + property + "\" mode=\"assign\">" + value + "</edit>")),
+        : path_(support::writeFontconfigFile(name,
+                                             "<edit name=\"" + property + "\" mode=\"assign\">" + value + "</edit>")),
           scoped_(path_) {}
     ~ForcedFontSetting() { std::filesystem::remove(path_); }
 
@@ -60,8 +60,8 @@ TEST_F(TextSprites, SubpixelFringesReachTheSpritesAsAlphaOnly) {
     for (size_t i = 0; i < rendering.rgb.size(); i += 3)
         fringes += rendering.rgb[i] != rendering.rgb[i + 1] || rendering.rgb[i + 1] != rendering.rgb[i + 2];
     EXPECT_GT(fringes, 0) << "the forced setting gave no subpixel rendering";
-    EXPECT_TRUE(samePixels(*copySprite(greeting::MerrySprite), spriteFromRendering(rendering, 256, 80, 0x0000FF),
-                           "merry"));
+    EXPECT_TRUE(
+        samePixels(*copySprite(greeting::MerrySprite), spriteFromRendering(rendering, 256, 80, 0x0000FF), "merry"));
 }
 
 TEST_F(TextSprites, TheMachinesSmoothingReachesTheSprites) {

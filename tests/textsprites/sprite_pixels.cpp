@@ -17,7 +17,7 @@ std::optional<Pixels> copySprite(int64_t number) {
 
 std::optional<InkBox> inkBox(const Pixels& pixels) {
     return support::inkBoxWhere(pixels.width, pixels.height,
-                                        [&](int64_t x, int64_t y) { return Pixels::alpha(pixels.at(x, y)) != 0; });
+                                [&](int64_t x, int64_t y) { return Pixels::alpha(pixels.at(x, y)) != 0; });
 }
 
 int64_t inkPixels(const Pixels& pixels) {

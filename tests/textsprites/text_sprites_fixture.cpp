@@ -7,15 +7,13 @@
 namespace tests::textsprites {
 
 int64_t impurePixels(const Pixels& pixels, uint32_t rgb) {
-    return std::count_if(pixels.argb.begin(), pixels.argb.end(), [rgb](uint32_t p) {
-        return Pixels::alpha(p) == 0 ? p != 0 : (p & 0xFFFFFF) != rgb;
-    });
+    return std::count_if(pixels.argb.begin(), pixels.argb.end(),
+                         [rgb](uint32_t p) { return Pixels::alpha(p) == 0 ? p != 0 : (p & 0xFFFFFF) != rgb; });
 }
 
 int64_t partialPixels(const Pixels& pixels) {
-    return std::count_if(pixels.argb.begin(), pixels.argb.end(), [](uint32_t p) {
-        return Pixels::alpha(p) != 0 && Pixels::alpha(p) != 255;
-    });
+    return std::count_if(pixels.argb.begin(), pixels.argb.end(),
+                         [](uint32_t p) { return Pixels::alpha(p) != 0 && Pixels::alpha(p) != 255; });
 }
 
 Pixels spriteFromRendering(const media::text::Rendering& rendering, int64_t width, int64_t height, uint32_t rgb) {

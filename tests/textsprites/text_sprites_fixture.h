@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "media/text/font.h"
-#include "tests/textsprites/sprite_pixels.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/textsprites/sprite_pixels.h"
 
 namespace tests::textsprites {
 
@@ -21,7 +21,7 @@ struct SpriteCase {
     uint32_t rgb;  // red in bits 0-7, green 8-15, blue 16-23
 };
 inline const std::vector<SpriteCase> kTextSprites = {
-    {0, 32, 32, 0xFFFFFF}, {1, 32, 32, 0xFFFFFF}, {2, 32, 32, 0xFFFFFF}, {3, 32, 32, 0xFFFFFF},
+    {0, 32, 32, 0xFFFFFF}, {1, 32, 32, 0xFFFFFF},  {2, 32, 32, 0xFFFFFF},  {3, 32, 32, 0xFFFFFF},
     {4, 32, 32, 0xFFFFFF}, {5, 256, 80, 0x0000FF}, {6, 256, 80, 0x00FF00},
 };
 

@@ -78,7 +78,10 @@ TEST_F(TextSprites, ReplacingFontZeroLeavesTheGlyphSpritesAsTheyWere) {
 TEST_F(TextSprites, AFaceNameThatMatchesNothingStillDrawsText) {
     startAt();
     ASSERT_NE(media::OpenFont(0, u"NoSuchFace123", 50), 0);
-    struct Case { std::u16string text; int64_t width, height; };
+    struct Case {
+        std::u16string text;
+        int64_t width, height;
+    };
     for (const Case& c : {Case{u"Merry", 256, 80}, Case{u"\u2744", 64, 64}}) {
         greeting::MakeTextSprite(7, c.text, c.width, c.height, kRed);
         const Pixels drawn = *copySprite(7);
@@ -103,7 +106,7 @@ TEST_F(TextSprites, ASpriteThatCannotBeMadeIsLeftAloneByTheDrawingCalls) {
     std::vector<Pixels> before;
     for (int64_t n = 0; n <= 6; ++n) before.push_back(*copySprite(n));
 
-    greeting::MakeTextSprite(7, u"Merry", 0, 80, kRed);             // never made
+    greeting::MakeTextSprite(7, u"Merry", 0, 80, kRed);                             // never made
     greeting::MakeTextSprite(greeting::XmasSprite, u"Xmas !!!", 256, 20000, kRed);  // too tall: freed
     EXPECT_EQ(media::SpriteNumbers(), (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(media::BeginSpriteDrawing(7), 0);
@@ -114,8 +117,7 @@ TEST_F(TextSprites, ASpriteThatCannotBeMadeIsLeftAloneByTheDrawingCalls) {
     media::FillBox(0, 0, 256, 80, -1);
     EXPECT_EQ(media::DrawTextAt(5, 0, u"Merry", -1, -1), 5);
     media::EndDrawing();
-    for (int64_t n = 0; n <= 5; ++n)
-        EXPECT_TRUE(samePixels(*copySprite(n), before[size_t(n)], std::to_string(n))) << n;
+    for (int64_t n = 0; n <= 5; ++n) EXPECT_TRUE(samePixels(*copySprite(n), before[size_t(n)], std::to_string(n))) << n;
     // And a context can still be opened afterwards.
     EXPECT_NE(media::BeginSpriteDrawing(0), 0);
     media::EndDrawing();

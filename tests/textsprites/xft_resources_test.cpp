@@ -33,11 +33,16 @@ struct XftCase {
 const XftCase kCases[] = {
     {"nothing-set", "", {}, Look::Grey},
     {"antialias-off", "Xft.antialias: false", {.antialias = false}, Look::Mono},
-    {"greyscale", "Xft.antialias: true\nXft.rgba: none", {.antialias = true, .subpixels = SubpixelOrder::Grey},
+    {"greyscale",
+     "Xft.antialias: true\nXft.rgba: none",
+     {.antialias = true, .subpixels = SubpixelOrder::Grey},
      Look::Grey},
-    {"subpixel-rgb", "Xft.antialias: 1\nXft.rgba: rgb\nXft.lcdfilter: lcddefault",
-     {.antialias = true, .subpixels = SubpixelOrder::Rgb, .lcdFilter = LcdFilter::Default}, Look::Subpixel},
-    {"subpixel-vbgr-full-hinting", "Xft.rgba: vbgr\nXft.hintstyle: hintfull\nXft.lcdfilter: lcdlight",
+    {"subpixel-rgb",
+     "Xft.antialias: 1\nXft.rgba: rgb\nXft.lcdfilter: lcddefault",
+     {.antialias = true, .subpixels = SubpixelOrder::Rgb, .lcdFilter = LcdFilter::Default},
+     Look::Subpixel},
+    {"subpixel-vbgr-full-hinting",
+     "Xft.rgba: vbgr\nXft.hintstyle: hintfull\nXft.lcdfilter: lcdlight",
      {.subpixels = SubpixelOrder::VerticalBgr, .hintStyle = HintStyle::Full, .lcdFilter = LcdFilter::Light},
      Look::Subpixel},
 };
@@ -81,10 +86,8 @@ TEST_F(XftResources, TextSpritesAreSmoothedAsTheDesktopSays) {
             const std::optional<Pixels> sprite = copySprite(s.number);
             ASSERT_TRUE(sprite);
             EXPECT_GT(inkPixels(*sprite), 0);
-            if (c.look == Look::Mono)
-                EXPECT_EQ(partialPixels(*sprite), 0);
-            else
-                EXPECT_GT(partialPixels(*sprite), 0);
+            if (c.look == Look::Mono) EXPECT_EQ(partialPixels(*sprite), 0);
+            else EXPECT_GT(partialPixels(*sprite), 0);
             const std::unique_ptr<media::text::Font> font = fonts->open(s.face, s.em, c.smoothing);
             ASSERT_TRUE(font);
             EXPECT_TRUE(samePixels(*sprite, spriteFromRendering(font->render(s.text), s.width, s.height, s.rgb),

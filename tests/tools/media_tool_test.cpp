@@ -19,8 +19,8 @@ namespace tests::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using support::expectRun;
 using support::Expected;
+using support::expectRun;
 using support::Outcome;
 using support::runTool;
 using support::ScratchDir;

@@ -70,8 +70,8 @@ std::vector<uint8_t> decodePictures(const std::string& path) {
 }
 
 std::vector<int16_t> decodeSound(const std::string& path) {
-    const std::string bytes = capture("ffmpeg -v error -i " + quoted(path) +
-                                      " -map 0:a:0 -f s16le -ac 2 -ar 44100 - 2>/dev/null");
+    const std::string bytes =
+        capture("ffmpeg -v error -i " + quoted(path) + " -map 0:a:0 -f s16le -ac 2 -ar 44100 - 2>/dev/null");
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
@@ -97,8 +97,8 @@ double psnr(const uint8_t* a, const uint8_t* b, size_t bytes) {
     return 10 * std::log10(255.0 * 255.0 * double(bytes) / squares);
 }
 
-int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& reference, int64_t from,
-                int64_t count, int64_t lowest, int64_t highest) {
+int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& reference, int64_t from, int64_t count,
+                int64_t lowest, int64_t highest) {
     auto mono = [](const std::vector<int16_t>& s, int64_t frame) {
         if (frame < 0 || 2 * frame + 1 >= int64_t(s.size())) return 0.0;
         return double(s[size_t(2 * frame)]) + double(s[size_t(2 * frame + 1)]);

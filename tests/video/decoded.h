@@ -32,7 +32,7 @@ double psnr(const uint8_t* a, const uint8_t* b, size_t bytes);
 // The lag in frames, from `lowest` to `highest`, at which `track` best matches `reference`:
 // the peak of the cross-correlation of track[i] and reference[i + lag], on mono sums over
 // `count` frames from frame `from`.
-int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& reference, int64_t from,
-                int64_t count, int64_t lowest, int64_t highest);
+int64_t bestLag(const std::vector<int16_t>& track, const std::vector<int16_t>& reference, int64_t from, int64_t count,
+                int64_t lowest, int64_t highest);
 
 }  // namespace tests::video

@@ -63,8 +63,9 @@ TEST(FramePattern, NamesFilesAsPrintfWould) {
 }
 
 TEST(FramePattern, RefusesAnythingButOneIntegerConversion) {
-    for (const char* text : {"", "plain.png", "%d%d", "%d-%i.png", "%s.png", "%x.png", "%ld.png", "%lld", "%5", "%",
-                             "a%", "%-4d", "%+d", "% d", "%123d", "%.3d", "%n", "%%", "%*d", "%1$d", "%p", "%04"})
+    for (const char* text :
+         {"",     "plain.png", "%d%d", "%d-%i.png", "%s.png", "%x.png", "%ld.png", "%lld", "%5",   "%",  "a%",
+          "%-4d", "%+d",       "% d",  "%123d",     "%.3d",   "%n",     "%%",      "%*d",  "%1$d", "%p", "%04"})
         EXPECT_FALSE(parseFramePattern(text)) << text;
 }
 

@@ -139,9 +139,10 @@ TEST_F(VideoFiles, TheSoundIsTheDevicesInStepWithThePictures) {
 Recorded VideoFiles::record(const std::string& size, int64_t frames, const Container& c) {
     const std::string file = path(std::string("recorded.") + c.extension), shots = path("recorded-%03d.png");
     const std::string count = std::to_string(frames);
-    EXPECT_EQ(run("--size " + size + " --escape-at " + count + " --video " + file + " --frames 1-" + count + ":" + shots)
-                  .status,
-              0);
+    EXPECT_EQ(
+        run("--size " + size + " --escape-at " + count + " --video " + file + " --frames 1-" + count + ":" + shots)
+            .status,
+        0);
     return {decodePictures(file), decodePictures(shots)};
 }
 
@@ -210,7 +211,8 @@ TEST_F(VideoFiles, AnInterruptedRecordingIsFinishedAndPlaysToItsLastFrame) {
         // Interrupted once the encoder has written some frames, long before the show's end.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         std::error_code ignored;
-        while (!(fs::exists(file) && fs::file_size(file, ignored) > 200000) && std::chrono::steady_clock::now() < deadline)
+        while (!(fs::exists(file) && fs::file_size(file, ignored) > 200000) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         kill(pid, c.signal);
         int raw = 0;
@@ -253,7 +255,8 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
         {"--frames 1-2:%s.png", {2, "", {"bad value for --frames: '1-2:%s.png'"}}},
         {"--frames 1-2:%d-%d.png", {2, "", {"bad value for --frames: '1-2:%d-%d.png'"}}},
         // Outputs that cannot be written.
-        {show + "--video {dir}/none/show.webm", {1, "", {"cannot write {dir}/none/show.webm: No such file or directory"}}},
+        {show + "--video {dir}/none/show.webm",
+         {1, "", {"cannot write {dir}/none/show.webm: No such file or directory"}}},
         {"--no-sound --video {dir}/silent.webm",
          {1, "", {"StartSoundOutput gave 0", "no frame was shown: {dir}/silent.webm not written"}}},
         {show + "--frames 1-5:{dir}/none/%d.png",
@@ -277,7 +280,8 @@ TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
               0);
     for (const char* name : {"shot-005.png", "shot-006.png", "shot-007.png", "shot-008.png", "end39.png", "end40.png"})
         EXPECT_TRUE(fs::exists(dir() / name)) << name;
-    for (const char* name : {"shot-004.png", "shot-009.png", "end41.png"}) EXPECT_FALSE(fs::exists(dir() / name)) << name;
+    for (const char* name : {"shot-004.png", "shot-009.png", "end41.png"})
+        EXPECT_FALSE(fs::exists(dir() / name)) << name;
     EXPECT_EQ(slurp(dir() / "shot-006.png"), slurp(dir() / "six.png"));
     EXPECT_EQ(slurp(dir() / "end40.png"), slurp(dir() / "forty.png"));
     EXPECT_NE(slurp(dir() / "shot-005.png"), slurp(dir() / "shot-006.png"));

@@ -27,8 +27,9 @@ int64_t expectedPresents(const media::headless::Machine& machine) {
     const int64_t last = escape > 0 ? std::min(escape, greeting::kShowFrames) : greeting::kShowFrames;
     int64_t presents = 0;
     for (int64_t pass = 1; pass <= last; ++pass) {
-        const bool background = std::any_of(machine.script.focusOut.begin(), machine.script.focusOut.end(),
-                                            [&](const auto& range) { return pass >= range.first && pass <= range.second; });
+        const bool background =
+            std::any_of(machine.script.focusOut.begin(), machine.script.focusOut.end(),
+                        [&](const auto& range) { return pass >= range.first && pass <= range.second; });
         presents += !background;
     }
     return presents;
@@ -75,8 +76,8 @@ std::vector<std::string> Recordings::finish() {
     for (const video::FrameRange& range : options_.frameRanges) {
         if (range.first > shown)
             failures.push_back("presents " + std::to_string(range.first) + "-" + std::to_string(range.last) +
-                               " never came (the show ended after " + std::to_string(shown) + "): " +
-                               video::framePath(range.pattern, range.first) + " and on not written");
+                               " never came (the show ended after " + std::to_string(shown) +
+                               "): " + video::framePath(range.pattern, range.first) + " and on not written");
     }
     return failures;
 }

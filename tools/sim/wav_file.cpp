@@ -23,8 +23,8 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
     put32(f, 36 + dataBytes);
     std::fputs("WAVEfmt ", f);
     put32(f, 16);
-    put16(f, 1);          // PCM
-    put16(f, 2);          // stereo
+    put16(f, 1);  // PCM
+    put16(f, 2);  // stereo
     put32(f, 44100);
     put32(f, 44100 * 4);  // bytes per second
     put16(f, 4);          // bytes per frame

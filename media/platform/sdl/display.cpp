@@ -147,8 +147,8 @@ bool askFullScreenWhenMapped(SDL_Window* window) {
 
 SdlDisplay::~SdlDisplay() { close(); }
 
-bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
-                      bool waitForRefresh, std::string& why) {
+bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh,
+                      std::string& why) {
     if (window_ != nullptr) return why = "the display is already open", false;
     if (depth != 16 && depth != 32) return why = "depth " + std::to_string(depth) + " is neither 16 nor 32", false;
     if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
@@ -171,8 +171,8 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     // in the compositor's logical pixels and the compositor scales the frame to the output, as
     // it does every program drawn at scale 1 (X11 desktops report the output's own pixels).
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width),
-                               static_cast<int>(height), flags);
+    window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width), static_cast<int>(height),
+                               flags);
     if (window_ == nullptr) return failed("SDL could not make the window");
     SDL_DisplayMode mode = choice->mode;
     if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return failed("SDL could not give the window its mode");
@@ -241,18 +241,13 @@ std::vector<WindowEvent> SdlDisplay::pumpEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && life_ != nullptr)
                     SDL_GetRendererOutputSize(life_->renderer, &outputWidth_, &outputHeight_);
                 break;
-            case SDL_QUIT:
-                events.push_back(WindowEvent::CloseRequested);
-                break;
+            case SDL_QUIT: events.push_back(WindowEvent::CloseRequested); break;
             case SDL_RENDER_DEVICE_RESET:
                 deviceResetSeen_ = true;
                 resetSeen_ = true;
                 break;
-            case SDL_RENDER_TARGETS_RESET:
-                resetSeen_ = true;
-                break;
-            default:
-                break;
+            case SDL_RENDER_TARGETS_RESET: resetSeen_ = true; break;
+            default: break;
         }
     }
     return events;
@@ -385,9 +380,16 @@ struct TurnedRectangle {
 TurnedRectangle wholeRectangle(const raster::Placement& where) {
     const Real w = static_cast<Real>(where.width);
     const Real h = static_cast<Real>(where.height);
-    return {w, h, static_cast<Real>(where.x) + w / 2, static_cast<Real>(where.y) + h / 2,
-            std::cos(static_cast<Real>(where.angle)), std::sin(static_cast<Real>(where.angle)),
-            -w / 2, w / 2, -h / 2, h / 2};
+    return {w,
+            h,
+            static_cast<Real>(where.x) + w / 2,
+            static_cast<Real>(where.y) + h / 2,
+            std::cos(static_cast<Real>(where.angle)),
+            std::sin(static_cast<Real>(where.angle)),
+            -w / 2,
+            w / 2,
+            -h / 2,
+            h / 2};
 }
 
 // Cuts the part down to what can reach the screen (with a margin); false when nothing can.

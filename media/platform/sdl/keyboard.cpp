@@ -9,6 +9,8 @@ namespace media::sdl {
 
 namespace {
 
+// Laid out by rows of the keyboard, as the codes run.
+// clang-format off
 constexpr std::pair<SDL_Scancode, uint8_t> kSetOne[] = {
     {SDL_SCANCODE_ESCAPE, 1},
     {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4}, {SDL_SCANCODE_4, 5}, {SDL_SCANCODE_5, 6},
@@ -37,6 +39,7 @@ constexpr std::pair<SDL_Scancode, uint8_t> kSetOne[] = {
     {SDL_SCANCODE_KP_PERIOD, 83},
     {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88},
 };
+// clang-format on
 
 }  // namespace
 

@@ -172,7 +172,9 @@ public:
         previousIoErrorHandler_ = XSetIOErrorHandler(&displayServerGone);
         live_ = this;
     }
-    std::vector<DesktopMode> desktopModes() override { return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{}; }
+    std::vector<DesktopMode> desktopModes() override {
+        return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{};
+    }
     int64_t fontDpi() override {
         // Wayland publishes no font resolution, and the show draws in the compositor's logical
         // pixels, which it scales to the output: 96 whatever the output's scale. XWayland's
@@ -224,7 +226,8 @@ public:
     bool present() override { return display_.present(); }
     void discardFrame() override { display_.discardFrame(); }
     void clearFrame(uint32_t colour) override { display_.clearFrame(colour); }
-    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override {
+    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
+                    int64_t intensity) override {
         display_.drawSprite(sprite, where, blended, intensity);
     }
     bool uploadSprite(SpriteData& sprite) override { return display_.uploadSprite(sprite); }

@@ -52,8 +52,8 @@ ColourConverter::~ColourConverter() { sws_freeContext(context_); }
 
 bool ColourConverter::take(const uint32_t* pixels, AVFrame* shown) const {
     if (!prepare(shown, kShownFormat, width_, height_)) return false;
-    av_image_copy_plane(shown->data[0], shown->linesize[0], reinterpret_cast<const uint8_t*>(pixels),
-                        int(width_ * 4), int(width_ * 4), int(height_));
+    av_image_copy_plane(shown->data[0], shown->linesize[0], reinterpret_cast<const uint8_t*>(pixels), int(width_ * 4),
+                        int(width_ * 4), int(height_));
     return true;
 }
 

@@ -26,8 +26,7 @@ std::optional<FramePattern> parseFramePattern(const std::string& text) {
         int digits = 0;
         for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
             pattern.width = pattern.width * 10 + (text[i] - '0');
-        if (digits > 2 || i == text.size() || (text[i] != 'd' && text[i] != 'i' && text[i] != 'u'))
-            return std::nullopt;
+        if (digits > 2 || i == text.size() || (text[i] != 'd' && text[i] != 'i' && text[i] != 'u')) return std::nullopt;
         converted = true;
     }
     if (!converted) return std::nullopt;

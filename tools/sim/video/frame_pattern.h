@@ -8,9 +8,9 @@
 namespace sim::video {
 
 struct FramePattern {
-    std::string before;   // the text before the number, "%%" already made "%"
-    std::string after;    // the text after it
-    int width = 0;        // digits at least
+    std::string before;  // the text before the number, "%%" already made "%"
+    std::string after;   // the text after it
+    int width = 0;       // digits at least
     bool zeroPadded = false;
 };
 

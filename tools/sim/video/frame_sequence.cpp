@@ -18,8 +18,7 @@ size_t writerCount() {
 
 }  // namespace
 
-FrameSequence::FrameSequence(std::vector<FrameRange> ranges)
-    : ranges_(std::move(ranges)), shots_(writerCount()) {
+FrameSequence::FrameSequence(std::vector<FrameRange> ranges) : ranges_(std::move(ranges)), shots_(writerCount()) {
     if (ranges_.empty()) return;
     for (size_t i = 0; i < writerCount(); ++i) {
         writers_.emplace_back([this] {

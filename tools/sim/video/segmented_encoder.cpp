@@ -121,9 +121,8 @@ bool SegmentedEncoder::writeDone(bool wait) {
         {
             std::unique_lock lock(mutex_);
             if (wait)
-                segmentDone_.wait(lock, [&] {
-                    return failed_ || nextToWrite_ >= segments_ || outputs_[nextToWrite_].complete;
-                });
+                segmentDone_.wait(
+                    lock, [&] { return failed_ || nextToWrite_ >= segments_ || outputs_[nextToWrite_].complete; });
             if (failed_) return false;
             if (nextToWrite_ >= segments_) return true;
             Output& output = outputs_[nextToWrite_];
@@ -140,7 +139,9 @@ bool SegmentedEncoder::writeDone(bool wait) {
     }
 }
 
-SegmentedEncoder::Worker& SegmentedEncoder::workerFor(int64_t segment) { return *workers_[size_t(segment) % workers_.size()]; }
+SegmentedEncoder::Worker& SegmentedEncoder::workerFor(int64_t segment) {
+    return *workers_[size_t(segment) % workers_.size()];
+}
 
 bool SegmentedEncoder::send(const AVFrame* frame) {
     if (finished_) return false;

@@ -31,7 +31,6 @@ struct EncoderSettings {
 constexpr EncoderSettings kH264Settings[] = {{"26", "ultrafast"}, {"20", "superfast"}, {"14", "veryfast"}};
 constexpr EncoderSettings kVp9Settings[] = {{"36", "8"}, {"24", "8"}, {"16", "6"}};
 
-
 // A key frame every two seconds, so players can seek.
 constexpr int kKeyFrameSeconds = 2;
 constexpr int64_t kAacBitRate = 192000;
@@ -61,7 +60,7 @@ struct VideoFile::Streams {
     Packet packet;
     AVRational videoTimeBase{1, 60};
     std::vector<uint8_t> converted;  // the resampler's output before it joins the FIFO
-    int64_t soundSamplesOut = 0;  // at the codec's rate
+    int64_t soundSamplesOut = 0;     // at the codec's rate
 
     // Writes a video packet from the encoders, its times in videoTimeBase.
     bool writeVideo(AVPacket* packet);
@@ -90,7 +89,7 @@ namespace {
 struct Split {
     int64_t segmentFrames;  // 0: one encoder for the whole video
     int encoders;
-    int threadsEach;        // 0: as many as the encoder finds useful
+    int threadsEach;  // 0: as many as the encoder finds useful
 };
 
 Split splitFor(const VideoSettings& s) {
@@ -237,8 +236,8 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, 2);
     SwrContext* resampler = nullptr;
-    status = swr_alloc_set_opts2(&resampler, &st.sound->ch_layout, st.sound->sample_fmt, st.sound->sample_rate,
-                                 &stereo, AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
+    status = swr_alloc_set_opts2(&resampler, &st.sound->ch_layout, st.sound->sample_fmt, st.sound->sample_rate, &stereo,
+                                 AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
     st.resampler.reset(resampler);
     if (status < 0 || swr_init(resampler) < 0) {
         error = "the sound's resampler would not start";
@@ -278,8 +277,8 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
 namespace {
 
 // Sends `frame` (nullptr: the end) to the encoder and writes every packet it has ready.
-bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream, AVPacket* packet,
-            const AVFrame* frame, std::string& error) {
+bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream, AVPacket* packet, const AVFrame* frame,
+            std::string& error) {
     int status = avcodec_send_frame(codec, frame);
     if (status < 0) {
         error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);

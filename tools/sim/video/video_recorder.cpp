@@ -29,8 +29,7 @@ constexpr int kConversionThreads = 4;
 
 struct VideoRecorder::Pipeline {
     Pipeline(std::unique_ptr<VideoFile> file, int64_t width, int64_t height)
-        : file(std::move(file)),
-          converter(width, height, std::min(usableCores(), kConversionThreads)) {
+        : file(std::move(file)), converter(width, height, std::min(usableCores(), kConversionThreads)) {
         for (size_t i = 0; i < kFramesInFlight; ++i) {
             freeShown.push(Frame(av_frame_alloc()));
             freeConverted.push(Frame(av_frame_alloc()));
