@@ -138,7 +138,10 @@ void showPass(benchmark::State& state) {
         for (const SceneDraw& d : scene.passes[passes % kFrames]) {
             const SceneSprite& sprite = scene.sprites[d.sprite];
             const media::raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
-            clear.beforeDraw(frame, media::raster::coveredBox(frame, pixels, placementOf(d), d.blended));
+            // The scene's sprites never change: their numbers name their pixels.
+            const media::raster::NextDraw next{media::raster::coveredBox(frame, pixels, placementOf(d), d.blended),
+                                               d.sprite + 1, pixels, d.x, d.y};
+            if (clear.beforeDraw(frame, next)) continue;
             clear.drawn(media::raster::drawSprite(frame, pixels, visible[d.sprite], placementOf(d), d.blended,
                                                   static_cast<uint32_t>(d.intensity)));
         }

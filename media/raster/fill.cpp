@@ -25,7 +25,7 @@ void fillBox(Canvas canvas, int64_t x, int64_t y, int64_t width, int64_t height,
         Pixel* begin = canvas.pixels + row * canvas.width + columns.begin;
         Pixel* end = begin + (columns.end - columns.begin);
         if (mode == DrawMode::Overwrite) {
-            std::fill(begin, end, colour);
+            detail::fillPixels(begin, static_cast<size_t>(end - begin), colour);
         } else {
             for (Pixel* p = begin; p != end; ++p) *p = blendOver(*p, r, g, b, a);
         }

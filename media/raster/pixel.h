@@ -21,11 +21,11 @@ constexpr uint32_t mixChannel(uint32_t sprite, uint32_t frame, uint32_t weight) 
     return (sprite * weight + frame * (kFullOpacity - weight) + kFullOpacity / 2) / kFullOpacity;
 }
 
-// The SIMD loops divide mixChannel's numerators by 65025 as a multiply and a shift, 64 bits at a
-// time: floor(x / 65025) = (x * kDivideMultiplier) >> kDivideShift for every x below
-// kDivideLimit, which bounds the numerators (255 * 65025 + 65025 / 2 at most).
-inline constexpr uint32_t kDivideMultiplier = 33818122;
-inline constexpr int kDivideShift = 41;
+// The SIMD loops form mixChannel's numerators in single precision, where they are exact (whole
+// numbers below 2^24 at every step), and divide by 65025 as one rounded multiply by
+// kReciprocal, truncated: that gives the quotient for every numerator below kDivideLimit (checked
+// for each of them), which bounds them (255 * 65025 + 65025 / 2 at most).
+inline constexpr float kReciprocal = 1.0f / static_cast<float>(kFullOpacity);
 inline constexpr uint32_t kDivideLimit = 255 * kFullOpacity + kFullOpacity / 2 + 1;
 
 // Frame pixel `dst` with sprite pixel `src` written over it. Opaque: the sprite's colour, alpha

@@ -1,6 +1,6 @@
 // paintRows and paintSpan eight pixels at a time. Every step is the scalar one lane by lane: the
 // same double operations in the same order, texelAt as max(ceil(t) - 1, 0) (equal for t in
-// [0, count]), and the blend's division by 65025 as an exact multiply and shift.
+// [0, count]), and the blend in single precision, where it is exact (see kReciprocal).
 #include <immintrin.h>
 
 #include "media/raster/pixel.h"
@@ -13,14 +13,6 @@
 
 namespace media::raster::detail {
 namespace {
-
-// floor(x / 65025) for the eight lanes (see kDivideMultiplier).
-inline __m256i divideBy65025(__m256i x) {
-    const __m256i multiplier = _mm256_set1_epi64x(kDivideMultiplier);
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x, multiplier), kDivideShift);
-    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), multiplier), kDivideShift);
-    return _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
-}
 
 // texelAt for four positions, as 32-bit lanes.
 inline __m128i texelsAt(__m256d t, __m256d count) {
@@ -78,13 +70,15 @@ inline __m128i samplesAt(const Lanes& l, __m256d offsets, uint32_t& covered) {
     return _mm_add_epi32(_mm_mullo_epi32(texelsAt(v, l.down), l.texelsAcross), texelsAt(u, l.across));
 }
 
-inline __m256i mixChannels(__m256i src, __m256i dst, __m256i weight, __m256i rest, int shift) {
+// One channel of mixChannel for the eight lanes, in single precision (see kReciprocal): the
+// products and sums are whole numbers below 2^24, so each is exact unfused too.
+inline __m256i mixChannels(__m256i src, __m256i dst, __m256 weight, __m256 rest, int shift) {
     const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m256i s = _mm256_and_si256(_mm256_srli_epi32(src, shift), byte);
-    const __m256i d = _mm256_and_si256(_mm256_srli_epi32(dst, shift), byte);
-    const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s, weight), _mm256_mullo_epi32(d, rest)),
-                                         _mm256_set1_epi32(kFullOpacity / 2));
-    return _mm256_slli_epi32(divideBy65025(sum), shift);
+    const __m256 s = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(src, shift), byte));
+    const __m256 d = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(dst, shift), byte));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s, weight), _mm256_mul_ps(d, rest)),
+                                     _mm256_set1_ps(kFullOpacity / 2));
+    return _mm256_slli_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(sum, _mm256_set1_ps(kReciprocal))), shift);
 }
 
 // The eight texels at `index`. Plain loads: the gather instruction is many times slower on
@@ -106,10 +100,11 @@ inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
     } else {
         // Alpha and intensity are below 256, so their product fits the low 16 bits of a lane.
         const __m256i weight = _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
-        const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(kFullOpacity), weight);
+        const __m256 w = _mm256_cvtepi32_ps(weight);
+        const __m256 rest = _mm256_sub_ps(_mm256_set1_ps(kFullOpacity), w);
         const __m256i mixed = _mm256_or_si256(
-            _mm256_or_si256(mixChannels(src, dst, weight, rest, 0), mixChannels(src, dst, weight, rest, 8)),
-            _mm256_or_si256(mixChannels(src, dst, weight, rest, 16), opaque));
+            _mm256_or_si256(mixChannels(src, dst, w, rest, 0), mixChannels(src, dst, w, rest, 8)),
+            _mm256_or_si256(mixChannels(src, dst, w, rest, 16), opaque));
         return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
     }
 }

@@ -1,12 +1,17 @@
 // paintRows and paintSpan sixteen pixels at a time, with the AVX-512 masks standing for the
-// covered lanes. Lane by lane the same steps as the AVX2 version (see there), except that the
-// texel index is formed in double, where row * width + column is exact, and gathered.
+// covered lanes. Unscaled draws that fixedPointFits step u and v in fixed point along groups of
+// sixteen pixels, with the row runs found eight rows at a time; the formula itself runs only for
+// groups in doubt (fixed_point.h). Other draws take the formula lane by lane, the same steps as
+// the AVX2 version (see there), except that the texel index is formed in double, where
+// row * width + column is exact. Either way the texels are gathered.
 // GCC 12 takes the intrinsics' deliberately undefined pass-through operands for uninitialised
 // variables once they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 #include <immintrin.h>
 
+#include "media/raster/fixed_point.h"
 #include "media/raster/pixel.h"
 #include "media/raster/pixel_loops.h"
 
@@ -16,14 +21,6 @@
 
 namespace media::raster::detail {
 namespace {
-
-// floor(x / 65025) for the sixteen lanes (see kDivideMultiplier).
-inline __m512i divideBy65025(__m512i x) {
-    const __m512i multiplier = _mm512_set1_epi64(kDivideMultiplier);
-    const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(x, multiplier), kDivideShift);
-    const __m512i odd = _mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(x, 32), multiplier), kDivideShift);
-    return _mm512_or_si512(even, _mm512_slli_epi64(odd, 32));
-}
 
 // texelAt plus one for eight positions that a covered pixel samples, still as doubles. Those lie
 // in [0, count], where texelAt(t) + 1 is ceil(t) but for t = 0, which the smallest double above 0
@@ -82,13 +79,13 @@ inline __m256i samplesAt(const Lanes& l, __m512d centres, __mmask8& covered) {
     return _mm512_cvttpd_epi32(index);
 }
 
-inline __m512i mixChannels(__m512i src, __m512i dst, __m512i weight, __m512i rest, int shift) {
+// One channel of mixChannel for the sixteen lanes, in single precision (see kReciprocal).
+inline __m512i mixChannels(__m512i src, __m512i dst, __m512 weight, __m512 rest, int shift) {
     const __m512i byte = _mm512_set1_epi32(0xFF);
-    const __m512i s = _mm512_and_si512(_mm512_srli_epi32(src, shift), byte);
-    const __m512i d = _mm512_and_si512(_mm512_srli_epi32(dst, shift), byte);
-    const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(s, weight), _mm512_mullo_epi32(d, rest)),
-                                         _mm512_set1_epi32(kFullOpacity / 2));
-    return _mm512_slli_epi32(divideBy65025(sum), shift);
+    const __m512 s = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(src, shift), byte));
+    const __m512 d = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(dst, shift), byte));
+    const __m512 sum = _mm512_fmadd_ps(s, weight, _mm512_fmadd_ps(d, rest, _mm512_set1_ps(kFullOpacity / 2)));
+    return _mm512_slli_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(sum, _mm512_set1_ps(kReciprocal))), shift);
 }
 
 template <bool kBlended>
@@ -99,10 +96,11 @@ inline __m512i painted(__m512i dst, __m512i src, __m512i intensity) {
     } else {
         // Alpha and intensity are below 256, so their product fits the low 16 bits of a lane.
         const __m512i weight = _mm512_mullo_epi16(_mm512_srli_epi32(src, 24), intensity);
-        const __m512i rest = _mm512_sub_epi32(_mm512_set1_epi32(kFullOpacity), weight);
-        const __m512i mixed = _mm512_or_si512(
-            _mm512_or_si512(mixChannels(src, dst, weight, rest, 0), mixChannels(src, dst, weight, rest, 8)),
-            _mm512_or_si512(mixChannels(src, dst, weight, rest, 16), opaque));
+        const __m512 w = _mm512_cvtepi32_ps(weight);
+        const __m512 rest = _mm512_sub_ps(_mm512_set1_ps(kFullOpacity), w);
+        const __m512i mixed = _mm512_ternarylogic_epi32(
+            _mm512_or_si512(mixChannels(src, dst, w, rest, 0), opaque), mixChannels(src, dst, w, rest, 8),
+            mixChannels(src, dst, w, rest, 16), 0xFE);
         return _mm512_mask_mov_epi32(mixed, _mm512_testn_epi32_mask(weight, weight), dst);
     }
 }
@@ -115,10 +113,199 @@ inline void paintLanes(Pixel* out, __m512i src, __m512i level, __mmask16 lanes) 
 
 inline __mmask16 firstLanes(int64_t left) { return left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1); }
 
+// Lanes whose fixed-point value is within `doubt` of a whole number, among `lanes`.
+inline __mmask16 inDoubt(__mmask16 lanes, __m512i fixed, int32_t doubt) {
+    const __m512i fraction =
+        _mm512_and_si512(_mm512_sub_epi32(fixed, _mm512_set1_epi32(doubt)), _mm512_set1_epi32(kOne - 1));
+    return _mm512_mask_cmpgt_epu32_mask(lanes, fraction, _mm512_set1_epi32(kOne - 2 * doubt));
+}
+
+// RowRuns for eight rows at once: lane by lane the same double operations as rowRun and next(),
+// with each run's u and v at its first pixel in fixed point.
+class EightRows {
+public:
+    EightRows(Canvas frame, const Mapping& m, const Window& w)
+        : slack_(slackOf(m)),
+          rows_(rowsOf(m, w, slack_, frame.height)),
+          narrowU_(w.inverseCosine != 0.0),
+          narrowV_(w.inverseMinusSine != 0.0),
+          centreX_(_mm512_set1_pd(m.centreX)),
+          centreY_(_mm512_set1_pd(m.centreY)),
+          cosine_(_mm512_set1_pd(m.cosine)),
+          sine_(_mm512_set1_pd(m.sine)),
+          halfWidth_(_mm512_set1_pd(m.halfWidth)),
+          halfHeight_(_mm512_set1_pd(m.halfHeight)),
+          lo_(_mm512_set1_pd(w.windowX - w.reachX)),
+          hi_(_mm512_set1_pd(w.windowX + w.reachX)),
+          inverseCosine_(_mm512_set1_pd(w.inverseCosine)),
+          inverseMinusSine_(_mm512_set1_pd(w.inverseMinusSine)),
+          uLow_(_mm512_set1_pd(w.uLow)),
+          uHigh_(_mm512_set1_pd(w.uHigh)),
+          vLow_(_mm512_set1_pd(w.vLow)),
+          vHigh_(_mm512_set1_pd(w.vHigh)),
+          slackLanes_(_mm512_set1_pd(slack_)),
+          frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))) {}
+
+    Span rows() const { return rows_; }
+
+    // Rows y to y + 7 (those before rows().end): the runs' first columns and lengths (0 for none),
+    // the row terms and the first pixels' centres, and the fixed-point u and v there.
+    void sums(int64_t y, int64_t* begin, int32_t* count, double* dySine, double* dyCosine, double* centre,
+              int32_t* u, int32_t* v) const {
+        const __m512i ys = _mm512_add_epi64(_mm512_set1_epi64(y), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7));
+        const __mmask8 valid = _mm512_cmplt_epi64_mask(ys, _mm512_set1_epi64(rows_.end));
+        const __m512d dy = _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi64_pd(ys), _mm512_set1_pd(0.5)), centreY_);
+        const __m512d rowSine = _mm512_mul_pd(dy, sine_), rowCosine = _mm512_mul_pd(dy, cosine_);
+        __m512d lo = lo_, hi = hi_;
+        if (narrowU_) narrow(lo, hi, inverseCosine_, rowSine, uLow_, uHigh_);
+        if (narrowV_) narrow(lo, hi, inverseMinusSine_, rowCosine, vLow_, vHigh_);
+        const __m512d twice = _mm512_add_pd(slackLanes_, slackLanes_);
+        const __mmask8 some = _mm512_mask_cmp_pd_mask(valid, lo, _mm512_add_pd(hi, twice), _CMP_LE_OQ);
+        const __m512d half = _mm512_set1_pd(0.5);
+        const __m512d first = _mm512_sub_pd(_mm512_sub_pd(_mm512_add_pd(centreX_, lo), half), slackLanes_);
+        const __m512d last = _mm512_add_pd(_mm512_sub_pd(_mm512_add_pd(centreX_, hi), half), slackLanes_);
+        const __m512i from = whole(_mm512_roundscale_pd(first, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+        const __m512i to = whole(_mm512_add_pd(_mm512_roundscale_pd(last, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                                               _mm512_set1_pd(1.0)));
+        const __m512i length = _mm512_maskz_sub_epi64(some, to, from);
+        _mm512_store_si512(begin, from);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(count), _mm512_cvtepi64_epi32(_mm512_max_epi64(length, _mm512_setzero_si512())));
+        const __m512d centres = _mm512_add_pd(_mm512_cvtepi64_pd(from), half);
+        _mm512_store_pd(dySine, rowSine);
+        _mm512_store_pd(dyCosine, rowCosine);
+        _mm512_store_pd(centre, centres);
+        // The formula's u and v (sampleAt) at the runs' first pixels.
+        const __m512d dx = _mm512_sub_pd(centres, centreX_);
+        const __m512d us = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, cosine_), rowSine), halfWidth_);
+        const __m512d vs = _mm512_add_pd(_mm512_sub_pd(rowCosine, _mm512_mul_pd(dx, sine_)), halfHeight_);
+        const __m512d one = _mm512_set1_pd(static_cast<double>(kOne));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(u), _mm512_cvttpd_epi32(_mm512_mul_pd(us, one)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm512_cvttpd_epi32(_mm512_mul_pd(vs, one)));
+    }
+
+private:
+    // narrow() in every lane.
+    static void narrow(__m512d& lo, __m512d& hi, __m512d inverse, __m512d offset, __m512d low, __m512d high) {
+        __m512d a = _mm512_mul_pd(_mm512_sub_pd(low, offset), inverse);
+        __m512d b = _mm512_mul_pd(_mm512_sub_pd(high, offset), inverse);
+        const __mmask8 swap = _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ);
+        const __m512d least = _mm512_mask_blend_pd(swap, a, b);
+        b = _mm512_mask_blend_pd(swap, b, a);
+        a = least;
+        lo = _mm512_max_pd(a, lo);
+        hi = _mm512_min_pd(b, hi);
+    }
+
+    // clampedWhole() in every lane.
+    __m512i whole(__m512d t) const {
+        const __m512d number = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(t, t, _CMP_ORD_Q), t);
+        return _mm512_cvttpd_epi64(_mm512_min_pd(frameWidth_, _mm512_max_pd(number, _mm512_setzero_pd())));
+    }
+
+    double slack_;
+    Span rows_;
+    bool narrowU_, narrowV_;
+    __m512d centreX_, centreY_, cosine_, sine_, halfWidth_, halfHeight_, lo_, hi_;
+    __m512d inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_, slackLanes_, frameWidth_;
+};
+
+// The sixteen-pixel groups of an unscaled draw that fixedPointFits: u and v stepped along the
+// group in fixed point, the formula only where those are in doubt.
+template <bool kBlended>
+class GroupPainter {
+public:
+    GroupPainter(const Pixel* texels, const Mapping& m, uint32_t intensity)
+        : texels_(texels),
+          formula_(m),
+          uStep_(fixedStep(m.cosine)),
+          vStep_(fixedStep(-m.sine)),
+          uSteps_(_mm512_mullo_epi32(lane(), _mm512_set1_epi32(uStep_))),
+          vSteps_(_mm512_mullo_epi32(lane(), _mm512_set1_epi32(vStep_))),
+          across_(_mm512_set1_epi32(m.texelsAcross)),
+          down_(_mm512_set1_epi32(m.texelsDown)),
+          level_(_mm512_set1_epi32(static_cast<int>(intensity))) {}
+
+    // Pixels j to j + 15 (those before `count`) of a run that starts at `out`, with u and v
+    // there at (uFirst, vFirst) in fixed point; the row's terms in `row`.
+    [[gnu::always_inline]] void paint(Pixel* out, int32_t j, int32_t count, int32_t uFirst, int32_t vFirst,
+                                      const Row& row) {
+        const __mmask16 lanes = firstLanes(count - j);
+        const __m512i u = _mm512_add_epi32(_mm512_set1_epi32(uFirst + j * uStep_), uSteps_);
+        const __m512i v = _mm512_add_epi32(_mm512_set1_epi32(vFirst + j * vStep_), vSteps_);
+        const int32_t doubt = doubtAt(j + 15);
+        __mmask16 covered = 0;
+        __m512i index;
+        if (__builtin_expect(_kortestz_mask16_u8(inDoubt(lanes, u, doubt), inDoubt(lanes, v, doubt)) == 0, 0)) {
+            formula_.setRow(row);
+            const __m512d centres =
+                _mm512_add_pd(_mm512_set1_pd(row.firstCentre + j), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
+            __mmask8 lowCovered = 0, highCovered = 0;
+            const __m256i lowIndex = samplesAt<false>(formula_, centres, lowCovered);
+            const __m256i highIndex = samplesAt<false>(formula_, _mm512_add_pd(centres, _mm512_set1_pd(8.0)), highCovered);
+            covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
+            index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
+        } else {
+            const __m512i column = _mm512_srai_epi32(u, kFractionBits);
+            const __m512i texelRow = _mm512_srai_epi32(v, kFractionBits);
+            covered = _mm512_mask_cmplt_epu32_mask(lanes, column, across_);
+            covered = _mm512_mask_cmplt_epu32_mask(covered, texelRow, down_);
+            // Covered texel rows and columns lie below 2^10, so the 16-bit multiply-add forms
+            // row * width exactly.
+            index = _mm512_add_epi32(_mm512_madd_epi16(texelRow, across_), column);
+        }
+        if (covered == 0) return;
+        const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), covered, index, texels_, 4);
+        const __mmask16 changed =
+            kBlended ? _mm512_mask_test_epi32_mask(covered, src, _mm512_set1_epi32(static_cast<int>(0xFF000000u)))
+                     : covered;
+        if (changed == 0) return;
+        paintLanes<kBlended>(out + j, src, level_, changed);
+    }
+
+private:
+    static __m512i lane() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+
+    const Pixel* texels_;
+    Lanes formula_;
+    int32_t uStep_, vStep_;
+    __m512i uSteps_, vSteps_, across_, down_, level_;
+};
+
+// paintRows for the unscaled draws that fixedPointFits, eight rows at a time.
+template <bool kBlended>
+PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    GroupPainter<kBlended> painter(texels, m, intensity);
+    const EightRows eightRows(frame, m, w);
+    const Span rows = eightRows.rows();
+    PixelBox box{frame.width, frame.height, 0, 0};
+    for (int64_t y = rows.begin; y < rows.end; y += 8) {
+        alignas(64) int64_t begin[8];
+        alignas(64) double dySine[8], dyCosine[8], centre[8];
+        alignas(32) int32_t count[8], uFirst[8], vFirst[8];
+        eightRows.sums(y, begin, count, dySine, dyCosine, centre, uFirst, vFirst);
+        for (int r = 0; r < 8; ++r) {
+            const bool some = count[r] > 0;
+            box.left = std::min(box.left, some ? begin[r] : box.left);
+            box.top = std::min(box.top, some ? y + r : box.top);
+            box.right = std::max(box.right, some ? begin[r] + count[r] : box.right);
+            box.bottom = some ? y + r + 1 : box.bottom;
+        }
+        const auto paintRow = [&](int r, int32_t j) {
+            painter.paint(frame.pixels + (y + r) * frame.width + begin[r], j, count[r], uFirst[r], vFirst[r],
+                          {dySine[r], dyCosine[r], centre[r]});
+        };
+        for (int r = 0; r < 8; ++r) {
+            for (int32_t j = 0; j < count[r]; j += 16) paintRow(r, j);
+        }
+    }
+    return box.empty() ? PixelBox{} : box;
+}
+
 }  // namespace
 
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    if (!kScaled && fixedPointFits(m)) return paintGroups<kBlended>(frame, texels, m, w, intensity);
     Lanes l(m);
     const __m512i level = _mm512_set1_epi32(static_cast<int>(intensity));
     const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xFF000000u));

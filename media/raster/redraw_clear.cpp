@@ -2,30 +2,66 @@
 
 #include <algorithm>
 
+#include "media/raster/sprite_paths.h"
+
 namespace media::raster {
 
 namespace {
 
 int64_t areaOf(const PixelBox& b) { return (b.right - b.left) * (b.bottom - b.top); }
 
-bool inside(const PixelBox& inner, const PixelBox& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
+PixelBox overlap(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+bool same(const PixelBox& a, const PixelBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Calls `part` with the pieces of `box` outside `hole`: the rows above and below it, and the two
+// sides beside it; with the whole box when they do not meet.
+template <typename Part>
+void around(const PixelBox& box, const PixelBox& hole, Part part) {
+    const PixelBox inside = overlap(box, hole);
+    if (inside.empty()) {
+        part(box);
+        return;
+    }
+    part({box.left, box.top, box.right, inside.top});
+    part({box.left, inside.bottom, box.right, box.bottom});
+    part({box.left, inside.top, inside.left, inside.bottom});
+    part({inside.right, inside.top, box.right, inside.bottom});
 }
 
 }  // namespace
 
 void RedrawClear::drawn(PixelBox box) {
+    if (laying_) {
+        // The ground's own pixels: the next pass finds them in place.
+        laying_ = false;
+        return;
+    }
     if (box.empty()) return;
-    // Snow over the picture: the picture's box clears it.
-    if (count_ > 0 && inside(box, boxes_[largest_])) return;
     if (count_ == kBoxes) {
         overflowed_ = true;
         return;
     }
-    if (count_ == 0 || areaOf(box) > areaOf(boxes_[largest_])) largest_ = count_;
     boxes_[count_++] = box;
     area_ += areaOf(box);
+}
+
+void RedrawClear::forgetBoxes() {
+    count_ = 0;
+    area_ = 0;
+}
+
+void RedrawClear::fill(Canvas frame, PixelBox box, PixelBox leftOut) const {
+    around(box, leftOut, [&](const PixelBox& part) {
+        if (!part.empty())
+            fillBox(frame, part.left, part.top, part.right - part.left, part.bottom - part.top, colour_,
+                    DrawMode::Overwrite);
+    });
 }
 
 void RedrawClear::clear(Canvas frame, Pixel colour) {
@@ -33,7 +69,8 @@ void RedrawClear::clear(Canvas frame, Pixel colour) {
     settle(frame);
     const bool same = known_ && !overflowed_ && colour == colour_ && frame.width == width_ && frame.height == height_;
     if (same && area_ < frame.width * frame.height) {
-        putOff_ = count_ > 0;
+        putOff_ = count_ > 0 || ground_.pixels != 0;
+        firstDraw_ = true;
         return;
     }
     fillBox(frame, 0, 0, frame.width, frame.height, colour, DrawMode::Overwrite);
@@ -41,36 +78,53 @@ void RedrawClear::clear(Canvas frame, Pixel colour) {
     colour_ = colour;
     width_ = frame.width;
     height_ = frame.height;
-    count_ = 0;
-    largest_ = 0;
-    area_ = 0;
+    forgetBoxes();
     overflowed_ = false;
+    ground_.pixels = 0;
+    firstDraw_ = true;
 }
 
-void RedrawClear::beforeDraw(Canvas frame, PixelBox covers) {
+bool RedrawClear::beforeDraw(Canvas frame, const NextDraw& draw) {
+    if (!firstDraw_) return false;
+    firstDraw_ = false;
+    const bool again = ground_.pixels != 0 && draw.pixels == ground_.pixels && same(draw.covers, ground_.box) &&
+                       draw.x == ground_.x && draw.y == ground_.y;
+    if (again) {
+        // Outside the ground's box the boxes get the colour, inside it the sprite's pixels.
+        for (size_t i = 0; i < count_; ++i) {
+            fill(frame, boxes_[i], ground_.box);
+            const PixelBox in = overlap(boxes_[i], ground_.box);
+            if (in.empty()) continue;
+            const TexelBox texels{static_cast<int32_t>(in.left - draw.x), static_cast<int32_t>(in.top - draw.y),
+                                  static_cast<int32_t>(in.right - draw.x), static_cast<int32_t>(in.bottom - draw.y)};
+            detail::drawUnturnedUnscaled(frame, draw.sprite, texels, draw.x, draw.y, false, 255);
+        }
+        putOff_ = false;
+        forgetBoxes();
+        return true;
+    }
+    if (putOff_) {
+        for (size_t i = 0; i < count_; ++i) fill(frame, boxes_[i], draw.covers);
+        if (ground_.pixels != 0) fill(frame, ground_.box, draw.covers);
+        putOff_ = false;
+        forgetBoxes();
+    }
+    ground_ = {};
+    if (!draw.covers.empty() && draw.pixels != 0) {
+        ground_ = {draw.pixels, draw.covers, draw.x, draw.y};
+        laying_ = true;
+    }
+    return false;
+}
+
+void RedrawClear::settle(Canvas frame) {
+    firstDraw_ = false;
     if (!putOff_) return;
     putOff_ = false;
-    const auto fill = [&](int64_t left, int64_t top, int64_t right, int64_t bottom) {
-        if (left < right && top < bottom)
-            fillBox(frame, left, top, right - left, bottom - top, colour_, DrawMode::Overwrite);
-    };
-    for (size_t i = 0; i < count_; ++i) {
-        const PixelBox& b = boxes_[i];
-        const PixelBox c{std::max(b.left, covers.left), std::max(b.top, covers.top), std::min(b.right, covers.right),
-                         std::min(b.bottom, covers.bottom)};
-        if (c.empty()) {
-            fill(b.left, b.top, b.right, b.bottom);
-            continue;
-        }
-        // The box less the covered part: the rows above and below it, and the two sides beside it.
-        fill(b.left, b.top, b.right, c.top);
-        fill(b.left, c.bottom, b.right, b.bottom);
-        fill(b.left, c.top, c.left, c.bottom);
-        fill(c.right, c.top, b.right, c.bottom);
-    }
-    count_ = 0;
-    largest_ = 0;
-    area_ = 0;
+    for (size_t i = 0; i < count_; ++i) fill(frame, boxes_[i], {});
+    if (ground_.pixels != 0) fill(frame, ground_.box, {});
+    ground_ = {};
+    forgetBoxes();
 }
 
 }  // namespace media::raster

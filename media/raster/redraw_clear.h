@@ -1,11 +1,14 @@
 // Clearing a frame that is cleared to one colour and drawn over, pass after pass: only the
 // pixels drawn since the last clear need writing again, the rest still hold the colour. At
-// 3840 x 2160 that is a tenth of the frame for the show's snow and picture. And the part that the
-// pass's first draw overwrites whole (the picture) need not be written at all: the clear is put
-// off until that draw, and then leaves out what it covers.
+// 3840 x 2160 that is a tenth of the frame for the show's snow and picture. The part that the
+// pass's first draw overwrites whole (the picture) need not be cleared at all: the clear is put
+// off until that draw, and then leaves out what it covers. And when that first draw is the one
+// the last pass began with, the same sprite pixels at the same place, the frame already holds
+// what it writes wherever nothing was drawn over it since: only the boxes drawn after it are
+// drawn again from the sprite, and the draw itself is left out.
 //
-// The calls, for every pass: clear(); before each draw beforeDraw(), after it drawn(); settle()
-// before the frame is read.
+// The calls, for every pass: clear(); before each draw beforeDraw(), which may find the draw
+// needless; after each draw made, drawn(); settle() before the frame is read.
 #pragma once
 
 #include <array>
@@ -15,6 +18,15 @@
 #include "media/raster/raster.h"
 
 namespace media::raster {
+
+// A draw as RedrawClear needs to know it.
+struct NextDraw {
+    PixelBox covers;      // what the draw overwrites whole, whatever it held (raster::coveredBox)
+    uint64_t pixels = 0;  // names the sprite's pixels as they are now, unlike any others that are or
+                          // were drawn (another sprite, or these after a change); 0 for unnamed
+    ConstCanvas sprite;   // the sprite, and the drawn rectangle's top left
+    int64_t x = 0, y = 0;
+};
 
 class RedrawClear {
 public:
@@ -28,31 +40,47 @@ public:
     // and those not yet: the frame holds the colour once the next beforeDraw() or settle() returns.
     void clear(Canvas frame, Pixel colour);
 
-    // Before a draw into the frame: writes what the last clear put off, less `covers`, the box
-    // that this draw overwrites whole (raster::coveredBox; empty when it overwrites nothing whole).
-    void beforeDraw(Canvas frame, PixelBox covers);
+    // Before a draw into the frame: writes what the last clear put off, less what this draw
+    // covers. True when the frame, once that is written, holds what the draw would write: the
+    // draw is to be left out (and not noted).
+    bool beforeDraw(Canvas frame, const NextDraw& draw);
 
     // Before the frame's pixels are read: writes what the last clear put off.
-    void settle(Canvas frame) { beforeDraw(frame, {}); }
+    void settle(Canvas frame);
 
     // The frame's pixels are no longer known (a new frame, or one written some other way): the
     // next clear writes every pixel.
     void forget() {
         known_ = false;
         putOff_ = false;
+        firstDraw_ = false;
+        ground_.pixels = 0;
     }
 
 private:
     // About four passes of the show's 514 draws; past it, the next clear writes every pixel.
     static constexpr size_t kBoxes = 2048;
 
+    // The first draw of the last pass, when it covered what it drew and its pixels had a name:
+    // outside the noted boxes the frame holds its pixels in `box`, the colour elsewhere.
+    struct Ground {
+        uint64_t pixels = 0;  // 0: no such draw
+        PixelBox box;
+        int64_t x = 0, y = 0;
+    };
+
+    void fill(Canvas frame, PixelBox box, PixelBox leftOut) const;
+    void forgetBoxes();
+
     std::array<PixelBox, kBoxes> boxes_{};
     size_t count_ = 0;
-    size_t largest_ = 0;  // the largest box: boxes inside it need no clearing of their own
-    int64_t area_ = 0;    // the boxes' pixels, overlaps counted twice
+    int64_t area_ = 0;  // the boxes' pixels, overlaps counted twice
     bool overflowed_ = false;
-    bool putOff_ = false;  // the boxes are still to be filled with colour_
+    bool putOff_ = false;     // the boxes (and the ground's box) are still to be written
+    bool firstDraw_ = false;  // no draw since the last clear
+    bool laying_ = false;     // the draw under way becomes the ground
     bool known_ = false;
+    Ground ground_;
     Pixel colour_ = 0;
     int64_t width_ = 0, height_ = 0;
 };

@@ -74,6 +74,14 @@ const Case kCases[] = {
     {"turned-180", 32, 32, 30, 20, 32, 32, 180, true, 255},
     {"turned-minus-30", 32, 32, 30, 20, 32, 32, -30, true, 255},
     {"turned-90-odd-33", 32, 32, 30, 20, 33, 33, 90, true, 255},
+    // Along a row, u or v stays within a hair of whole numbers: what stepping in fixed point
+    // cannot tell apart is left to the formula.
+    {"turned-a-hair", 32, 32, 30, 20, 32, 32, 1e-5, true, 255},
+    {"turned-270-odd-31", 31, 31, 30, 20, 31, 31, 270, true, 255},
+    {"turned-minus-90-odd-17x9", 17, 9, 30, 20, 17, 9, -90, true, 200},
+    {"turned-180-odd-opaque", 31, 17, 30, 20, 31, 17, 180, false, 255},
+    {"turned-own-size-512", 512, 512, -220, -230, 512, 512, 33, true, 255},  // the largest stepped in fixed point
+    {"turned-own-size-513", 513, 512, -220, -230, 513, 512, 33, true, 255},
     {"turned-37-reduced-20", 32, 32, 30, 20, 20, 20, 37, true, 160},
     {"turned-37-reduced-16", 32, 32, 30, 20, 16, 16, 37, true, 255},
     {"turned-37-enlarged-60", 32, 32, 20, 10, 60, 60, 37, true, 255},

@@ -14,11 +14,13 @@ using media::raster::Pixel;
 constexpr Pixel rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 // The SIMD loops' division of the blend's numerators, against the quotient itself, for all of them.
-TEST(BlendDivision, MultiplyAndShiftGiveTheQuotientForEveryNumerator) {
+TEST(BlendDivision, TheRoundedReciprocalGivesTheQuotientForEveryNumerator) {
     using namespace media::raster::detail;
     int64_t wrong = 0, first = -1;
-    for (uint64_t x = 0; x < kDivideLimit; ++x) {
-        if ((x * kDivideMultiplier) >> kDivideShift != x / kFullOpacity && wrong++ == 0) first = static_cast<int64_t>(x);
+    for (uint32_t x = 0; x < kDivideLimit; ++x) {
+        const float exact = static_cast<float>(x);
+        if (static_cast<uint32_t>(exact) != x && wrong++ == 0) first = x;  // the numerator itself must be exact
+        if (static_cast<uint32_t>(exact * kReciprocal) != x / kFullOpacity && wrong++ == 0) first = x;
     }
     EXPECT_EQ(wrong, 0) << "first at " << first;
     EXPECT_EQ(kDivideLimit - 1, 255 * kFullOpacity + kFullOpacity / 2) << "the largest numerator of mixChannel";

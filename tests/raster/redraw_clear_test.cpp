@@ -28,10 +28,12 @@ struct Pass {
 
 // `count` white sprites turned and blended at random places, the picture-like opaque one first
 // when `withPicture`; each draw noted.
-// One draw, as a user of RedrawClear makes it.
+// One draw, as a user of RedrawClear makes it, of unnamed pixels.
 void draw(Pass& p, const std::vector<Pixel>& sprite, const media::raster::Placement& where, bool blended) {
     const media::raster::ConstCanvas pixels{sprite.data(), 16, 16};
-    p.clear.beforeDraw(p.canvas(), media::raster::coveredBox(p.canvas(), pixels, where, blended));
+    media::raster::NextDraw next;
+    next.covers = media::raster::coveredBox(p.canvas(), pixels, where, blended);
+    p.clear.beforeDraw(p.canvas(), next);
     p.clear.drawn(media::raster::drawSprite(p.canvas(), pixels, where, blended, 200));
 }
 
@@ -107,8 +109,10 @@ TEST(RedrawClear, LeavesOutWhatTheFirstDrawCovers) {
     // The next pass's first draw covers [44, 60) x [34, 50): inside it the clear writes nothing,
     // around it everything the last pass drew.
     p.clear.clear(p.canvas(), kBlack);
-    const PixelBox covers{44, 34, 60, 50};
-    p.clear.beforeDraw(p.canvas(), covers);
+    media::raster::NextDraw next;
+    next.covers = {44, 34, 60, 50};
+    const PixelBox& covers = next.covers;
+    p.clear.beforeDraw(p.canvas(), next);
     for (int64_t y = 0; y < kHeight; ++y) {
         for (int64_t x = 0; x < kWidth; ++x) {
             const bool inCovers = x >= covers.left && x < covers.right && y >= covers.top && y < covers.bottom;
@@ -116,6 +120,106 @@ TEST(RedrawClear, LeavesOutWhatTheFirstDrawCovers) {
                 (x >= 40 && x < 56 && y >= 30 && y < 46) || (x >= 50 && x < 66 && y >= 40 && y < 56) ? 0xFF00FF00u
                                                                                                      : kBlack;
             ASSERT_EQ(p.frame[y * kWidth + x], inCovers ? drawnLastPass : kBlack) << x << ", " << y;
+        }
+    }
+}
+
+// A pass's first draw, an opaque picture at its own size, as a scene gives it.
+struct Picture {
+    int64_t width, height, x, y;
+    uint64_t name;  // 0: unnamed
+    uint64_t seed;  // of its pixels
+};
+
+std::vector<Pixel> picturePixels(const Picture& picture) {
+    std::mt19937_64 random(picture.seed);
+    std::vector<Pixel> pixels(static_cast<size_t>(picture.width * picture.height));
+    for (Pixel& p : pixels) p = static_cast<Pixel>(random()) | 0xFF000000u;
+    return pixels;
+}
+
+// A pass of a scene: the clear's colour, the picture first (when it has a size), then snow.
+struct ScenePass {
+    Pixel colour;
+    Picture picture;
+    int snow;
+    bool clearFirst = true;
+};
+
+// Draws the pass into `p` through its RedrawClear and into `whole` from a full clear; says
+// whether the picture's draw was left out.
+bool drawPass(Pass& p, std::vector<Pixel>& whole, const ScenePass& pass, std::mt19937_64& random) {
+    const Canvas wholeCanvas{whole.data(), kWidth, kHeight};
+    if (pass.clearFirst) {
+        p.clear.clear(p.canvas(), pass.colour);
+        media::raster::fillBox(wholeCanvas, 0, 0, kWidth, kHeight, pass.colour, media::raster::DrawMode::Overwrite);
+    }
+    bool leftOut = false;
+    const Picture& picture = pass.picture;
+    if (picture.width > 0) {
+        const std::vector<Pixel> pixels = picturePixels(picture);
+        const media::raster::ConstCanvas sprite{pixels.data(), picture.width, picture.height};
+        const media::raster::Placement where{picture.x, picture.y, picture.width, picture.height, 0.0f};
+        const media::raster::NextDraw next{media::raster::coveredBox(p.canvas(), sprite, where, false), picture.name,
+                                           sprite, picture.x, picture.y};
+        leftOut = p.clear.beforeDraw(p.canvas(), next);
+        if (!leftOut) p.clear.drawn(media::raster::drawSprite(p.canvas(), sprite, where, false, 255));
+        media::raster::drawSprite(wholeCanvas, sprite, where, false, 255);
+    }
+    const std::vector<Pixel> flake(16 * 16, 0xC0FFFFFFu);
+    for (int i = 0; i < pass.snow; ++i) {
+        const media::raster::Placement where{
+            static_cast<int64_t>(random() % 240) - 20, static_cast<int64_t>(random() % 160) - 20,
+            static_cast<int64_t>(random() % 30) + 1, static_cast<int64_t>(random() % 30) + 1,
+            static_cast<float>(random() % 628) / 100.0f};
+        draw(p, flake, where, true);
+        media::raster::drawSprite(wholeCanvas, {flake.data(), 16, 16}, where, true, 200);
+    }
+    p.clear.settle(p.canvas());
+    return leftOut;
+}
+
+TEST(RedrawClear, LeavesOutTheFirstDrawWhenItFindsItInPlace) {
+    const Picture still{80, 60, 50, 30, 1, 1};
+    const Picture changed{80, 60, 50, 30, 2, 2};  // the same sprite with other pixels: another name
+    const Picture moved{80, 60, 51, 30, 1, 1};
+    const Picture clipped{70, 50, 150, 90, 3, 3};
+    const Picture wide{260, 40, -30, 20, 4, 4};  // wider than the frame: moved, it covers the same box
+    const Picture wideMoved{260, 40, -31, 20, 4, 4};
+    const Picture unnamed{80, 60, 50, 30, 0, 1};
+    const Picture none{0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        std::vector<ScenePass> passes;
+        std::vector<bool> leftOut;  // for each pass
+    };
+    const Case cases[] = {
+        {"the same picture",
+         {{kBlack, still, 40}, {kBlack, still, 40}, {kBlack, still, 40}, {kBlack, still, 0}, {kBlack, still, 40}},
+         {false, true, true, true, true}},
+        {"its pixels change",
+         {{kBlack, still, 40}, {kBlack, changed, 40}, {kBlack, changed, 40}, {kBlack, still, 40}},
+         {false, false, true, false}},
+        {"it moves", {{kBlack, still, 40}, {kBlack, moved, 40}, {kBlack, moved, 40}}, {false, false, true}},
+        {"clipped", {{kBlack, clipped, 40}, {kBlack, clipped, 40}}, {false, true}},
+        {"the same box from another place", {{kBlack, wide, 30}, {kBlack, wideMoved, 30}}, {false, false}},
+        {"a pass without it", {{kBlack, still, 40}, {kBlack, none, 40}, {kBlack, still, 40}}, {false, false, false}},
+        {"unnamed pixels", {{kBlack, unnamed, 40}, {kBlack, unnamed, 40}}, {false, false}},
+        {"another colour", {{kBlack, still, 40}, {kBlue, still, 40}, {kBlue, still, 40}}, {false, false, true}},
+        {"snow with no clear between",
+         {{kBlack, still, 15}, {kBlack, none, 15, false}, {kBlack, still, 40}},
+         {false, false, true}},
+        {"more snow than boxes kept", {{kBlack, still, 40}, {kBlack, still, 3000}, {kBlack, still, 40}},
+         {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        std::mt19937_64 random(5);
+        Pass p;
+        std::vector<Pixel> whole(kWidth * kHeight, 0);
+        for (size_t i = 0; i < c.passes.size(); ++i) {
+            const bool leftOut = drawPass(p, whole, c.passes[i], random);
+            EXPECT_EQ(leftOut, c.leftOut[i]) << c.name << ", pass " << i;
+            EXPECT_EQ(p.frame, whole) << c.name << ", pass " << i;
         }
     }
 }

@@ -2,12 +2,30 @@
 // rasterizer.
 #include "media/platform/headless/platform.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace media::headless {
 namespace {
 
 constexpr int64_t kUnshownPassNanoseconds = 1'000'000;
+
+// Makes `frame` `pixels` long, opaque black. A frame is megabytes that each pass's snow reaches
+// all over, a row a few pixels long here and there: on 2 MB pages those rows miss the address
+// translation caches far less often. The pages are asked for before the first write, while the
+// kernel can still give them; where it cannot, the frame is the same on small pages.
+void allocateFrame(std::vector<uint32_t>& frame, size_t pixels) {
+    frame.clear();
+    frame.shrink_to_fit();
+    frame.reserve(pixels);
+    constexpr uintptr_t kPage = uintptr_t{1} << 21;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(frame.data()) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(frame.data() + pixels) & ~(kPage - 1);
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    frame.assign(pixels, 0xFF000000u);
+}
 
 bool contains(const std::vector<int64_t>& passes, int64_t pass) {
     return std::find(passes.begin(), passes.end(), pass) != passes.end();
@@ -40,7 +58,7 @@ bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth,
     vsync_ = waitForVerticalBlank;
     width_ = width;
     height_ = height;
-    frame_.assign(size_t(width * height), 0xFF000000u);
+    allocateFrame(frame_, size_t(width * height));
     redraw_.forget();
     framesShown_ = 0;
     pumps_ = 0;
@@ -116,13 +134,20 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placem
     if (!displayOpen_) return;
     const raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
     auto* kept = dynamic_cast<HeadlessTexture*>(sprite.texture.get());
-    if (blended && kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
-        kept->visible = raster::visibleBox(pixels);
+    if (kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
         kept->pixelsChanged = sprite.pixelsChanged;
+        kept->name = ++pixelNames_;
+        kept->visibleFound = false;
+    }
+    if (blended && kept != nullptr && !kept->visibleFound) {
+        kept->visible = raster::visibleBox(pixels);
+        kept->visibleFound = true;
     }
     const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? kept->visible : raster::visibleBox(pixels);
     const raster::Canvas frame{frame_.data(), width_, height_};
-    redraw_.beforeDraw(frame, raster::coveredBox(frame, pixels, where, blended));
+    const raster::NextDraw next{raster::coveredBox(frame, pixels, where, blended), kept ? kept->name : 0, pixels,
+                                where.x, where.y};
+    if (redraw_.beforeDraw(frame, next)) return;
     redraw_.drawn(raster::drawSprite(frame, pixels, visible, where, blended, static_cast<uint32_t>(intensity)));
 }
 
@@ -130,8 +155,8 @@ bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
     if (!displayOpen_) return false;
     ++uploads_;
     auto texture = std::make_unique<HeadlessTexture>();
-    texture->visible = raster::visibleBox({sprite.pixels.data(), sprite.width, sprite.height});
     texture->pixelsChanged = sprite.pixelsChanged;
+    texture->name = ++pixelNames_;
     sprite.texture = std::move(texture);
     return true;
 }

@@ -59,8 +59,10 @@ struct ShownFrame {
 // The headless device's copy of a sprite: what its draws need to know of the pixels, found when
 // they change rather than on every draw.
 struct HeadlessTexture final : PlatformTexture {
-    raster::TexelBox visible;     // raster::visibleBox of the pixels
-    uint64_t pixelsChanged = 0;   // SpriteData::pixelsChanged when it was found
+    uint64_t pixelsChanged = 0;  // SpriteData::pixelsChanged when these were found
+    uint64_t name = 0;           // the pixels' name for the frame's clears (raster::NextDraw::pixels)
+    raster::TexelBox visible;    // raster::visibleBox of the pixels, once a blended draw needs it
+    bool visibleFound = false;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -139,6 +141,7 @@ private:
     int64_t height_ = 0;
     std::vector<uint32_t> frame_;
     raster::RedrawClear redraw_;  // every draw into frame_ is noted there
+    uint64_t pixelNames_ = 0;     // the last name given to sprite pixels
     int64_t framesShown_ = 0;
     int64_t pumps_ = 0;
     int64_t restores_ = 0;

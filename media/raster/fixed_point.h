@@ -1,0 +1,40 @@
+// u and v in fixed point, stepped along a row in integers instead of repeating the formula's
+// double operations for every pixel. Coverage and the texel depend only on where u and v lie
+// between whole numbers; wherever a stepped value lies clear of whole numbers by the bound below,
+// the formula's double lies between the same ones, and elsewhere the pixel loops fall back to
+// the formula itself (sampleAt), for a few groups of pixels in a thousand.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "media/raster/row_mapping.h"
+
+namespace media::raster::detail {
+
+// Fixed point with 20 fraction bits: 1.0 is kOne.
+inline constexpr int kFractionBits = 20;
+inline constexpr int32_t kOne = int32_t{1} << kFractionBits;
+
+// Draws with width + height up to this take the fixed-point loops: on a run, u and v stay below
+// 1.5 * (width + height) + 6 in size (a run lies within a pixel or two of the window's turned
+// bounding box, whose reach from the centre is at most (width + height) / 2), below 2^11, which
+// leaves room in 32 bits.
+inline constexpr double kFixedPointReach = 1024.0;
+
+// Whether a draw's pixels can be found in fixed point.
+inline bool fixedPointFits(const Mapping& m) { return m.width + m.height <= kFixedPointReach; }
+
+// How far, in units of 1 / kOne, the fixed-point value of pixel j of a run may be from kOne
+// times the formula's double: less than doubtAt(j). Pixel j has start + j * step, where start
+// truncates kOne * u at the run's first pixel (off by less than 1) and step rounds kOne * cos
+// (off by at most 1/2 a pixel). The formula's u at pixel j differs from the exact u at the first
+// pixel plus j * cos (dx steps by exactly 1) only by its three roundings at either end, each
+// below 2^-53 of magnitudes below 2^11, under 2^-19 units together. So the distance is under
+// 1 + j / 2 + 2^-19; the same holds for v with step -sin.
+inline constexpr int32_t doubtAt(int32_t j) { return j / 2 + 2; }
+
+// A pixel's step in fixed point: kOne times cos for u, minus kOne times sin for v.
+inline int32_t fixedStep(double perPixel) { return static_cast<int32_t>(std::nearbyint(perPixel * kOne)); }
+
+}  // namespace media::raster::detail
