@@ -5,6 +5,7 @@
 // the formula itself (sampleAt), for a few groups of pixels in a thousand.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,14 +17,21 @@ namespace media::raster::detail {
 inline constexpr int kFractionBits = 20;
 inline constexpr int32_t kOne = int32_t{1} << kFractionBits;
 
-// Draws with width + height up to this take the fixed-point loops: on a run, u and v stay below
-// 1.5 * (width + height) + 6 in size (a run lies within a pixel or two of the window's turned
-// bounding box, whose reach from the centre is at most (width + height) / 2), below 2^11, which
-// leaves room in 32 bits.
+// On a run, u and v stay below 1.5 * (width + height) + 6 in size: a run lies within a pixel or two
+// of the window's turned bounding box, whose reach from the centre is at most
+// (width + height) / 2. Draws with width + height up to kFixedPointReach keep them below 2^11,
+// which leaves room in 32 bits. A scaled draw's texel positions, u * spriteWidth / width and
+// v * spriteHeight / height, are held below 2^10, which leaves room for the steps as well.
 inline constexpr double kFixedPointReach = 1024.0;
 
 // Whether a draw's pixels can be found in fixed point.
-inline bool fixedPointFits(const Mapping& m) { return m.width + m.height <= kFixedPointReach; }
+inline bool fixedPointFits(const Mapping& m, bool scaled) {
+    if (m.width + m.height > kFixedPointReach) return false;
+    if (!scaled) return true;
+    const double runReach = 1.5 * (m.width + m.height) + 6.0;
+    const double scale = std::max(m.spriteWidth / m.width, m.spriteHeight / m.height);
+    return m.spriteWidth + m.spriteHeight <= kFixedPointReach && scale * runReach <= kFixedPointReach;
+}
 
 // How far, in units of 1 / kOne, the fixed-point value of pixel j of a run may be from kOne
 // times the formula's double: less than doubtAt(j). Pixel j has start + j * step, where start
@@ -31,10 +39,13 @@ inline bool fixedPointFits(const Mapping& m) { return m.width + m.height <= kFix
 // (off by at most 1/2 a pixel). The formula's u at pixel j differs from the exact u at the first
 // pixel plus j * cos (dx steps by exactly 1) only by its three roundings at either end, each
 // below 2^-53 of magnitudes below 2^11, under 2^-19 units together. So the distance is under
-// 1 + j / 2 + 2^-19; the same holds for v with step -sin.
+// 1 + j / 2 + 2^-19; the same holds for v with step -sin. A texel position t = u * spriteWidth /
+// width adds two roundings of 2^-53 of t, below 2^10, and the scale times u's error, with a
+// scale below 2^10: below 2^-10 units; so does s for v.
 inline constexpr int32_t doubtAt(int32_t j) { return j / 2 + 2; }
 
-// A pixel's step in fixed point: kOne times cos for u, minus kOne times sin for v.
+// A pixel's step in fixed point: kOne times cos for u, minus kOne times sin for v, and those
+// scaled to the sprite for the texel positions.
 inline int32_t fixedStep(double perPixel) { return static_cast<int32_t>(std::nearbyint(perPixel * kOne)); }
 
 }  // namespace media::raster::detail

@@ -120,8 +120,22 @@ inline __mmask16 inDoubt(__mmask16 lanes, __m512i fixed, int32_t doubt) {
     return _mm512_mask_cmpgt_epu32_mask(lanes, fraction, _mm512_set1_epi32(kOne - 2 * doubt));
 }
 
+// Eight rows' runs, their terms, and the fixed-point values at each run's first pixel.
+struct EightRuns {
+    alignas(64) int64_t begin[8];
+    alignas(64) double dySine[8];
+    alignas(64) double dyCosine[8];
+    alignas(64) double centre[8];
+    alignas(32) int32_t count[8];  // 0 for a row without a run
+    alignas(32) int32_t u[8];
+    alignas(32) int32_t v[8];
+    alignas(32) int32_t column[8];  // the texel position across: u * spriteWidth / width if scaled
+    alignas(32) int32_t row[8];     // and down
+};
+
 // RowRuns for eight rows at once: lane by lane the same double operations as rowRun and next(),
-// with each run's u and v at its first pixel in fixed point.
+// with the fixed-point values at each run's first pixel.
+template <bool kScaled>
 class EightRows {
 public:
     EightRows(Canvas frame, const Mapping& m, const Window& w)
@@ -144,14 +158,16 @@ public:
           vLow_(_mm512_set1_pd(w.vLow)),
           vHigh_(_mm512_set1_pd(w.vHigh)),
           slackLanes_(_mm512_set1_pd(slack_)),
-          frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))) {}
+          frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))),
+          width_(_mm512_set1_pd(m.width)),
+          height_(_mm512_set1_pd(m.height)),
+          spriteWidth_(_mm512_set1_pd(m.spriteWidth)),
+          spriteHeight_(_mm512_set1_pd(m.spriteHeight)) {}
 
     Span rows() const { return rows_; }
 
-    // Rows y to y + 7 (those before rows().end): the runs' first columns and lengths (0 for none),
-    // the row terms and the first pixels' centres, and the fixed-point u and v there.
-    void sums(int64_t y, int64_t* begin, int32_t* count, double* dySine, double* dyCosine, double* centre,
-              int32_t* u, int32_t* v) const {
+    // Rows y to y + 7; those from rows().end on have no run.
+    void sums(int64_t y, EightRuns& runs) const {
         const __m512i ys = _mm512_add_epi64(_mm512_set1_epi64(y), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7));
         const __mmask8 valid = _mm512_cmplt_epi64_mask(ys, _mm512_set1_epi64(rows_.end));
         const __m512d dy = _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi64_pd(ys), _mm512_set1_pd(0.5)), centreY_);
@@ -168,22 +184,30 @@ public:
         const __m512i to = whole(_mm512_add_pd(_mm512_roundscale_pd(last, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
                                                _mm512_set1_pd(1.0)));
         const __m512i length = _mm512_maskz_sub_epi64(some, to, from);
-        _mm512_store_si512(begin, from);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(count), _mm512_cvtepi64_epi32(_mm512_max_epi64(length, _mm512_setzero_si512())));
+        _mm512_store_si512(runs.begin, from);
+        store(runs.count, _mm512_cvtepi64_epi32(_mm512_max_epi64(length, _mm512_setzero_si512())));
         const __m512d centres = _mm512_add_pd(_mm512_cvtepi64_pd(from), half);
-        _mm512_store_pd(dySine, rowSine);
-        _mm512_store_pd(dyCosine, rowCosine);
-        _mm512_store_pd(centre, centres);
-        // The formula's u and v (sampleAt) at the runs' first pixels.
+        _mm512_store_pd(runs.dySine, rowSine);
+        _mm512_store_pd(runs.dyCosine, rowCosine);
+        _mm512_store_pd(runs.centre, centres);
+        // The formula's values (sampleAt) at the runs' first pixels.
         const __m512d dx = _mm512_sub_pd(centres, centreX_);
-        const __m512d us = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, cosine_), rowSine), halfWidth_);
-        const __m512d vs = _mm512_add_pd(_mm512_sub_pd(rowCosine, _mm512_mul_pd(dx, sine_)), halfHeight_);
+        const __m512d u = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, cosine_), rowSine), halfWidth_);
+        const __m512d v = _mm512_add_pd(_mm512_sub_pd(rowCosine, _mm512_mul_pd(dx, sine_)), halfHeight_);
         const __m512d one = _mm512_set1_pd(static_cast<double>(kOne));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(u), _mm512_cvttpd_epi32(_mm512_mul_pd(us, one)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(v), _mm512_cvttpd_epi32(_mm512_mul_pd(vs, one)));
+        store(runs.u, _mm512_cvttpd_epi32(_mm512_mul_pd(u, one)));
+        store(runs.v, _mm512_cvttpd_epi32(_mm512_mul_pd(v, one)));
+        if constexpr (kScaled) {
+            const __m512d t = _mm512_div_pd(_mm512_mul_pd(u, spriteWidth_), width_);
+            const __m512d s = _mm512_div_pd(_mm512_mul_pd(v, spriteHeight_), height_);
+            store(runs.column, _mm512_cvttpd_epi32(_mm512_mul_pd(t, one)));
+            store(runs.row, _mm512_cvttpd_epi32(_mm512_mul_pd(s, one)));
+        }
     }
 
 private:
+    static void store(int32_t* to, __m256i lanes) { _mm256_store_si256(reinterpret_cast<__m256i*>(to), lanes); }
+
     // narrow() in every lane.
     static void narrow(__m512d& lo, __m512d& hi, __m512d inverse, __m512d offset, __m512d low, __m512d high) {
         __m512d a = _mm512_mul_pd(_mm512_sub_pd(low, offset), inverse);
@@ -207,11 +231,12 @@ private:
     bool narrowU_, narrowV_;
     __m512d centreX_, centreY_, cosine_, sine_, halfWidth_, halfHeight_, lo_, hi_;
     __m512d inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_, slackLanes_, frameWidth_;
+    __m512d width_, height_, spriteWidth_, spriteHeight_;
 };
 
-// The sixteen-pixel groups of an unscaled draw that fixedPointFits: u and v stepped along the
-// group in fixed point, the formula only where those are in doubt.
-template <bool kBlended>
+// The sixteen-pixel groups of a draw that fixedPointFits: u and v, and the texel positions of a
+// scaled draw, stepped along the group in fixed point; the formula only where those are in doubt.
+template <bool kBlended, bool kScaled>
 class GroupPainter {
 public:
     GroupPainter(const Pixel* texels, const Mapping& m, uint32_t intensity)
@@ -219,39 +244,50 @@ public:
           formula_(m),
           uStep_(fixedStep(m.cosine)),
           vStep_(fixedStep(-m.sine)),
-          uSteps_(_mm512_mullo_epi32(lane(), _mm512_set1_epi32(uStep_))),
-          vSteps_(_mm512_mullo_epi32(lane(), _mm512_set1_epi32(vStep_))),
+          columnStep_(kScaled ? fixedStep(m.cosine * m.spriteWidth / m.width) : uStep_),
+          rowStep_(kScaled ? fixedStep(-m.sine * m.spriteHeight / m.height) : vStep_),
+          uSteps_(steps(uStep_)),
+          vSteps_(steps(vStep_)),
+          columnSteps_(steps(columnStep_)),
+          rowSteps_(steps(rowStep_)),
+          width_(_mm512_set1_epi32(static_cast<int32_t>(m.width))),
+          height_(_mm512_set1_epi32(static_cast<int32_t>(m.height))),
           across_(_mm512_set1_epi32(m.texelsAcross)),
-          down_(_mm512_set1_epi32(m.texelsDown)),
           level_(_mm512_set1_epi32(static_cast<int>(intensity))) {}
 
-    // Pixels j to j + 15 (those before `count`) of a run that starts at `out`, with u and v
-    // there at (uFirst, vFirst) in fixed point; the row's terms in `row`.
-    [[gnu::always_inline]] void paint(Pixel* out, int32_t j, int32_t count, int32_t uFirst, int32_t vFirst,
-                                      const Row& row) {
-        const __mmask16 lanes = firstLanes(count - j);
-        const __m512i u = _mm512_add_epi32(_mm512_set1_epi32(uFirst + j * uStep_), uSteps_);
-        const __m512i v = _mm512_add_epi32(_mm512_set1_epi32(vFirst + j * vStep_), vSteps_);
+    // Pixels j to j + 15 (those of the run) of row r's run.
+    [[gnu::always_inline]] void paint(Pixel* out, int32_t j, const EightRuns& runs, int r) {
+        const __mmask16 lanes = firstLanes(runs.count[r] - j);
+        const __m512i u = stepped(runs.u[r], j, uStep_, uSteps_);
+        const __m512i v = stepped(runs.v[r], j, vStep_, vSteps_);
         const int32_t doubt = doubtAt(j + 15);
         __mmask16 covered = 0;
         __m512i index;
-        if (__builtin_expect(_kortestz_mask16_u8(inDoubt(lanes, u, doubt), inDoubt(lanes, v, doubt)) == 0, 0)) {
-            formula_.setRow(row);
-            const __m512d centres =
-                _mm512_add_pd(_mm512_set1_pd(row.firstCentre + j), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
-            __mmask8 lowCovered = 0, highCovered = 0;
-            const __m256i lowIndex = samplesAt<false>(formula_, centres, lowCovered);
-            const __m256i highIndex = samplesAt<false>(formula_, _mm512_add_pd(centres, _mm512_set1_pd(8.0)), highCovered);
-            covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
-            index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
-        } else {
-            const __m512i column = _mm512_srai_epi32(u, kFractionBits);
-            const __m512i texelRow = _mm512_srai_epi32(v, kFractionBits);
-            covered = _mm512_mask_cmplt_epu32_mask(lanes, column, across_);
-            covered = _mm512_mask_cmplt_epu32_mask(covered, texelRow, down_);
+        bool clear = _kortestz_mask16_u8(inDoubt(lanes, u, doubt), inDoubt(lanes, v, doubt));
+        __m512i column = _mm512_srai_epi32(u, kFractionBits), texelRow = _mm512_srai_epi32(v, kFractionBits);
+        covered = _mm512_mask_cmplt_epu32_mask(lanes, column, width_);
+        covered = _mm512_mask_cmplt_epu32_mask(covered, texelRow, height_);
+        if constexpr (kScaled) {
+            const __m512i t = stepped(runs.column[r], j, columnStep_, columnSteps_);
+            const __m512i s = stepped(runs.row[r], j, rowStep_, rowSteps_);
+            clear = clear && _kortestz_mask16_u8(inDoubt(covered, t, doubt), inDoubt(covered, s, doubt));
+            column = _mm512_srai_epi32(t, kFractionBits);
+            texelRow = _mm512_srai_epi32(s, kFractionBits);
+        }
+        if (__builtin_expect(clear, 1)) {
             // Covered texel rows and columns lie below 2^10, so the 16-bit multiply-add forms
             // row * width exactly.
             index = _mm512_add_epi32(_mm512_madd_epi16(texelRow, across_), column);
+        } else {
+            formula_.setRow({runs.dySine[r], runs.dyCosine[r], 0.0});
+            const __m512d centres =
+                _mm512_add_pd(_mm512_set1_pd(runs.centre[r] + j), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
+            __mmask8 lowCovered = 0, highCovered = 0;
+            const __m256i lowIndex = samplesAt<kScaled>(formula_, centres, lowCovered);
+            const __m256i highIndex =
+                samplesAt<kScaled>(formula_, _mm512_add_pd(centres, _mm512_set1_pd(8.0)), highCovered);
+            covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
+            index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
         }
         if (covered == 0) return;
         const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), covered, index, texels_, 4);
@@ -263,39 +299,48 @@ public:
     }
 
 private:
-    static __m512i lane() { return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+    static __m512i steps(int32_t step) {
+        return _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                  _mm512_set1_epi32(step));
+    }
+
+    // The values of pixels j to j + 15 from the run's first.
+    static __m512i stepped(int32_t first, int32_t j, int32_t step, __m512i steps) {
+        return _mm512_add_epi32(_mm512_set1_epi32(first + j * step), steps);
+    }
 
     const Pixel* texels_;
     Lanes formula_;
-    int32_t uStep_, vStep_;
-    __m512i uSteps_, vSteps_, across_, down_, level_;
+    int32_t uStep_, vStep_, columnStep_, rowStep_;
+    __m512i uSteps_, vSteps_, columnSteps_, rowSteps_, width_, height_, across_, level_;
 };
 
-// paintRows for the unscaled draws that fixedPointFits, eight rows at a time.
-template <bool kBlended>
+// paintRows for the draws that fixedPointFits, eight rows at a time.
+template <bool kBlended, bool kScaled>
 PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
-    GroupPainter<kBlended> painter(texels, m, intensity);
-    const EightRows eightRows(frame, m, w);
+    GroupPainter<kBlended, kScaled> painter(texels, m, intensity);
+    const EightRows<kScaled> eightRows(frame, m, w);
     const Span rows = eightRows.rows();
     PixelBox box{frame.width, frame.height, 0, 0};
     for (int64_t y = rows.begin; y < rows.end; y += 8) {
-        alignas(64) int64_t begin[8];
-        alignas(64) double dySine[8], dyCosine[8], centre[8];
-        alignas(32) int32_t count[8], uFirst[8], vFirst[8];
-        eightRows.sums(y, begin, count, dySine, dyCosine, centre, uFirst, vFirst);
+        EightRuns runs;
+        eightRows.sums(y, runs);
         for (int r = 0; r < 8; ++r) {
-            const bool some = count[r] > 0;
-            box.left = std::min(box.left, some ? begin[r] : box.left);
+            // The rows eight on are much like these: ask for them while these are painted.
+            if (y + r + 8 < rows.end) {
+                const Pixel* ahead = frame.pixels + (y + r + 8) * frame.width + runs.begin[r];
+                __builtin_prefetch(ahead, 1);
+                __builtin_prefetch(ahead + runs.count[r], 1);
+            }
+            const bool some = runs.count[r] > 0;
+            box.left = std::min(box.left, some ? runs.begin[r] : box.left);
             box.top = std::min(box.top, some ? y + r : box.top);
-            box.right = std::max(box.right, some ? begin[r] + count[r] : box.right);
+            box.right = std::max(box.right, some ? runs.begin[r] + runs.count[r] : box.right);
             box.bottom = some ? y + r + 1 : box.bottom;
         }
-        const auto paintRow = [&](int r, int32_t j) {
-            painter.paint(frame.pixels + (y + r) * frame.width + begin[r], j, count[r], uFirst[r], vFirst[r],
-                          {dySine[r], dyCosine[r], centre[r]});
-        };
         for (int r = 0; r < 8; ++r) {
-            for (int32_t j = 0; j < count[r]; j += 16) paintRow(r, j);
+            Pixel* const out = frame.pixels + (y + r) * frame.width + runs.begin[r];
+            for (int32_t j = 0; j < runs.count[r]; j += 16) painter.paint(out, j, runs, r);
         }
     }
     return box.empty() ? PixelBox{} : box;
@@ -305,7 +350,7 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
 
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
-    if (!kScaled && fixedPointFits(m)) return paintGroups<kBlended>(frame, texels, m, w, intensity);
+    if (fixedPointFits(m, kScaled)) return paintGroups<kBlended, kScaled>(frame, texels, m, w, intensity);
     Lanes l(m);
     const __m512i level = _mm512_set1_epi32(static_cast<int>(intensity));
     const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
