@@ -255,8 +255,8 @@ public:
           across_(_mm512_set1_epi32(m.texelsAcross)),
           level_(_mm512_set1_epi32(static_cast<int>(intensity))) {}
 
-    // Pixels j to j + 15 (those of the run) of row r's run.
-    [[gnu::always_inline]] void paint(Pixel* out, int32_t j, const EightRuns& runs, int r) {
+    // Pixels j to j + 15 (those of the run) of row r's run. Returns the lanes it changed.
+    [[gnu::always_inline]] __mmask16 paint(Pixel* out, int32_t j, const EightRuns& runs, int r) {
         const __mmask16 lanes = firstLanes(runs.count[r] - j);
         const __m512i u = stepped(runs.u[r], j, uStep_, uSteps_);
         const __m512i v = stepped(runs.v[r], j, vStep_, vSteps_);
@@ -289,13 +289,14 @@ public:
             covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
             index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
         }
-        if (covered == 0) return;
+        if (covered == 0) return 0;
         const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), covered, index, texels_, 4);
         const __mmask16 changed =
             kBlended ? _mm512_mask_test_epi32_mask(covered, src, _mm512_set1_epi32(static_cast<int>(0xFF000000u)))
                      : covered;
-        if (changed == 0) return;
+        if (changed == 0) return 0;
         paintLanes<kBlended>(out + j, src, level_, changed);
+        return changed;
     }
 
 private:
@@ -315,7 +316,8 @@ private:
     __m512i uSteps_, vSteps_, columnSteps_, rowSteps_, width_, height_, across_, level_;
 };
 
-// paintRows for the draws that fixedPointFits, eight rows at a time.
+// paintRows for the draws that fixedPointFits, eight rows at a time. The box returned holds the
+// pixels changed, not the whole runs: a blended snowflake changes about half of its box.
 template <bool kBlended, bool kScaled>
 PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
     GroupPainter<kBlended, kScaled> painter(texels, m, intensity);
@@ -332,15 +334,16 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
                 __builtin_prefetch(ahead, 1);
                 __builtin_prefetch(ahead + runs.count[r], 1);
             }
-            const bool some = runs.count[r] > 0;
-            box.left = std::min(box.left, some ? runs.begin[r] : box.left);
-            box.top = std::min(box.top, some ? y + r : box.top);
-            box.right = std::max(box.right, some ? runs.begin[r] + runs.count[r] : box.right);
-            box.bottom = some ? y + r + 1 : box.bottom;
         }
         for (int r = 0; r < 8; ++r) {
             Pixel* const out = frame.pixels + (y + r) * frame.width + runs.begin[r];
-            for (int32_t j = 0; j < runs.count[r]; j += 16) painter.paint(out, j, runs, r);
+            for (int32_t j = 0; j < runs.count[r]; j += 16) {
+                const uint32_t changed = painter.paint(out, j, runs, r);
+                if (changed == 0) continue;
+                const int64_t first = runs.begin[r] + j;
+                box = {std::min(box.left, first + __builtin_ctz(changed)), std::min(box.top, y + r),
+                       std::max(box.right, first + 32 - __builtin_clz(changed)), y + r + 1};
+            }
         }
     }
     return box.empty() ? PixelBox{} : box;
