@@ -143,12 +143,8 @@ public:
           rows_(rowsOf(m, w, slack_, frame.height)),
           narrowU_(w.inverseCosine != 0.0),
           narrowV_(w.inverseMinusSine != 0.0),
-          centreX_(_mm512_set1_pd(m.centreX)),
+          terms_(m),
           centreY_(_mm512_set1_pd(m.centreY)),
-          cosine_(_mm512_set1_pd(m.cosine)),
-          sine_(_mm512_set1_pd(m.sine)),
-          halfWidth_(_mm512_set1_pd(m.halfWidth)),
-          halfHeight_(_mm512_set1_pd(m.halfHeight)),
           lo_(_mm512_set1_pd(w.windowX - w.reachX)),
           hi_(_mm512_set1_pd(w.windowX + w.reachX)),
           inverseCosine_(_mm512_set1_pd(w.inverseCosine)),
@@ -158,11 +154,7 @@ public:
           vLow_(_mm512_set1_pd(w.vLow)),
           vHigh_(_mm512_set1_pd(w.vHigh)),
           slackLanes_(_mm512_set1_pd(slack_)),
-          frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))),
-          width_(_mm512_set1_pd(m.width)),
-          height_(_mm512_set1_pd(m.height)),
-          spriteWidth_(_mm512_set1_pd(m.spriteWidth)),
-          spriteHeight_(_mm512_set1_pd(m.spriteHeight)) {}
+          frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))) {}
 
     Span rows() const { return rows_; }
 
@@ -171,15 +163,15 @@ public:
         const __m512i ys = _mm512_add_epi64(_mm512_set1_epi64(y), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7));
         const __mmask8 valid = _mm512_cmplt_epi64_mask(ys, _mm512_set1_epi64(rows_.end));
         const __m512d dy = _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi64_pd(ys), _mm512_set1_pd(0.5)), centreY_);
-        const __m512d rowSine = _mm512_mul_pd(dy, sine_), rowCosine = _mm512_mul_pd(dy, cosine_);
+        const __m512d rowSine = _mm512_mul_pd(dy, terms_.sine), rowCosine = _mm512_mul_pd(dy, terms_.cosine);
         __m512d lo = lo_, hi = hi_;
         if (narrowU_) narrow(lo, hi, inverseCosine_, rowSine, uLow_, uHigh_);
         if (narrowV_) narrow(lo, hi, inverseMinusSine_, rowCosine, vLow_, vHigh_);
         const __m512d twice = _mm512_add_pd(slackLanes_, slackLanes_);
         const __mmask8 some = _mm512_mask_cmp_pd_mask(valid, lo, _mm512_add_pd(hi, twice), _CMP_LE_OQ);
         const __m512d half = _mm512_set1_pd(0.5);
-        const __m512d first = _mm512_sub_pd(_mm512_sub_pd(_mm512_add_pd(centreX_, lo), half), slackLanes_);
-        const __m512d last = _mm512_add_pd(_mm512_sub_pd(_mm512_add_pd(centreX_, hi), half), slackLanes_);
+        const __m512d first = _mm512_sub_pd(_mm512_sub_pd(_mm512_add_pd(terms_.centreX, lo), half), slackLanes_);
+        const __m512d last = _mm512_add_pd(_mm512_sub_pd(_mm512_add_pd(terms_.centreX, hi), half), slackLanes_);
         const __m512i from = whole(_mm512_roundscale_pd(first, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
         const __m512i to = whole(_mm512_add_pd(_mm512_roundscale_pd(last, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
                                                _mm512_set1_pd(1.0)));
@@ -191,15 +183,15 @@ public:
         _mm512_store_pd(runs.dyCosine, rowCosine);
         _mm512_store_pd(runs.centre, centres);
         // The formula's values (sampleAt) at the runs' first pixels.
-        const __m512d dx = _mm512_sub_pd(centres, centreX_);
-        const __m512d u = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, cosine_), rowSine), halfWidth_);
-        const __m512d v = _mm512_add_pd(_mm512_sub_pd(rowCosine, _mm512_mul_pd(dx, sine_)), halfHeight_);
+        const __m512d dx = _mm512_sub_pd(centres, terms_.centreX);
+        const __m512d u = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dx, terms_.cosine), rowSine), terms_.halfWidth);
+        const __m512d v = _mm512_add_pd(_mm512_sub_pd(rowCosine, _mm512_mul_pd(dx, terms_.sine)), terms_.halfHeight);
         const __m512d one = _mm512_set1_pd(static_cast<double>(kOne));
         store(runs.u, _mm512_cvttpd_epi32(_mm512_mul_pd(u, one)));
         store(runs.v, _mm512_cvttpd_epi32(_mm512_mul_pd(v, one)));
         if constexpr (kScaled) {
-            const __m512d t = _mm512_div_pd(_mm512_mul_pd(u, spriteWidth_), width_);
-            const __m512d s = _mm512_div_pd(_mm512_mul_pd(v, spriteHeight_), height_);
+            const __m512d t = _mm512_div_pd(_mm512_mul_pd(u, terms_.spriteWidth), terms_.width);
+            const __m512d s = _mm512_div_pd(_mm512_mul_pd(v, terms_.spriteHeight), terms_.height);
             store(runs.column, _mm512_cvttpd_epi32(_mm512_mul_pd(t, one)));
             store(runs.row, _mm512_cvttpd_epi32(_mm512_mul_pd(s, one)));
         }
@@ -229,9 +221,9 @@ private:
     double slack_;
     Span rows_;
     bool narrowU_, narrowV_;
-    __m512d centreX_, centreY_, cosine_, sine_, halfWidth_, halfHeight_, lo_, hi_;
-    __m512d inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_, slackLanes_, frameWidth_;
-    __m512d width_, height_, spriteWidth_, spriteHeight_;
+    Lanes terms_;  // the formula's
+    __m512d centreY_, lo_, hi_, inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_;
+    __m512d slackLanes_, frameWidth_;
 };
 
 // The sixteen-pixel groups of a draw that fixedPointFits: u and v, and the texel positions of a
