@@ -120,7 +120,8 @@ private:
             call.operation = Operation::Size;
         } else if (name == "DrawSprite" && std::sscanf(args.c_str(), "%lld %lld %lld", &a, &b, &c) == 3) {
             call.operation = Operation::Draw;
-        } else if (name == "DrawSpriteBlended" && std::sscanf(args.c_str(), "%lld %lld %lld %lld", &a, &b, &c, &d) == 4) {
+        } else if (name == "DrawSpriteBlended" &&
+                   std::sscanf(args.c_str(), "%lld %lld %lld %lld", &a, &b, &c, &d) == 4) {
             call.operation = Operation::DrawBlended;
         } else {
             return;

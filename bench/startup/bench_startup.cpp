@@ -120,21 +120,21 @@ int main(int argc, char** argv) {
     std::printf("medians of %d starts each, wall time from the spawn (CPU time of the process)\n", runs);
     std::printf("%-34s %9.1f ms (%.1f ms CPU)\n", "bare SDL2 GL program, first present", column(bare, total),
                 column(bare, cpu));
-    std::printf("%-34s %9.1f ms (%.1f ms CPU)\n", "merry-xmas, first show frame", column(ours, total), column(ours, cpu));
+    std::printf("%-34s %9.1f ms (%.1f ms CPU)\n", "merry-xmas, first show frame", column(ours, total),
+                column(ours, cpu));
     std::printf("\nmerry-xmas step by step: wall time inside each (calls), median\n");
     std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "dynamic linking and loading", column(ours, loaded),
                 column(bare, loaded));
     std::vector<int64_t> rest;
-    for (const char* step : {"sdl_init", "window", "renderer", "window_shown", "sound", "x_resources", "picture", "lzma",
-                             "module", "fonts", "textures", "present"}) {
+    for (const char* step : {"sdl_init", "window", "renderer", "window_shown", "sound", "x_resources", "picture",
+                             "lzma", "module", "fonts", "textures", "present"}) {
         const auto inside = [step](const Start& s) { return s.steps.at(step).inside; };
         const auto calls = ours.front().steps.at(step).calls;
-        std::printf("  %-30s %9.1f ms   bare: %.1f ms   (%lld calls)\n", step, column(ours, inside), column(bare, inside),
-                    static_cast<long long>(calls));
+        std::printf("  %-30s %9.1f ms   bare: %.1f ms   (%lld calls)\n", step, column(ours, inside),
+                    column(bare, inside), static_cast<long long>(calls));
     }
-    std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "of which the frame's present", column(ours, [](const Start& s) {
-                    return s.steps.at("present").latest;
-                }),
+    std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "of which the frame's present",
+                column(ours, [](const Start& s) { return s.steps.at("present").latest; }),
                 column(bare, [](const Start& s) { return s.steps.at("present").latest; }));
     for (const Start& s : ours) {
         int64_t inside = s.loaded;

@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 #include <libmodplug/modplug.h>
 #include <lzma.h>
 #include <openjpeg.h>
@@ -37,7 +37,18 @@ struct Step {
 
 // One entry per step; several wrapped calls may add to one step.
 enum StepIndex {
-    kSdlInit, kWindow, kRenderer, kShown, kSound, kXResources, kPicture, kLzma, kModule, kFonts, kTextures, kPresent,
+    kSdlInit,
+    kWindow,
+    kRenderer,
+    kShown,
+    kSound,
+    kXResources,
+    kPicture,
+    kLzma,
+    kModule,
+    kFonts,
+    kTextures,
+    kPresent,
     kSteps
 };
 Step steps[kSteps] = {{"sdl_init"}, {"window"}, {"renderer"}, {"window_shown"}, {"sound"},    {"x_resources"},
@@ -55,8 +66,8 @@ void writeSteps() {
     if (write(fd, line, size_t(n)) != n) return;
     for (const Step& s : steps) {
         n = std::snprintf(line, sizeof line, "%s %lld %lld %lld %lld %lld\n", s.name, static_cast<long long>(s.calls),
-                          static_cast<long long>(s.inside), static_cast<long long>(s.first), static_cast<long long>(s.last),
-                          static_cast<long long>(s.latest));
+                          static_cast<long long>(s.inside), static_cast<long long>(s.first),
+                          static_cast<long long>(s.last), static_cast<long long>(s.latest));
         if (write(fd, line, size_t(n)) != n) return;
     }
     close(fd);
@@ -73,7 +84,11 @@ Function* next(const char* symbol) {
 }
 
 // The library's own function `name`, looked up once.
-#define REAL(name) ([] { static auto* const real = next<decltype(name)>(#name); return real; }())
+#define REAL(name)                                             \
+    ([] {                                                      \
+        static auto* const real = next<decltype(name)>(#name); \
+        return real;                                           \
+    }())
 
 // Times one call of `real` (the library's own function) into step `index`.
 template <class Function, class... Args>
@@ -115,8 +130,7 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
 void SDL_ShowWindow(SDL_Window* window) { timed(kShown, REAL(SDL_ShowWindow), window); }
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture, const SDL_AudioSpec* desired,
                                       SDL_AudioSpec* obtained, int allowed_changes) {
-    return timed(kSound, REAL(SDL_OpenAudioDevice), device, iscapture, desired, obtained,
-                                                 allowed_changes);
+    return timed(kSound, REAL(SDL_OpenAudioDevice), device, iscapture, desired, obtained, allowed_changes);
 }
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
     return timed(kTextures, REAL(SDL_CreateTexture), renderer, format, access, w, h);
@@ -138,19 +152,15 @@ OPJ_BOOL opj_read_header(opj_stream_t* stream, opj_codec_t* codec, opj_image_t**
 OPJ_BOOL opj_decode(opj_codec_t* codec, opj_stream_t* stream, opj_image_t* image) {
     return timed(kPicture, REAL(opj_decode), codec, stream, image);
 }
-lzma_ret lzma_code(lzma_stream* stream, lzma_action action) {
-    return timed(kLzma, REAL(lzma_code), stream, action);
+lzma_ret lzma_code(lzma_stream* stream, lzma_action action) { return timed(kLzma, REAL(lzma_code), stream, action); }
+ModPlugFile* ModPlug_Load(const void* data, int size) { return timed(kModule, REAL(ModPlug_Load), data, size); }
+int ModPlug_Read(ModPlugFile* file, void* buffer, int size) {
+    return timed(kModule, REAL(ModPlug_Read), file, buffer, size);
 }
-ModPlugFile* ModPlug_Load(const void* data, int size) {
-    return timed(kModule, REAL(ModPlug_Load), data, size);
-}
-int ModPlug_Read(ModPlugFile* file, void* buffer, int size) { return timed(kModule, REAL(ModPlug_Read), file, buffer, size); }
 // The platform's own connections for the desktop's font settings.
 Display* XOpenDisplay(const char* name) { return timed(kXResources, REAL(XOpenDisplay), name); }
 int XCloseDisplay(Display* display) { return timed(kXResources, REAL(XCloseDisplay), display); }
-FcConfig* FcInitLoadConfigAndFonts(void) {
-    return timed(kFonts, REAL(FcInitLoadConfigAndFonts));
-}
+FcConfig* FcInitLoadConfigAndFonts(void) { return timed(kFonts, REAL(FcInitLoadConfigAndFonts)); }
 FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result) {
     return timed(kFonts, REAL(FcFontMatch), config, pattern, result);
 }

@@ -102,9 +102,9 @@ inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
         const __m256i weight = _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
         const __m256 w = _mm256_cvtepi32_ps(weight);
         const __m256 rest = _mm256_sub_ps(_mm256_set1_ps(kFullOpacity), w);
-        const __m256i mixed = _mm256_or_si256(
-            _mm256_or_si256(mixChannels(src, dst, w, rest, 0), mixChannels(src, dst, w, rest, 8)),
-            _mm256_or_si256(mixChannels(src, dst, w, rest, 16), opaque));
+        const __m256i mixed =
+            _mm256_or_si256(_mm256_or_si256(mixChannels(src, dst, w, rest, 0), mixChannels(src, dst, w, rest, 8)),
+                            _mm256_or_si256(mixChannels(src, dst, w, rest, 16), opaque));
         return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
     }
 }

@@ -98,9 +98,9 @@ inline __m512i painted(__m512i dst, __m512i src, __m512i intensity) {
         const __m512i weight = _mm512_mullo_epi16(_mm512_srli_epi32(src, 24), intensity);
         const __m512 w = _mm512_cvtepi32_ps(weight);
         const __m512 rest = _mm512_sub_ps(_mm512_set1_ps(kFullOpacity), w);
-        const __m512i mixed = _mm512_ternarylogic_epi32(
-            _mm512_or_si512(mixChannels(src, dst, w, rest, 0), opaque), mixChannels(src, dst, w, rest, 8),
-            mixChannels(src, dst, w, rest, 16), 0xFE);
+        const __m512i mixed =
+            _mm512_ternarylogic_epi32(_mm512_or_si512(mixChannels(src, dst, w, rest, 0), opaque),
+                                      mixChannels(src, dst, w, rest, 8), mixChannels(src, dst, w, rest, 16), 0xFE);
         return _mm512_mask_mov_epi32(mixed, _mm512_testn_epi32_mask(weight, weight), dst);
     }
 }
@@ -173,8 +173,8 @@ public:
         const __m512d first = _mm512_sub_pd(_mm512_sub_pd(_mm512_add_pd(terms_.centreX, lo), half), slackLanes_);
         const __m512d last = _mm512_add_pd(_mm512_sub_pd(_mm512_add_pd(terms_.centreX, hi), half), slackLanes_);
         const __m512i from = whole(_mm512_roundscale_pd(first, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
-        const __m512i to = whole(_mm512_add_pd(_mm512_roundscale_pd(last, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
-                                               _mm512_set1_pd(1.0)));
+        const __m512i to = whole(
+            _mm512_add_pd(_mm512_roundscale_pd(last, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), _mm512_set1_pd(1.0)));
         const __m512i length = _mm512_maskz_sub_epi64(some, to, from);
         _mm512_store_si512(runs.begin, from);
         store(runs.count, _mm512_cvtepi64_epi32(_mm512_max_epi64(length, _mm512_setzero_si512())));

@@ -11,8 +11,7 @@ namespace {
 int64_t areaOf(const PixelBox& b) { return (b.right - b.left) * (b.bottom - b.top); }
 
 PixelBox overlap(const PixelBox& a, const PixelBox& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 bool same(const PixelBox& a, const PixelBox& b) {

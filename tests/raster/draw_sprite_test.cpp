@@ -143,7 +143,7 @@ std::vector<Pixel> spriteFor(const Case& c, const Visibility& visible) {
 ::testing::AssertionResult sameFrames(const std::string& name, const std::vector<Pixel>& drawn,
                                       const std::vector<Pixel>& expected) {
     return support::imagesMatch(name, {drawn, kFrameWidth, kFrameHeight}, {expected, kFrameWidth, kFrameHeight},
-                                       {.alpha = true});
+                                {.alpha = true});
 }
 
 std::vector<Pixel> drawnCase(const Case& c, const std::vector<Pixel>& sprite) {
@@ -159,9 +159,8 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
             const std::vector<Pixel> sprite = spriteFor(c, visible);
             std::vector<Pixel> expected = patternFrame();
             support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                                {sprite.data(), c.spriteWidth, c.spriteHeight},
-                                                {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended,
-                                                c.intensity);
+                                         {sprite.data(), c.spriteWidth, c.spriteHeight},
+                                         {c.x, c.y, c.width, c.height, radians(c.degrees)}, c.blended, c.intensity);
             EXPECT_TRUE(sameFrames(std::string(c.name) + visible.suffix, drawnCase(c, sprite), expected));
         }
     }
@@ -170,8 +169,8 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
 // The plain per-pixel loop stands in for the AVX2 and AVX-512 ones on processors without them;
 // each version the processor has must draw what the plain one does.
 TEST(DrawSprite, EveryPixelLoopAgreesWithThePlainOne) {
-    using media::raster::detail::PixelLoops;
     using media::raster::detail::choosePixelLoops;
+    using media::raster::detail::PixelLoops;
     for (const PixelLoops version : {PixelLoops::Avx2, PixelLoops::Avx512}) {
         if (choosePixelLoops(version) != version) continue;  // the processor lacks it
         for (const Case& c : kCases) {
@@ -224,7 +223,11 @@ TEST(DrawSprite, BadInputDrawsNothingAndStaysInBounds) {
     constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
     constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN;
-    struct Bad { const char* name; Placement where; bool drawsNothing; };
+    struct Bad {
+        const char* name;
+        Placement where;
+        bool drawsNothing;
+    };
     const Bad cases[] = {
         {"zero width", {4, 4, 0, 8, 0}, true},
         {"negative height", {4, 4, 8, -8, 0}, true},

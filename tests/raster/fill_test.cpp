@@ -30,7 +30,10 @@ std::vector<bool> inside(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 
 TEST(FillBox, WritesTheClippedBoxByTheModeRule) {
     const Pixel blended = media::raster::blendOver(kGround, 0x20, 0x80, 0xC0, 0x40);
-    struct Case { const char* name; int64_t x, y, w, h, x0, y0, x1, y1; };
+    struct Case {
+        const char* name;
+        int64_t x, y, w, h, x0, y0, x1, y1;
+    };
     const Case cases[] = {
         {"inside", 1, 1, 2, 2, 1, 1, 3, 3},
         {"over the top-left", -3, -2, 5, 4, 0, 0, 2, 2},
@@ -45,8 +48,8 @@ TEST(FillBox, WritesTheClippedBoxByTheModeRule) {
             const std::vector<bool> mask = inside(c.x0, c.y0, c.x1, c.y1);
             for (size_t i = 0; i < pixels.size(); ++i) {
                 const Pixel want = !mask[i] ? kGround : mode == DrawMode::Overwrite ? kColour : blended;
-                EXPECT_EQ(pixels[i], want) << c.name << (mode == DrawMode::Blend ? " blend" : " overwrite")
-                                           << " pixel " << i;
+                EXPECT_EQ(pixels[i], want)
+                    << c.name << (mode == DrawMode::Blend ? " blend" : " overwrite") << " pixel " << i;
             }
         }
     }

@@ -27,12 +27,22 @@ TEST(BlendDivision, TheRoundedReciprocalGivesTheQuotientForEveryNumerator) {
 }
 
 TEST(CoverageAlpha, TruncatesTheMeanScaledByFrontAlpha) {
-    struct Case { uint32_t r, g, b, frontAlpha, expected; };
+    struct Case {
+        uint32_t r, g, b, frontAlpha, expected;
+    };
     const Case cases[] = {
-        {0, 0, 0, 255, 0},        {1, 0, 0, 255, 0},       {1, 1, 0, 255, 0},
-        {1, 1, 1, 255, 1},        {255, 255, 254, 255, 254}, {255, 255, 255, 255, 255},
-        {200, 180, 160, 255, 180}, {100, 100, 101, 255, 100}, {250, 120, 40, 255, 136},
-        {255, 255, 255, 128, 128}, {100, 100, 101, 128, 50},  {255, 255, 255, 0, 0},
+        {0, 0, 0, 255, 0},
+        {1, 0, 0, 255, 0},
+        {1, 1, 0, 255, 0},
+        {1, 1, 1, 255, 1},
+        {255, 255, 254, 255, 254},
+        {255, 255, 255, 255, 255},
+        {200, 180, 160, 255, 180},
+        {100, 100, 101, 255, 100},
+        {250, 120, 40, 255, 136},
+        {255, 255, 255, 128, 128},
+        {100, 100, 101, 128, 50},
+        {255, 255, 255, 0, 0},
         {1000, 1000, 1000, 1000, 255},  // out-of-range channels clamp to 255
     };
     for (const Case& c : cases) {
@@ -42,7 +52,12 @@ TEST(CoverageAlpha, TruncatesTheMeanScaledByFrontAlpha) {
 }
 
 TEST(BlendOver, FollowsTheIntegerRule) {
-    struct Case { const char* name; Pixel pixel; uint32_t r, g, b, a; Pixel expected; };
+    struct Case {
+        const char* name;
+        Pixel pixel;
+        uint32_t r, g, b, a;
+        Pixel expected;
+    };
     const Case cases[] = {
         {"zero alpha leaves the pixel", rgba(1, 2, 3, 4), 200, 100, 50, 0, rgba(1, 2, 3, 4)},
         {"transparent pixel takes the source", rgba(255, 255, 255, 0), 10, 20, 30, 40, rgba(10, 20, 30, 40)},
@@ -57,13 +72,16 @@ TEST(BlendOver, FollowsTheIntegerRule) {
 
 TEST(LayCoverage, CoverageBecomesAlphaInTheFrontColour) {
     // A 3 x 2 rendering laid at (2, 1) on a 4 x 3 transparent canvas: its last column is clipped.
-    const uint8_t rgb[] = {250, 120, 40, 1, 1, 0, 255, 255, 255,  //
+    const uint8_t rgb[] = {250, 120, 40,  1, 1, 0, 255, 255, 255,  //
                            200, 180, 160, 0, 0, 0, 255, 255, 255};
     std::vector<Pixel> pixels(12, 0);
     media::raster::layCoverage({pixels.data(), 4, 3}, 2, 1, {rgb, 3, 2}, rgba(255, 0, 0, 255));
-    const std::vector<Pixel> expected = {0, 0, 0,                   0,  //
-                                         0, 0, rgba(255, 0, 0, 136), 0,  // (1, 1, 0) has alpha 0: stays
-                                         0, 0, rgba(255, 0, 0, 180), 0};
+    const std::vector<Pixel> expected = {0, 0, 0,
+                                         0,  //
+                                         0, 0, rgba(255, 0, 0, 136),
+                                         0,  // (1, 1, 0) has alpha 0: stays
+                                         0, 0, rgba(255, 0, 0, 180),
+                                         0};
     EXPECT_EQ(pixels, expected);
 }
 

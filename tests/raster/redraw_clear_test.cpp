@@ -209,7 +209,8 @@ TEST(RedrawClear, LeavesOutTheFirstDrawWhenItFindsItInPlace) {
         {"snow with no clear between",
          {{kBlack, still, 15}, {kBlack, none, 15, false}, {kBlack, still, 40}},
          {false, false, true}},
-        {"more snow than boxes kept", {{kBlack, still, 40}, {kBlack, still, 3000}, {kBlack, still, 40}},
+        {"more snow than boxes kept",
+         {{kBlack, still, 40}, {kBlack, still, 3000}, {kBlack, still, 40}},
          {false, true, false}},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,8 @@ bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth,
     }
     const DesktopMode& desktop = machine_.displays[0];
     if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) {
-        failure_ = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) + " mode at " +
-                   std::to_string(depth) + " bits a pixel";
+        failure_ = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) +
+                   " mode at " + std::to_string(depth) + " bits a pixel";
         return false;
     }
     displayOpen_ = true;

@@ -27,12 +27,12 @@
 namespace media::headless {
 
 struct Script {
-    int64_t escapeFrom = 0;                                   // Escape held down from this pass on; 0: never
-    std::vector<std::pair<int64_t, int64_t>> focusOut;        // the window in the background for passes N to M
-    std::vector<int64_t> closeRequests;                       // a close request arrives in pass N
-    std::vector<std::pair<int64_t, int64_t>> deviceLost;      // in pass N the device is lost for M milliseconds
-    std::vector<int64_t> deviceBroken;                        // the device breaks for good in pass N
-    std::vector<int64_t> deviceNeedsRestore;                  // in pass N the device needs restoring
+    int64_t escapeFrom = 0;                               // Escape held down from this pass on; 0: never
+    std::vector<std::pair<int64_t, int64_t>> focusOut;    // the window in the background for passes N to M
+    std::vector<int64_t> closeRequests;                   // a close request arrives in pass N
+    std::vector<std::pair<int64_t, int64_t>> deviceLost;  // in pass N the device is lost for M milliseconds
+    std::vector<int64_t> deviceBroken;                    // the device breaks for good in pass N
+    std::vector<int64_t> deviceNeedsRestore;              // in pass N the device needs restoring
 };
 
 struct Machine {
@@ -50,7 +50,7 @@ struct Machine {
 
 // A frame as the display showed it.
 struct ShownFrame {
-    int64_t number;          // 1 for the first present
+    int64_t number;  // 1 for the first present
     int64_t pass;
     int64_t timeNanoseconds;
     raster::ConstCanvas pixels;
