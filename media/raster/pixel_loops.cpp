@@ -46,11 +46,6 @@ void paintSpan(Pixel* out, const Pixel* in, int64_t count, uint32_t intensity) {
     for (int64_t i = 0; i < count; ++i) out[i] = paintedPixel<kBlended>(out[i], in[i], intensity);
 }
 
-template PixelBox paintRows<false, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRows<false, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRows<true, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRows<true, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template void paintSpan<false>(Pixel*, const Pixel*, int64_t, uint32_t);
-template void paintSpan<true>(Pixel*, const Pixel*, int64_t, uint32_t);
+MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(paintRows, paintSpan)
 
 }  // namespace media::raster::detail

@@ -38,4 +38,14 @@ PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, co
 template <bool kBlended>
 void paintSpanAvx512(Pixel* out, const Pixel* in, int64_t count, uint32_t intensity);
 
+// Instantiates one version's rows and span loops for every kind of draw, in the file that
+// defines them.
+#define MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(rows, span)                                                 \
+    template PixelBox rows<false, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t); \
+    template PixelBox rows<false, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);  \
+    template PixelBox rows<true, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);  \
+    template PixelBox rows<true, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);   \
+    template void span<false>(Pixel*, const Pixel*, int64_t, uint32_t);                                  \
+    template void span<true>(Pixel*, const Pixel*, int64_t, uint32_t);
+
 }  // namespace media::raster::detail

@@ -177,12 +177,7 @@ void paintSpanAvx2(Pixel* out, const Pixel* in, int64_t count, uint32_t intensit
     }
 }
 
-template PixelBox paintRowsAvx2<false, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx2<false, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx2<true, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx2<true, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template void paintSpanAvx2<false>(Pixel*, const Pixel*, int64_t, uint32_t);
-template void paintSpanAvx2<true>(Pixel*, const Pixel*, int64_t, uint32_t);
+MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(paintRowsAvx2, paintSpanAvx2)
 
 }  // namespace media::raster::detail
 

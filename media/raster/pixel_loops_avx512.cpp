@@ -391,12 +391,7 @@ void paintSpanAvx512(Pixel* out, const Pixel* in, int64_t count, uint32_t intens
     }
 }
 
-template PixelBox paintRowsAvx512<false, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx512<false, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx512<true, false>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template PixelBox paintRowsAvx512<true, true>(Canvas, const Pixel*, const Mapping&, const Window&, uint32_t);
-template void paintSpanAvx512<false>(Pixel*, const Pixel*, int64_t, uint32_t);
-template void paintSpanAvx512<true>(Pixel*, const Pixel*, int64_t, uint32_t);
+MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(paintRowsAvx512, paintSpanAvx512)
 
 }  // namespace media::raster::detail
 

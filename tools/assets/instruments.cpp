@@ -34,20 +34,34 @@ double harmonics(double p, std::initializer_list<double> weights) {
     return sum;
 }
 
-// Deterministic white noise in -1..1 (xorshift32).
-class Noise {
+// Deterministic white noise in -1..1 (xorshift32), taken as its first difference, which keeps
+// the top of the noise: what a bell's rattle and a hat are made of.
+class BrightNoise {
 public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
+    explicit BrightNoise(uint32_t seed) : state_(seed) {}
     double next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+        const double white = static_cast<double>(state_) / 2147483648.0 - 1.0;
+        const double bright = white - previous_;
+        previous_ = white;
+        return bright;
     }
 
 private:
     uint32_t state_;
+    double previous_ = 0;
 };
+
+// An instrument that plays once: `wave` rendered over `length` samples.
+ModSample oneShot(const char* name, int volume, size_t length, const std::function<double(size_t)>& wave) {
+    ModSample s;
+    s.name = name;
+    s.volume = volume;
+    s.data = render(length, wave);
+    return s;
+}
 
 // A looped instrument: `cycles` cycles of `period` samples under `envelope(cycle position)`,
 // the last `loopCycles` held at the envelope's final value so the loop joins without a step.
@@ -83,10 +97,7 @@ ModSample synthBass() {
 ModSample synthChime() {
     constexpr size_t kPeriod = 32;
     constexpr size_t kCycles = 80;
-    ModSample s;
-    s.name = "chime";
-    s.volume = 30;
-    s.data = render(kPeriod * kCycles, [](size_t i) {
+    return oneShot("chime", 30, kPeriod * kCycles, [](size_t i) {
         const double c = static_cast<double>(i) / kPeriod;
         const double fade = 1.0 - std::pow(c / kCycles, 4.0);
         const double p = 2 * std::numbers::pi * c;
@@ -94,61 +105,40 @@ ModSample synthChime() {
                (std::sin(p) + 0.3 * std::exp(-c / 10.0) * std::sin(2 * p) +
                 0.15 * std::exp(-c / 5.0) * std::sin(4 * p));
     });
-    return s;
 }
 
 ModSample synthKick() {
     constexpr size_t kLength = 2000;
-    ModSample s;
-    s.name = "kick";
-    s.volume = 58;
     double phase = 0;
-    s.data = render(kLength, [&phase](size_t i) {
+    return oneShot("kick", 58, kLength, [&phase](size_t i) {
         const double t = static_cast<double>(i) / kDrumRate;
         const double v = std::sin(phase) * std::exp(-t / 0.09) * (1.0 - static_cast<double>(i) / kLength);
         phase += 2 * std::numbers::pi * (50.0 + 120.0 * std::exp(-t / 0.025)) / kDrumRate;
         return v;
     });
-    return s;
 }
 
 ModSample synthJingle() {
     constexpr size_t kLength = 2000;
-    ModSample s;
-    s.name = "jingle";
-    s.volume = 32;
-    Noise noise(0x5eed1e57u);
-    double previous = 0;
-    s.data = render(kLength, [&](size_t i) {
+    BrightNoise noise(0x5eed1e57u);
+    return oneShot("jingle", 32, kLength, [&noise](size_t i) {
         const double t = static_cast<double>(i) / kDrumRate;
-        const double n = noise.next();
-        const double bright = n - previous;  // first difference: keeps the top of the noise
-        previous = n;
         // Two shakes of the bells, 28 ms apart.
         const double shake = std::exp(-t / 0.03) + (t > 0.028 ? 0.6 * std::exp(-(t - 0.028) / 0.04) : 0.0);
         const double bells = std::sin(2 * std::numbers::pi * 4150 * t) +
                              0.8 * std::sin(2 * std::numbers::pi * 5370 * t) +
                              0.6 * std::sin(2 * std::numbers::pi * 6630 * t);
-        return shake * (0.55 * bright + 0.45 * bells) * (1.0 - static_cast<double>(i) / kLength);
+        return shake * (0.55 * noise.next() + 0.45 * bells) * (1.0 - static_cast<double>(i) / kLength);
     });
-    return s;
 }
 
 ModSample synthHat() {
     constexpr size_t kLength = 660;
-    ModSample s;
-    s.name = "hat";
-    s.volume = 64;
-    Noise noise(0x0a7cafe5u);
-    double previous = 0;
-    s.data = render(kLength, [&](size_t i) {
+    BrightNoise noise(0x0a7cafe5u);
+    return oneShot("hat", 64, kLength, [&noise](size_t i) {
         const double t = static_cast<double>(i) / kDrumRate;
-        const double n = noise.next();
-        const double bright = n - previous;
-        previous = n;
-        return bright * std::exp(-t / 0.01) * (1.0 - static_cast<double>(i) / kLength);
+        return noise.next() * std::exp(-t / 0.01) * (1.0 - static_cast<double>(i) / kLength);
     });
-    return s;
 }
 
 }  // namespace asset_tools

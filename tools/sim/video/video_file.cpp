@@ -99,14 +99,18 @@ Split splitFor(const VideoSettings& s) {
     return {s.framesPerSecond, std::clamp(cores / threads, 1, 8), threads};
 }
 
+// The encoder of that name; nullptr, with the reason in `error`, when this FFmpeg lacks it.
+const AVCodec* encoderNamed(const char* name, std::string& error) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) error = std::string("this FFmpeg has no ") + name + " encoder";
+    return codec;
+}
+
 AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, bool globalHeader, std::string& error) {
     const bool h264 = s.format.video == VideoCodec::H264;
     const char* name = h264 ? "libx264" : "libvpx-vp9";
-    const AVCodec* codec = avcodec_find_encoder_by_name(name);
-    if (!codec) {
-        error = std::string("this FFmpeg has no ") + name + " encoder";
-        return nullptr;
-    }
+    const AVCodec* codec = encoderNamed(name, error);
+    if (!codec) return nullptr;
     if (h264 && (s.width % 2 || s.height % 2)) {
         error = "H.264 video needs an even width and height, not " + std::to_string(s.width) + "x" +
                 std::to_string(s.height);
@@ -164,11 +168,8 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, boo
 AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
     const bool opus = s.format.sound == SoundCodec::Opus;
     const char* name = opus ? "libopus" : "aac";
-    const AVCodec* codec = avcodec_find_encoder_by_name(name);
-    if (!codec) {
-        error = std::string("this FFmpeg has no ") + name + " encoder";
-        return nullptr;
-    }
+    const AVCodec* codec = encoderNamed(name, error);
+    if (!codec) return nullptr;
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c) {
         error = "out of memory";
