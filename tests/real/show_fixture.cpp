@@ -40,17 +40,42 @@ support::WindowFacts RealShow::startShow() {
 void RealShow::endWithEscape() {
     ASSERT_TRUE(show_->running()) << "the show ended before Escape";
     ASSERT_TRUE(holdEscape()) << "xdotool failed";
-    const std::optional<int> status = show_->waitExit(kEndLimit);
-    ASSERT_FALSE(show_->running()) << "still running " << kEndLimit.count() << " ms after Escape was held";
-    EXPECT_EQ(show_->termSignal(), 0);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(show_->stdoutText(), "");
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly(*show_, "after Escape was held"));
     EXPECT_EQ(show_->stderrText(), "");
-    EXPECT_TRUE(show_->markedProcesses().empty()) << "processes of the run are left behind";
+}
+
+void expectEndedCleanly(ShowProcess& show, const std::string& after) {
+    const std::optional<int> status = show.waitExit(kEndLimit);
+    ASSERT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms " << after;
+    EXPECT_EQ(show.termSignal(), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(show.stdoutText(), "");
+    EXPECT_TRUE(show.markedProcesses().empty()) << "processes of the run are left behind";
 }
 
 void RealShow::keep(const Screenshot& shot, const std::string& label) const {
     support::saveFailedImage(label, shot.view(), false);
+}
+
+void RealShow::grabShowFrame(const std::string& label, FrameFacts* facts) {
+    const Screenshot shot = desktop_.grab();
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    *facts = factsOf(shot);
+    SCOPED_TRACE("screenshot " + label);
+    EXPECT_TRUE(isShowFrame(*facts));
+    if (HasFailure()) keep(shot, label);
+}
+
+void RealShow::expectPresenting(std::chrono::milliseconds gap, const char* why) {
+    const Screenshot first = desktop_.grab();
+    pause(gap);
+    const Screenshot second = desktop_.grab();
+    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << why;
+    if (HasFailure()) {
+        keep(first, "first");
+        keep(second, "second");
+    }
 }
 
 }  // namespace tests::real

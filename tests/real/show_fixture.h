@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/real/desktop.h"
+#include "tests/real/frame_facts.h"
 #include "tests/real/show_process.h"
 #include "tests/support/x_session.h"
 
@@ -33,6 +34,12 @@ protected:
     void endWithEscape();
     // Saves `shot` as <label>.png among the test's failed images; used when a check on it failed.
     void keep(const Screenshot& shot, const std::string& label) const;
+    // Grabs screenshot `label` and checks that it is a frame of the show filling a 1280 × 720
+    // screen; its facts go to `facts`. Once the test has failed, the screenshot is kept.
+    void grabShowFrame(const std::string& label, FrameFacts* facts);
+    // Checks that the show still presents: two screenshots `gap` apart differ in more than 1,000
+    // pixels (`why` says what it would mean if not). Once the test has failed, both are kept.
+    void expectPresenting(std::chrono::milliseconds gap, const char* why);
     std::string caseName() const;
 
     Desktop desktop_;
@@ -52,5 +59,10 @@ bool waitFor(Condition condition, std::chrono::milliseconds limit) {
 }
 
 void pause(std::chrono::milliseconds time);
+
+// Waits up to kEndLimit for `show` to end and checks that it ended as every run should: by itself
+// with status 0, nothing on stdout, no process of it left. `after` completes the message when it
+// is still running ("after Escape was held"). Its stderr is the caller's to check.
+void expectEndedCleanly(ShowProcess& show, const std::string& after);
 
 }  // namespace tests::real

@@ -3,8 +3,6 @@
 // GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
 #include "tests/real/show_fixture.h"
 
-#include "tests/real/frame_facts.h"
-
 namespace tests::real {
 namespace {
 
@@ -29,18 +27,10 @@ TEST_F(RealShow, ShowsPictureSnowAndOneCaptionAtATime) {
     startShow();
     ASSERT_TRUE(show_->running());
     pause(3s);
-    bool sawRed = false, sawGreen = false;
     for (int i = 0; i < 4; ++i) {
         if (i > 0) pause(900ms);
-        const Screenshot shot = desktop_.grab();
-        ASSERT_EQ(shot.width, 1280);
-        ASSERT_EQ(shot.height, 720);
-        const FrameFacts f = factsOf(shot);
-        SCOPED_TRACE("screenshot " + std::to_string(i));
-        sawRed |= showsRedCaption(f);
-        sawGreen |= showsGreenCaption(f);
-        EXPECT_TRUE(isShowFrame(f));
-        if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
+        FrameFacts facts;
+        ASSERT_NO_FATAL_FAILURE(grabShowFrame(std::to_string(i), &facts));
     }
     endWithEscape();
 }
@@ -56,15 +46,7 @@ TEST_F(RealShow, IgnoresACloseRequest) {
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->id, window.id);
     EXPECT_TRUE(after->viewable);
-    const Screenshot first = desktop_.grab();
-    pause(500ms);
-    const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
-        << "the show stopped moving after the close request";
-    if (HasFailure()) {
-        keep(first, "first");
-        keep(second, "second");
-    }
+    expectPresenting(500ms, "the show stopped moving after the close request");
     endWithEscape();
 }
 
@@ -81,15 +63,7 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
     session_.focus(window.id);
     pause(500ms);
     ASSERT_TRUE(show_->running());
-    const Screenshot first = desktop_.grab();
-    pause(500ms);
-    const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
-        << "the show does not present after the focus returned";
-    if (HasFailure()) {
-        keep(first, "first");
-        keep(second, "second");
-    }
+    expectPresenting(500ms, "the show does not present after the focus returned");
     endWithEscape();
 }
 

@@ -79,13 +79,8 @@ std::string stderrWithoutSound(const char* debug) {
     ShowProcess show(kProgram, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     unsetenv("MERRY_XMAS_DEBUG");
     EXPECT_TRUE(show.started());
-    const std::optional<int> status = show.waitExit(kEndLimit);
-    EXPECT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a sound server";
-    EXPECT_EQ(show.termSignal(), 0);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(show.stdoutText(), "");
+    expectEndedCleanly(show, "without a sound server");
     EXPECT_TRUE(desktop.windowsSeen().empty()) << "a window was created or mapped";
-    EXPECT_TRUE(show.markedProcesses().empty());
     return show.stderrText();
 }
 
@@ -118,13 +113,8 @@ TEST(RealNoDisplay, EndsQuietlyWithoutAnyDisplayServer) {
     for (size_t i = 0; i < names.size(); ++i)
         if (saved[i]) setenv(names[i].c_str(), saved[i]->c_str(), 1);
     ASSERT_TRUE(show.started());
-    const std::optional<int> status = show.waitExit(kEndLimit);
-    EXPECT_FALSE(show.running()) << "still running " << kEndLimit.count() << " ms without a display server";
-    EXPECT_EQ(show.termSignal(), 0);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(show.stdoutText(), "");
+    expectEndedCleanly(show, "without a display server");
     EXPECT_EQ(show.stderrText(), "");
-    EXPECT_TRUE(show.markedProcesses().empty());
 }
 
 }  // namespace

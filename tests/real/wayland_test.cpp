@@ -4,8 +4,6 @@
 // GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
 #include "tests/real/show_fixture.h"
 
-#include "tests/real/frame_facts.h"
-
 namespace tests::real {
 namespace {
 
@@ -47,16 +45,11 @@ TEST_F(RealWayland, ShowsPictureSnowAndCaptionsFullScreenOnTheCompositorAndEndsO
     // The pixman compositor under load presents slowly: look for a while for both captions.
     for (int i = 0; i < 12 && !(sawRed && sawGreen); ++i) {
         if (i > 0) pause(500ms);
-        const Screenshot shot = desktop_.grab();
-        ASSERT_EQ(shot.width, 1280);
-        ASSERT_EQ(shot.height, 720);
-        const FrameFacts f = factsOf(shot);
-        SCOPED_TRACE("screenshot " + std::to_string(i));
-        sawRed |= showsRedCaption(f);
-        sawGreen |= showsGreenCaption(f);
         // Full screen: black margins to every edge, nothing of the desktop shell's panel.
-        EXPECT_TRUE(isShowFrame(f));
-        if (::testing::Test::HasFailure()) keep(shot, std::to_string(i));
+        FrameFacts facts;
+        ASSERT_NO_FATAL_FAILURE(grabShowFrame(std::to_string(i), &facts));
+        sawRed |= showsRedCaption(facts);
+        sawGreen |= showsGreenCaption(facts);
     }
     EXPECT_TRUE(sawRed || sawGreen);
     expectNoXWindowOfItsOwn();
@@ -75,15 +68,7 @@ TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
     ASSERT_TRUE(show_->running()) << "Escape ended the show while another client had the focus";
     other.reset();
     pause(1500ms);
-    const Screenshot first = desktop_.grab();
-    pause(700ms);
-    const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000)
-        << "the show does not present after the focus returned";
-    if (HasFailure()) {
-        keep(first, "first");
-        keep(second, "second");
-    }
+    expectPresenting(700ms, "the show does not present after the focus returned");
     expectNoXWindowOfItsOwn();
     endWithEscape();
 }
