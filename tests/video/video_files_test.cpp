@@ -46,10 +46,18 @@ std::string slurp(const fs::path& path) {
 
 double number(const std::string& text) { return text.empty() ? NAN : std::stod(text); }
 
-// A show's first `frames` presents recorded as a video and as a PNG sequence, both decoded.
+// A show's first presents recorded as a video and as a PNG sequence, both decoded.
 struct Recorded {
+    size_t frameBytes = 0;          // one frame's RGB
     std::vector<uint8_t> pictures;  // from the video
     std::vector<uint8_t> shown;     // from the PNGs
+
+    // How close the video's picture `picture` is to the frame shown as `frame` (both from 0), as
+    // PSNR in dB.
+    double match(int64_t picture, int64_t frame) const {
+        return psnr(pictures.data() + frameBytes * size_t(picture), shown.data() + frameBytes * size_t(frame),
+                    frameBytes);
+    }
 };
 
 class VideoFiles : public ::testing::Test {
@@ -57,8 +65,9 @@ protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
     support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
-    // A show of `frames` presents at `size` as a video of kind `c` and as PNGs, both decoded.
-    Recorded record(const std::string& size, int64_t frames, const Container& c);
+    // Records a show's first `frames` presents at width × height as a video of kind `c` and as
+    // PNGs into `recorded`, and checks that both hold every frame whole.
+    void record(int width, int height, int64_t frames, const Container& c, Recorded* recorded);
 
     support::ScratchDir scratch_{"merry-video"};
 };
@@ -136,48 +145,43 @@ TEST_F(VideoFiles, TheSoundIsTheDevicesInStepWithThePictures) {
     }
 }
 
-Recorded VideoFiles::record(const std::string& size, int64_t frames, const Container& c) {
+void VideoFiles::record(int width, int height, int64_t frames, const Container& c, Recorded* recorded) {
     const std::string file = path(std::string("recorded.") + c.extension), shots = path("recorded-%03d.png");
-    const std::string count = std::to_string(frames);
-    EXPECT_EQ(
+    const std::string size = std::to_string(width) + "x" + std::to_string(height), count = std::to_string(frames);
+    ASSERT_EQ(
         run("--size " + size + " --escape-at " + count + " --video " + file + " --frames 1-" + count + ":" + shots)
             .status,
         0);
-    return {decodePictures(file), decodePictures(shots)};
+    recorded->frameBytes = size_t(width) * size_t(height) * 3;
+    recorded->pictures = decodePictures(file);
+    recorded->shown = decodePictures(shots);
+    ASSERT_EQ(recorded->pictures.size(), recorded->frameBytes * frames);
+    ASSERT_EQ(recorded->shown.size(), recorded->frameBytes * frames);
 }
 
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
     // The default quality's promise, at the size it is made for: 4:2:0 colour leaves smaller
     // displays' snow edges less room.
     const int64_t frames = 24;
-    const size_t bytes = 1920 * 1080 * 3;
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
-        const Recorded r = record("1920x1080", frames, c);
-        ASSERT_EQ(r.pictures.size(), bytes * frames);
-        ASSERT_EQ(r.shown.size(), bytes * frames);
-        for (int64_t n = 0; n < frames; ++n)
-            EXPECT_GE(psnr(r.pictures.data() + bytes * size_t(n), r.shown.data() + bytes * size_t(n), bytes), 38.0)
-                << "frame " << n + 1;
+        Recorded r;
+        ASSERT_NO_FATAL_FAILURE(record(1920, 1080, frames, c, &r));
+        for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
     }
 }
 
 TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
     // Long enough for several of the segments that VP9 encodes at once.
     const int64_t frames = 150;
-    const size_t bytes = 320 * 180 * 3;
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
-        const Recorded r = record("320x180", frames, c);
-        ASSERT_EQ(r.pictures.size(), bytes * frames);
-        ASSERT_EQ(r.shown.size(), bytes * frames);
-        auto match = [&](int64_t picture, int64_t frame) {
-            return psnr(r.pictures.data() + bytes * size_t(picture), r.shown.data() + bytes * size_t(frame), bytes);
-        };
+        Recorded r;
+        ASSERT_NO_FATAL_FAILURE(record(320, 180, frames, c, &r));
         // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
         for (int64_t n = 2; n + 1 < frames; ++n) {
-            EXPECT_GT(match(n, n), match(n, n - 1)) << "picture " << n + 1;
-            EXPECT_GT(match(n, n), match(n, n + 1)) << "picture " << n + 1;
+            EXPECT_GT(r.match(n, n), r.match(n, n - 1)) << "picture " << n + 1;
+            EXPECT_GT(r.match(n, n), r.match(n, n + 1)) << "picture " << n + 1;
         }
     }
 }
