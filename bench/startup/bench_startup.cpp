@@ -7,7 +7,6 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,19 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/startup/step_times.h"
+
 extern char** environ;
 
 namespace {
 
-int64_t now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-struct Step {
-    int64_t calls = 0, inside = 0, first = 0, last = 0, latest = 0;
-};
+using startup::now;
+using startup::StepTimes;
 
 // One start of a program: its steps as the clock wrote them, relative to the spawn.
 struct Start {
@@ -39,7 +33,7 @@ struct Start {
     int64_t total = 0;     // spawn to the wanted present's return
     int64_t loaded = 0;    // spawn to the program linked and loaded
     int64_t cpu = 0;       // user and system time of the whole process
-    std::map<std::string, Step> steps;
+    std::map<std::string, StepTimes> steps;
 };
 
 Start runOnce(const std::string& program, int presents, const std::string& clockLibrary) {
@@ -72,7 +66,7 @@ Start runOnce(const std::string& program, int presents, const std::string& clock
             start.loaded = at - spawned;
             continue;
         }
-        Step s;
+        StepTimes s;
         in >> s.calls >> s.inside >> s.first >> s.last >> s.latest;
         if (s.calls > 0) {
             s.first -= spawned;
@@ -126,8 +120,7 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "dynamic linking and loading", column(ours, loaded),
                 column(bare, loaded));
     std::vector<int64_t> rest;
-    for (const char* step : {"sdl_init", "window", "renderer", "window_shown", "sound", "x_resources", "picture",
-                             "lzma", "module", "fonts", "textures", "present"}) {
+    for (const char* step : startup::kStepNames) {
         const auto inside = [step](const Start& s) { return s.steps.at(step).inside; };
         const auto calls = ours.front().steps.at(step).calls;
         std::printf("  %-30s %9.1f ms   bare: %.1f ms   (%lld calls)\n", step, column(ours, inside),

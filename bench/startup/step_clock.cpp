@@ -15,27 +15,22 @@
 #include <libmodplug/modplug.h>
 #include <lzma.h>
 #include <openjpeg.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+
+#include "bench/startup/step_times.h"
 
 namespace {
 
-int64_t now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
+using startup::kStepNames;
+using startup::now;
+using startup::StepTimes;
 
-struct Step {
-    const char* name;
-    int64_t calls = 0, inside = 0, first = 0, last = 0, latest = 0;  // latest: the last call's time
-};
-
-// One entry per step; several wrapped calls may add to one step.
+// An index into kStepNames.
 enum StepIndex {
     kSdlInit,
     kWindow,
@@ -51,8 +46,8 @@ enum StepIndex {
     kPresent,
     kSteps
 };
-Step steps[kSteps] = {{"sdl_init"}, {"window"}, {"renderer"}, {"window_shown"}, {"sound"},    {"x_resources"},
-                      {"picture"},  {"lzma"},   {"module"},   {"fonts"},        {"textures"}, {"present"}};
+static_assert(std::size(kStepNames) == kSteps);
+StepTimes steps[kSteps];
 int64_t loadedAt = 0;
 int presentsWanted = 1;
 
@@ -64,10 +59,12 @@ void writeSteps() {
     char line[160];
     int n = std::snprintf(line, sizeof line, "loaded %lld\n", static_cast<long long>(loadedAt));
     if (write(fd, line, size_t(n)) != n) return;
-    for (const Step& s : steps) {
-        n = std::snprintf(line, sizeof line, "%s %lld %lld %lld %lld %lld\n", s.name, static_cast<long long>(s.calls),
-                          static_cast<long long>(s.inside), static_cast<long long>(s.first),
-                          static_cast<long long>(s.last), static_cast<long long>(s.latest));
+    for (int i = 0; i < kSteps; ++i) {
+        const StepTimes& s = steps[i];
+        n = std::snprintf(line, sizeof line, "%s %lld %lld %lld %lld %lld\n", kStepNames[i],
+                          static_cast<long long>(s.calls), static_cast<long long>(s.inside),
+                          static_cast<long long>(s.first), static_cast<long long>(s.last),
+                          static_cast<long long>(s.latest));
         if (write(fd, line, size_t(n)) != n) return;
     }
     close(fd);
@@ -93,11 +90,11 @@ Function* next(const char* symbol) {
 // Times one call of `real` (the library's own function) into step `index`.
 template <class Function, class... Args>
 auto timed(StepIndex index, Function* real, Args... args) {
-    Step& step = steps[index];
+    StepTimes& step = steps[index];
     const int64_t start = now();
     if (step.calls == 0) step.first = start;
     struct Stop {
-        Step& step;
+        StepTimes& step;
         int64_t start;
         ~Stop() {
             step.last = now();
