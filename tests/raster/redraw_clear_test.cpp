@@ -8,6 +8,7 @@
 
 #include "media/raster/raster.h"
 #include "media/raster/redraw_clear.h"
+#include "tests/raster/box_check.h"
 
 namespace tests::raster {
 namespace {
@@ -246,13 +247,7 @@ TEST(CoveredBox, IsTheClippedRectangleOfOpaqueUnturnedDrawsAtTheSpritesSize) {
     Pass p;
     for (const Case& c : cases) {
         const PixelBox box = media::raster::coveredBox(p.canvas(), {sprite.data(), 16, 16}, c.where, c.blended);
-        if (c.expected.empty()) {
-            EXPECT_TRUE(box.empty()) << c.name;
-        } else {
-            EXPECT_EQ(std::vector<int64_t>({box.left, box.top, box.right, box.bottom}),
-                      std::vector<int64_t>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-                << c.name;
-        }
+        EXPECT_TRUE(sameBox(box, c.expected)) << c.name;
     }
 }
 

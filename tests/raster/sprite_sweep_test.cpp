@@ -9,6 +9,7 @@
 
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
+#include "tests/raster/box_check.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
@@ -161,13 +162,7 @@ TEST(VisibleBox, BoundsTheTexelsWithAlphaAboveZero) {
         std::vector<Pixel> pixels(static_cast<size_t>(c.width * c.height), rgba(255, 255, 255, 0));
         for (auto [x, y] : c.visible) pixels[y * c.width + x] = rgba(1, 2, 3, 1);
         const TexelBox box = media::raster::visibleBox({pixels.data(), c.width, c.height});
-        if (c.expected.empty()) {
-            EXPECT_TRUE(box.empty()) << c.name;
-        } else {
-            EXPECT_EQ(std::vector<int32_t>({box.left, box.top, box.right, box.bottom}),
-                      std::vector<int32_t>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
-                << c.name;
-        }
+        EXPECT_TRUE(sameBox(box, c.expected)) << c.name;
     }
 }
 
