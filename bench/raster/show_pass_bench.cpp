@@ -198,14 +198,10 @@ void flakesInCache(benchmark::State& state) {
 
 void softwarePass(benchmark::State& state) { bench::softwarePass(state, showScene(state.range(0), state.range(1))); }
 
-BENCHMARK(showPass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(showPass)->Apply(bench::atFrameSizes);
 BENCHMARK(flakesInCache)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(softwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::memsetFrame)
-    ->Name("memsetFrame")
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(softwarePass)->Apply(bench::atFrameSizes);
+BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Apply(bench::atFrameSizes);
 
 }  // namespace
 

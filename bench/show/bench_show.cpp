@@ -183,7 +183,7 @@ void CpuReferencePass(benchmark::State& state) {
     state.counters["passes_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     media::CloseMediaRuntime();
 }
-BENCHMARK(CpuReferencePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(CpuReferencePass)->Apply(bench::atFrameSizes);
 
 void SdlSoftwarePass(benchmark::State& state) {
     const bench::Scene scene = recordedScene(state.range(0), state.range(1));
@@ -193,13 +193,9 @@ void SdlSoftwarePass(benchmark::State& state) {
     }
     bench::softwarePass(state, scene);
 }
-BENCHMARK(SdlSoftwarePass)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(SdlSoftwarePass)->Apply(bench::atFrameSizes);
 
-BENCHMARK(bench::memsetFrame)
-    ->Name("FrameMemset")
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Apply(bench::atFrameSizes);
 
 // The GPU benchmarks run a fixed number of passes: each present, outside the measurement, costs
 // the software GL driver tens of milliseconds, which a count chosen by the time measured would

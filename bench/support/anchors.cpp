@@ -5,6 +5,10 @@
 
 namespace bench {
 
+void atFrameSizes(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+
 void memsetFrame(benchmark::State& state) {
     std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)), 1);
     for (auto _ : state) {

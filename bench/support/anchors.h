@@ -9,6 +9,11 @@
 
 namespace bench {
 
+// Runs `b` at the two frame sizes the passes are measured at, 1920 × 1080 and 3840 × 2160 (as
+// state.range(0) and state.range(1)), in milliseconds: an anchor and what it anchors are run
+// at the same sizes.
+void atFrameSizes(benchmark::internal::Benchmark* b);
+
 // memset over a frame of 32-bit pixels: the floor for anything that writes every pixel.
 void memsetFrame(benchmark::State& state);
 
