@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -65,8 +66,11 @@ protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
     support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
-    // Records a show's first `frames` presents at width × height as a video of kind `c` and as
-    // PNGs into `recorded`, and checks that both hold every frame whole.
+    // Records a show's first `frames` presents at width × height as a WebM and as an MP4 video,
+    // each beside a PNG sequence; checks that both hold every frame whole and hands each
+    // recording to `check`.
+    void recordEach(int width, int height, int64_t frames, const std::function<void(const Recorded&)>& check);
+    // One of those recordings, as a video of kind `c`, into `recorded`.
     void record(int width, int height, int64_t frames, const Container& c, Recorded* recorded);
 
     support::ScratchDir scratch_{"merry-video"};
@@ -159,31 +163,34 @@ void VideoFiles::record(int width, int height, int64_t frames, const Container& 
     ASSERT_EQ(recorded->shown.size(), recorded->frameBytes * frames);
 }
 
+void VideoFiles::recordEach(int width, int height, int64_t frames, const std::function<void(const Recorded&)>& check) {
+    for (const Container& c : {kContainers[0], kContainers[1]}) {
+        SCOPED_TRACE(c.extension);
+        Recorded r;
+        ASSERT_NO_FATAL_FAILURE(record(width, height, frames, c, &r));
+        check(r);
+    }
+}
+
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
     // The default quality's promise, at the size it is made for: 4:2:0 colour leaves smaller
     // displays' snow edges less room.
     const int64_t frames = 24;
-    for (const Container& c : {kContainers[0], kContainers[1]}) {
-        SCOPED_TRACE(c.extension);
-        Recorded r;
-        ASSERT_NO_FATAL_FAILURE(record(1920, 1080, frames, c, &r));
+    recordEach(1920, 1080, frames, [&](const Recorded& r) {
         for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
-    }
+    });
 }
 
 TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
     // Long enough for several of the segments that VP9 encodes at once.
     const int64_t frames = 150;
-    for (const Container& c : {kContainers[0], kContainers[1]}) {
-        SCOPED_TRACE(c.extension);
-        Recorded r;
-        ASSERT_NO_FATAL_FAILURE(record(320, 180, frames, c, &r));
+    recordEach(320, 180, frames, [&](const Recorded& r) {
         // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
         for (int64_t n = 2; n + 1 < frames; ++n) {
             EXPECT_GT(r.match(n, n), r.match(n, n - 1)) << "picture " << n + 1;
             EXPECT_GT(r.match(n, n), r.match(n, n + 1)) << "picture " << n + 1;
         }
-    }
+    });
 }
 
 // Starts the runner with `args` (split at spaces), its output into files in `dir`.
