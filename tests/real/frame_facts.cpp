@@ -27,7 +27,7 @@ bool nearWhite(Rgb c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
 
 }  // namespace
 
-PictureBox PictureBox::centredOn(const Screenshot& shot) {
+PictureBox PictureBox::centredOn(const support::Screenshot& shot) {
     const int left = (shot.width - kPictureWidth) / 2;
     const int top = (shot.height - kPictureHeight) / 2;
     return {left, top, left + kPictureWidth, top + kPictureHeight};
@@ -50,7 +50,7 @@ PictureBox PictureBox::centredOn(const Screenshot& shot) {
     return result;
 }
 
-FrameFacts factsOf(const Screenshot& shot) {
+FrameFacts factsOf(const support::Screenshot& shot) {
     const PictureBox box = PictureBox::centredOn(shot);
     const int captionTop = box.bottom - kCaptionHeight;
     FrameFacts facts;

@@ -2,16 +2,19 @@
 // and the caption's red or green ink on the picture's bottom rows.
 #pragma once
 
+// GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
-#include "tests/real/desktop.h"
+#include "tests/support/x_session.h"
 
 namespace tests::real {
 
 // The picture's place on a screen: 800 × 600, centred.
 struct PictureBox {
     int left, top, right, bottom;  // right and bottom are one past the last column and row
-    static PictureBox centredOn(const Screenshot& shot);
+    static PictureBox centredOn(const support::Screenshot& shot);
 };
 
 struct FrameFacts {
@@ -30,7 +33,7 @@ struct FrameFacts {
     int64_t greenElsewhereOnBand = 0;
 };
 
-FrameFacts factsOf(const Screenshot& shot);
+FrameFacts factsOf(const support::Screenshot& shot);
 
 // Whether the facts are those of a frame of the show: the picture (deep night colours, never
 // black) centred on margins black but for snow, snow on both, and exactly one caption's ink, in

@@ -1,6 +1,13 @@
 #include "tests/real/show_fixture.h"
 
+#include "tests/support/image_compare.h"
+
 namespace tests::real {
+namespace {
+
+support::ImageView viewOf(const support::Screenshot& shot) { return {shot.pixels, shot.width, shot.height}; }
+
+}  // namespace
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
@@ -10,8 +17,8 @@ std::string RealShow::caseName() const {
 }
 
 void RealShow::SetUp() {
-    ASSERT_TRUE(desktop_.connected()) << "no X server at DISPLAY";
-    ASSERT_TRUE(session_.connected());
+    ASSERT_TRUE(session_.connected()) << "no X server at DISPLAY";
+    session_.makeDecorationHintAtom();
 }
 
 support::WindowFacts RealShow::startShow() {
@@ -39,7 +46,7 @@ support::WindowFacts RealShow::startShow() {
 
 void RealShow::endWithEscape() {
     ASSERT_TRUE(show_->running()) << "the show ended before Escape";
-    ASSERT_TRUE(holdEscape()) << "xdotool failed";
+    ASSERT_TRUE(support::holdEscape()) << "xdotool failed";
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly(*show_, "after Escape was held"));
     EXPECT_EQ(show_->stderrText(), "");
 }
@@ -53,12 +60,12 @@ void expectEndedCleanly(ShowProcess& show, const std::string& after) {
     EXPECT_TRUE(show.markedProcesses().empty()) << "processes of the run are left behind";
 }
 
-void RealShow::keep(const Screenshot& shot, const std::string& label) const {
-    support::saveFailedImage(label, shot.view(), false);
+void RealShow::keep(const support::Screenshot& shot, const std::string& label) const {
+    support::saveFailedImage(label, viewOf(shot), false);
 }
 
 void RealShow::grabShowFrame(const std::string& label, FrameFacts* facts) {
-    const Screenshot shot = desktop_.grab();
+    const support::Screenshot shot = session_.grab();
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
     *facts = factsOf(shot);
@@ -68,10 +75,10 @@ void RealShow::grabShowFrame(const std::string& label, FrameFacts* facts) {
 }
 
 void RealShow::expectPresenting(std::chrono::milliseconds gap, const char* why) {
-    const Screenshot first = desktop_.grab();
+    const support::Screenshot first = session_.grab();
     pause(gap);
-    const Screenshot second = desktop_.grab();
-    EXPECT_GT(support::differingPixels(first.view(), second.view()), 1000) << why;
+    const support::Screenshot second = session_.grab();
+    EXPECT_GT(support::differingPixels(viewOf(first), viewOf(second)), 1000) << why;
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");

@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "tests/real/desktop.h"
 #include "tests/real/frame_facts.h"
 #include "tests/real/show_process.h"
 #include "tests/support/x_session.h"
@@ -33,7 +32,7 @@ protected:
     // of it left running.
     void endWithEscape();
     // Saves `shot` as <label>.png among the test's failed images; used when a check on it failed.
-    void keep(const Screenshot& shot, const std::string& label) const;
+    void keep(const support::Screenshot& shot, const std::string& label) const;
     // Grabs screenshot `label` and checks that it is a frame of the show filling a 1280 × 720
     // screen; its facts go to `facts`. Once the test has failed, the screenshot is kept.
     void grabShowFrame(const std::string& label, FrameFacts* facts);
@@ -42,7 +41,6 @@ protected:
     void expectPresenting(std::chrono::milliseconds gap, const char* why);
     std::string caseName() const;
 
-    Desktop desktop_;
     support::XSession session_;
     std::unique_ptr<ShowProcess> show_;
 };

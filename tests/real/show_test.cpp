@@ -15,9 +15,9 @@ TEST_F(RealShow, TakesOverTheScreenQuietlyAndEndsOnEscape) {
     EXPECT_EQ(window.y, 0);
     EXPECT_EQ(window.width, 1280);
     EXPECT_EQ(window.height, 720);
-    EXPECT_EQ(desktop_.netWmName(window.id), kTitle);
-    EXPECT_EQ(desktop_.borderWidth(window.id), 0);
-    EXPECT_EQ(desktop_.wantsDecorations(window.id), false) << "no hint for a borderless window";
+    EXPECT_EQ(session_.netWmName(window.id), kTitle);
+    EXPECT_EQ(session_.borderWidth(window.id), 0);
+    EXPECT_EQ(session_.wantsDecorations(window.id), false) << "no hint for a borderless window";
     pause(1s);
     endWithEscape();
     EXPECT_FALSE(session_.findWindow(kTitle).has_value()) << "the window outlives the program";
@@ -57,7 +57,7 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
     pause(1s);
     session_.focus(other);
     // Escape held while another window has the focus is not the show's to see.
-    ASSERT_TRUE(holdEscape());
+    ASSERT_TRUE(support::holdEscape());
     pause(200ms);
     ASSERT_TRUE(show_->running()) << "Escape ended the show while it did not have the focus";
     session_.focus(window.id);

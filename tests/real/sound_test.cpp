@@ -71,16 +71,16 @@ TEST_F(RealSound, PlaysMusicWhileTheShowRuns) {
 // nullptr); checks that it ends at once with status 0 and no window, and gives what it wrote on
 // stderr.
 std::string stderrWithoutSound(const char* debug) {
-    Desktop desktop;
-    EXPECT_TRUE(desktop.connected());
-    desktop.watchTopLevelWindows();
+    support::XSession session;
+    EXPECT_TRUE(session.connected());
+    session.watchTopLevelWindows();
     if (debug) setenv("MERRY_XMAS_DEBUG", debug, 1);
     else unsetenv("MERRY_XMAS_DEBUG");
     ShowProcess show(kProgram, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     unsetenv("MERRY_XMAS_DEBUG");
     EXPECT_TRUE(show.started());
     expectEndedCleanly(show, "without a sound server");
-    EXPECT_TRUE(desktop.windowsSeen().empty()) << "a window was created or mapped";
+    EXPECT_TRUE(session.windowsSeen().empty()) << "a window was created or mapped";
     return show.stderrText();
 }
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         RealShow::SetUp();
         ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "no Wayland session: run under tests/harness/with-weston";
-        desktop_.watchTopLevelWindows();
+        session_.watchTopLevelWindows();
     }
     // Starts the program and waits until weston's output shows the picture on black (the
     // desktop shell's background is neither).
@@ -24,7 +24,7 @@ protected:
         const bool shown = waitFor(
             [&] {
                 if (!show_->running()) return true;
-                const FrameFacts f = factsOf(desktop_.grab());
+                const FrameFacts f = factsOf(session_.grab());
                 return f.pictureNonBlack > f.pictureArea * 97 / 100 && f.marginBlack > f.marginArea * 80 / 100;
             },
             kStartLimit);
@@ -35,7 +35,7 @@ protected:
     // Checks that the program made no X window: weston's own window was there before it started.
     void expectNoXWindowOfItsOwn() {
         EXPECT_FALSE(session_.findWindow(kTitle).has_value()) << "the show has a window on the X display";
-        EXPECT_TRUE(desktop_.windowsSeen().empty()) << "a window appeared on the X display";
+        EXPECT_TRUE(session_.windowsSeen().empty()) << "a window appeared on the X display";
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
     ASSERT_TRUE(other->started());
     pause(1500ms);
     ASSERT_TRUE(other->running()) << other->stderrText();
-    ASSERT_TRUE(holdEscape());
+    ASSERT_TRUE(support::holdEscape());
     pause(500ms);
     ASSERT_TRUE(show_->running()) << "Escape ended the show while another client had the focus";
     other.reset();
