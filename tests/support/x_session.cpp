@@ -20,6 +20,40 @@ int shiftOf(unsigned long mask) {
     return shift;
 }
 
+// A window's property as the server hands it over: its type, its format (8, 16 or 32 bits an
+// item, 32-bit items as longs) and its items; no items when the window has no such property.
+class Property {
+public:
+    // Reads up to `longs` 32-bit units of property `name` of `window`, when it is of `type`
+    // (AnyPropertyType: of any).
+    Property(Display* display, Window window, const char* name, long longs, Atom type) {
+        unsigned long after = 0;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, longs, False, type, &type_,
+                               &format_, &count_, &after, &data_) != Success)
+            data_ = nullptr;
+        if (data_ == nullptr) count_ = 0;
+    }
+    ~Property() {
+        if (data_ != nullptr) XFree(data_);
+    }
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+
+    Atom type() const { return type_; }
+    int format() const { return format_; }
+    unsigned long count() const { return count_; }
+    template <typename Item>
+    const Item* items() const {
+        return reinterpret_cast<const Item*>(data_);
+    }
+
+private:
+    Atom type_ = 0;
+    int format_ = 0;
+    unsigned long count_ = 0;
+    unsigned char* data_ = nullptr;
+};
+
 }  // namespace
 
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {}
@@ -93,20 +127,12 @@ void XSession::focus(Window window) {
 
 std::vector<std::string> XSession::netWmState(Window window) {
     std::vector<std::string> names;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) != Success)
-        return names;
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; type == XA_ATOM && format == 32 && i < count; ++i) {
-        char* name = XGetAtomName(display_, atoms[i]);
+    const Property state(display_, window, "_NET_WM_STATE", 64, XA_ATOM);
+    for (unsigned long i = 0; state.type() == XA_ATOM && state.format() == 32 && i < state.count(); ++i) {
+        char* name = XGetAtomName(display_, state.items<Atom>()[i]);
         if (name != nullptr) names.emplace_back(name);
         XFree(name);
     }
-    if (data != nullptr) XFree(data);
     return names;
 }
 
@@ -147,37 +173,17 @@ int XSession::borderWidth(Window window) {
 std::optional<bool> XSession::wantsDecorations(Window window) {
     // The hint is five longs: flags, functions, decorations, input mode, status; bit 1 of the
     // flags says the decorations field is meant.
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom hints = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    std::optional<bool> wanted;
-    if (XGetWindowProperty(display_, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        const long* fields = reinterpret_cast<const long*>(data);
-        if (format == 32 && count >= 3 && (fields[0] & 2) != 0) wanted = fields[2] != 0;
-        XFree(data);
-    }
-    return wanted;
+    const Property hints(display_, window, "_MOTIF_WM_HINTS", 5, AnyPropertyType);
+    const long* fields = hints.items<long>();
+    if (hints.format() == 32 && hints.count() >= 3 && (fields[0] & 2) != 0) return fields[2] != 0;
+    return std::nullopt;
 }
 
 std::string XSession::netWmName(Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    std::string text;
-    if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr) {
-        if (type == utf8 && format == 8) text.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return text;
+    const Property name(display_, window, "_NET_WM_NAME", 1024, utf8);
+    if (name.type() != utf8 || name.format() != 8) return {};
+    return std::string(name.items<char>(), name.count());
 }
 
 void XSession::watchTopLevelWindows() {
