@@ -5,33 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tools/assets/j2k_output.h"
+
 namespace tests::image {
 namespace {
 
-struct Sink {
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
-
-OPJ_SIZE_T writeSink(void* buffer, OPJ_SIZE_T count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    if (sink->position + count > sink->bytes.size()) sink->bytes.resize(sink->position + count);
-    std::memcpy(sink->bytes.data() + sink->position, buffer, count);
-    sink->position += count;
-    return count;
-}
-OPJ_OFF_T skipSink(OPJ_OFF_T count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    sink->position += static_cast<size_t>(count);
-    if (sink->position > sink->bytes.size()) sink->bytes.resize(sink->position);
-    return count;
-}
-OPJ_BOOL seekSink(OPJ_OFF_T offset, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    sink->position = static_cast<size_t>(offset);
-    if (sink->position > sink->bytes.size()) sink->bytes.resize(sink->position);
-    return OPJ_TRUE;
-}
 void ignore(const char*, void*) {}
 
 }  // namespace
@@ -85,17 +63,13 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
     opj_set_info_handler(codec, ignore, nullptr);
     opj_set_warning_handler(codec, ignore, nullptr);
     opj_set_error_handler(codec, ignore, nullptr);
-    Sink sink;
-    opj_stream_t* stream = opj_stream_default_create(OPJ_FALSE);
-    opj_stream_set_user_data(stream, &sink, nullptr);
-    opj_stream_set_write_function(stream, writeSink);
-    opj_stream_set_skip_function(stream, skipSink);
-    opj_stream_set_seek_function(stream, seekSink);
-    if (opj_setup_encoder(codec, &settings, image) && opj_start_compress(codec, image, stream) &&
-        opj_encode(codec, stream) && opj_end_compress(codec, stream)) {
-        result = sink.bytes;
-    }
-    opj_stream_destroy(stream);
+    asset_tools::J2kOutput output;
+    asset_tools::J2kStream stream = asset_tools::openJ2kOutput(output);
+    const bool encoded = stream && opj_setup_encoder(codec, &settings, image) &&
+                         opj_start_compress(codec, image, stream.get()) && opj_encode(codec, stream.get()) &&
+                         opj_end_compress(codec, stream.get());
+    stream.reset();  // flushes what the stream still buffers
+    if (encoded) result = output.bytes;
     opj_destroy_codec(codec);
     opj_image_destroy(image);
     return result;

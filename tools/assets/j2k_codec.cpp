@@ -3,66 +3,22 @@
 #include <openjpeg.h>
 
 #include "media/image/picture.h"
+#include "tools/assets/j2k_output.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace asset_tools {
 namespace {
 
-// A growing byte buffer behind an OpenJPEG output stream.
-struct MemoryStream {
-    Bytes bytes;
-    size_t at = 0;
-};
-
-OPJ_SIZE_T streamWrite(void* buffer, OPJ_SIZE_T size, void* user) {
-    auto* s = static_cast<MemoryStream*>(user);
-    if (s->at + size > s->bytes.size()) s->bytes.resize(s->at + size);
-    std::memcpy(s->bytes.data() + s->at, buffer, size);
-    s->at += size;
-    return size;
-}
-
-OPJ_OFF_T streamSkip(OPJ_OFF_T count, void* user) {
-    auto* s = static_cast<MemoryStream*>(user);
-    const OPJ_OFF_T target = static_cast<OPJ_OFF_T>(s->at) + count;
-    if (target < 0) return -1;
-    s->at = static_cast<size_t>(target);
-    return count;
-}
-
-OPJ_BOOL streamSeek(OPJ_OFF_T position, void* user) {
-    auto* s = static_cast<MemoryStream*>(user);
-    if (position < 0) return OPJ_FALSE;
-    s->at = static_cast<size_t>(position);
-    return OPJ_TRUE;
-}
-
 struct CodecDeleter {
     void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
-};
-struct StreamDeleter {
-    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
 };
 struct ImageDeleter {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
-using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
-
-// An output stream into `memory`.
-Stream makeStream(MemoryStream& memory) {
-    Stream stream(opj_stream_default_create(OPJ_FALSE));
-    if (!stream) return stream;
-    opj_stream_set_user_data(stream.get(), &memory, nullptr);
-    opj_stream_set_write_function(stream.get(), streamWrite);
-    opj_stream_set_skip_function(stream.get(), streamSkip);
-    opj_stream_set_seek_function(stream.get(), streamSeek);
-    return stream;
-}
 
 }  // namespace
 
@@ -97,8 +53,8 @@ std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targe
     parameters.irreversible = 1;
 
     Codec codec(opj_create_compress(OPJ_CODEC_J2K));
-    MemoryStream memory;
-    Stream stream = makeStream(memory);
+    J2kOutput memory;
+    J2kStream stream = openJ2kOutput(memory);
     if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
         !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
         !opj_end_compress(codec.get(), stream.get())) {
