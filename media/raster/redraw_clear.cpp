@@ -102,12 +102,7 @@ bool RedrawClear::beforeDraw(Canvas frame, const NextDraw& draw) {
         forgetBoxes();
         return true;
     }
-    if (putOff_) {
-        for (size_t i = 0; i < count_; ++i) fill(frame, boxes_[i], draw.covers);
-        if (ground_.pixels != 0) fill(frame, ground_.box, draw.covers);
-        putOff_ = false;
-        forgetBoxes();
-    }
+    writePutOff(frame, draw.covers);
     ground_ = {};
     if (!draw.covers.empty() && draw.pixels != 0) {
         ground_ = {draw.pixels, draw.covers, draw.x, draw.y};
@@ -116,14 +111,19 @@ bool RedrawClear::beforeDraw(Canvas frame, const NextDraw& draw) {
     return false;
 }
 
+void RedrawClear::writePutOff(Canvas frame, PixelBox leftOut) {
+    if (!putOff_) return;
+    putOff_ = false;
+    for (size_t i = 0; i < count_; ++i) fill(frame, boxes_[i], leftOut);
+    if (ground_.pixels != 0) fill(frame, ground_.box, leftOut);
+    forgetBoxes();
+}
+
 void RedrawClear::settle(Canvas frame) {
     firstDraw_ = false;
     if (!putOff_) return;
-    putOff_ = false;
-    for (size_t i = 0; i < count_; ++i) fill(frame, boxes_[i], {});
-    if (ground_.pixels != 0) fill(frame, ground_.box, {});
+    writePutOff(frame, {});
     ground_ = {};
-    forgetBoxes();
 }
 
 }  // namespace media::raster

@@ -70,6 +70,8 @@ private:
     };
 
     void fill(Canvas frame, PixelBox box, PixelBox leftOut) const;
+    // Writes what the last clear put off, if anything, less `leftOut`.
+    void writePutOff(Canvas frame, PixelBox leftOut);
     void forgetBoxes();
 
     std::array<PixelBox, kBoxes> boxes_{};
