@@ -1,5 +1,5 @@
 // paintRows and paintSpan sixteen pixels at a time, with the AVX-512 masks standing for the
-// covered lanes. Unscaled draws that fixedPointFits step u and v in fixed point along groups of
+// covered lanes. Draws that fixedPointFits step u and v in fixed point along groups of
 // sixteen pixels, with the row runs found eight rows at a time; the formula itself runs only for
 // groups in doubt (fixed_point.h). Other draws take the formula lane by lane, the same steps as
 // the AVX2 version (see there), except that the texel index is formed in double, where
@@ -79,6 +79,17 @@ inline __m256i samplesAt(const Lanes& l, __m512d centres, __mmask8& covered) {
     return _mm512_cvttpd_epi32(index);
 }
 
+// samplesAt for the sixteen pixels from the one centred at `centres`' first lane on: the covered
+// ones among `lanes` in `covered`, and the indices they sample.
+template <bool kScaled>
+inline __m512i samplesAt(const Lanes& l, __m512d centres, __mmask16 lanes, __mmask16& covered) {
+    __mmask8 lowCovered = 0, highCovered = 0;
+    const __m256i lowIndex = samplesAt<kScaled>(l, centres, lowCovered);
+    const __m256i highIndex = samplesAt<kScaled>(l, _mm512_add_pd(centres, _mm512_set1_pd(8.0)), highCovered);
+    covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
+}
+
 // One channel of mixChannel for the sixteen lanes, in single precision (see kReciprocal).
 inline __m512i mixChannels(__m512i src, __m512i dst, __m512 weight, __m512 rest, int shift) {
     const __m512i byte = _mm512_set1_epi32(0xFF);
@@ -109,6 +120,22 @@ template <bool kBlended>
 inline void paintLanes(Pixel* out, __m512i src, __m512i level, __mmask16 lanes) {
     const __m512i dst = kBlended ? _mm512_maskz_loadu_epi32(lanes, out) : _mm512_setzero_si512();
     _mm512_mask_storeu_epi32(out, lanes, painted<kBlended>(dst, src, level));
+}
+
+// Paints the `covered` lanes of the sixteen pixels from `out` with the texels at `index`. Returns
+// the lanes it changed.
+template <bool kBlended>
+inline __mmask16 paintSampled(Pixel* out, const Pixel* texels, __m512i index, __mmask16 covered, __m512i level) {
+    if (covered == 0) return 0;
+    // The gather instruction: on these processors quicker than sixteen loads (the AVX2 version
+    // explains why it does without).
+    const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), covered, index, texels, 4);
+    // Transparent texels leave the frame as it is: the common case at a glyph's edges.
+    const __mmask16 changed =
+        kBlended ? _mm512_mask_test_epi32_mask(covered, src, _mm512_set1_epi32(static_cast<int>(0xFF000000u)))
+                 : covered;
+    if (changed != 0) paintLanes<kBlended>(out, src, level, changed);
+    return changed;
 }
 
 inline __mmask16 firstLanes(int64_t left) { return left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1); }
@@ -253,11 +280,9 @@ public:
         const __m512i u = stepped(runs.u[r], j, uStep_, uSteps_);
         const __m512i v = stepped(runs.v[r], j, vStep_, vSteps_);
         const int32_t doubt = doubtAt(j + 15);
-        __mmask16 covered = 0;
-        __m512i index;
         bool clear = _kortestz_mask16_u8(inDoubt(lanes, u, doubt), inDoubt(lanes, v, doubt));
         __m512i column = _mm512_srai_epi32(u, kFractionBits), texelRow = _mm512_srai_epi32(v, kFractionBits);
-        covered = _mm512_mask_cmplt_epu32_mask(lanes, column, width_);
+        __mmask16 covered = _mm512_mask_cmplt_epu32_mask(lanes, column, width_);
         covered = _mm512_mask_cmplt_epu32_mask(covered, texelRow, height_);
         if constexpr (kScaled) {
             const __m512i t = stepped(runs.column[r], j, columnStep_, columnSteps_);
@@ -266,6 +291,7 @@ public:
             column = _mm512_srai_epi32(t, kFractionBits);
             texelRow = _mm512_srai_epi32(s, kFractionBits);
         }
+        __m512i index;
         if (__builtin_expect(clear, 1)) {
             // Covered texel rows and columns lie below 2^10, so the 16-bit multiply-add forms
             // row * width exactly.
@@ -274,21 +300,9 @@ public:
             formula_.setRow({runs.dySine[r], runs.dyCosine[r], 0.0});
             const __m512d centres =
                 _mm512_add_pd(_mm512_set1_pd(runs.centre[r] + j), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
-            __mmask8 lowCovered = 0, highCovered = 0;
-            const __m256i lowIndex = samplesAt<kScaled>(formula_, centres, lowCovered);
-            const __m256i highIndex =
-                samplesAt<kScaled>(formula_, _mm512_add_pd(centres, _mm512_set1_pd(8.0)), highCovered);
-            covered = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), lanes);
-            index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
+            index = samplesAt<kScaled>(formula_, centres, lanes, covered);
         }
-        if (covered == 0) return 0;
-        const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), covered, index, texels_, 4);
-        const __mmask16 changed =
-            kBlended ? _mm512_mask_test_epi32_mask(covered, src, _mm512_set1_epi32(static_cast<int>(0xFF000000u)))
-                     : covered;
-        if (changed == 0) return 0;
-        paintLanes<kBlended>(out + j, src, level_, changed);
-        return changed;
+        return paintSampled<kBlended>(out + j, texels_, index, covered, level_);
     }
 
 private:
@@ -348,8 +362,7 @@ PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, co
     if (fixedPointFits(m, kScaled)) return paintGroups<kBlended, kScaled>(frame, texels, m, w, intensity);
     Lanes l(m);
     const __m512i level = _mm512_set1_epi32(static_cast<int>(intensity));
-    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m512d eight = _mm512_set1_pd(8.0), sixteen = _mm512_set1_pd(16.0);
+    const __m512d sixteen = _mm512_set1_pd(16.0);
     RowRuns runs(frame, m, w);
     Pixel* out = nullptr;
     Row row{};
@@ -359,20 +372,10 @@ PixelBox paintRowsAvx512(Canvas frame, const Pixel* texels, const Mapping& m, co
         // Centres c + 0.5 with c below 2^31: counting them up in double is exact.
         __m512d centres = _mm512_add_pd(_mm512_set1_pd(row.firstCentre), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
         for (int32_t i = 0; i < count; i += 16, centres = _mm512_add_pd(centres, sixteen)) {
-            __mmask8 lowCovered = 0, highCovered = 0;
-            const __m256i lowIndex = samplesAt<kScaled>(l, centres, lowCovered);
-            const __m256i highIndex = samplesAt<kScaled>(l, _mm512_add_pd(centres, eight), highCovered);
             // Lanes past the run are neither read from nor written to the frame.
-            const __mmask16 lanes = _mm512_kand(_mm512_kunpackb(highCovered, lowCovered), firstLanes(count - i));
-            if (lanes == 0) continue;
-            // The gather instruction: on these processors quicker than sixteen loads (the AVX2
-            // version explains why it does without).
-            const __m512i index = _mm512_inserti64x4(_mm512_castsi256_si512(lowIndex), highIndex, 1);
-            const __m512i src = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, texels, 4);
-            // Transparent texels leave the frame as it is: the common case at a glyph's edges.
-            const __mmask16 changed = kBlended ? _mm512_mask_test_epi32_mask(lanes, src, alphas) : lanes;
-            if (changed == 0) continue;
-            paintLanes<kBlended>(out + i, src, level, changed);
+            __mmask16 covered = 0;
+            const __m512i index = samplesAt<kScaled>(l, centres, firstLanes(count - i), covered);
+            paintSampled<kBlended>(out + i, texels, index, covered, level);
         }
     }
     return runs.box();
