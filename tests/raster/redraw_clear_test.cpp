@@ -27,8 +27,6 @@ struct Pass {
     Canvas canvas() { return {frame.data(), kWidth, kHeight}; }
 };
 
-// `count` white sprites turned and blended at random places, the picture-like opaque one first
-// when `withPicture`; each draw noted.
 // One draw, as a user of RedrawClear makes it, of unnamed pixels.
 void draw(Pass& p, const std::vector<Pixel>& sprite, const media::raster::Placement& where, bool blended) {
     const media::raster::ConstCanvas pixels{sprite.data(), 16, 16};
@@ -38,6 +36,8 @@ void draw(Pass& p, const std::vector<Pixel>& sprite, const media::raster::Placem
     p.clear.drawn(media::raster::drawSprite(p.canvas(), pixels, where, blended, 200));
 }
 
+// `count` white sprites turned and blended at random places, the picture-like opaque one first
+// when `withPicture`; each draw noted.
 void drawSome(Pass& p, std::mt19937_64& random, int count, bool withPicture) {
     const std::vector<Pixel> sprite(16 * 16, 0xC0FFFFFFu);
     if (withPicture) draw(p, sprite, {40, 30, 16, 16, 0.0f}, false);
