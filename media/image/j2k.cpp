@@ -124,7 +124,7 @@ bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_
             const opj_image_comp_t& component = header.comps[c];
             const int64_t left = ceilDiv(x0, component.dx), top = ceilDiv(y0, component.dy);
             const int64_t width = ceilDiv(x1, component.dx) - left, height = ceilDiv(y1, component.dy) - top;
-            const uint32_t bytes = component.prec <= 8 ? 1 : component.prec <= 16 ? 2 : 4;
+            const uint32_t bytes = tileSampleBytes(component.prec);
             const size_t length = static_cast<size_t>(std::max<int64_t>(width * height, 0)) * bytes;
             if (offset + length > samples.size()) return false;
             if (c < 3)

@@ -96,7 +96,7 @@ TileNeeds tileNeeds(const J2kHeader& header, uint64_t tile) {
         const Span cy{ceilDiv(y.begin, component.dy), ceilDiv(y.end, component.dy)};
         const uint64_t samples = uint64_t(cx.size()) * uint64_t(cy.size());
         needs.samples += samples;
-        needs.copyBytes += samples * (component.precision <= 8 ? 1 : component.precision <= 16 ? 2 : 4);
+        needs.copyBytes += samples * tileSampleBytes(component.precision);
         mostResolutions = std::max<uint64_t>(mostResolutions, style.levels + 1);
         for (uint32_t r = 0; r <= style.levels; ++r) {
             const uint64_t precincts =

@@ -21,6 +21,10 @@ inline constexpr uint32_t kMaxJ2kLevels = 32;
 // spans [ceilDiv(x0, dx), ceilDiv(x1, dx)) of its component's samples.
 inline int64_t ceilDiv(int64_t value, int64_t divisor) { return (value + divisor - 1) / divisor; }
 
+// The bytes OpenJPEG gives each sample of a component of `precision` bits when it hands a decoded
+// tile over: 1, 2 or 4.
+inline uint32_t tileSampleBytes(uint32_t precision) { return precision <= 8 ? 1 : precision <= 16 ? 2 : 4; }
+
 struct J2kComponent {
     uint32_t precision = 8;  // bits per sample, 1..38
     bool isSigned = false;
