@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/assets/file_bytes.h"
-
 namespace asset_tools {
 
 // What the packer measured, as asset_sizes.h states it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/assets/data_area_writer.h"
+#include "tools/assets/file_bytes.h"
 #include "tools/assets/lzma_pack.h"
 #include "tools/assets/text_pack.h"
 
