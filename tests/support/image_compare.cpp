@@ -71,6 +71,18 @@ std::string hex(uint32_t pixel) {
     return out.str();
 }
 
+// Where the running test saves the images of its failed checks, made when first asked for.
+std::filesystem::path failedImageFolder() {
+    std::string test = "outside-a-test";
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        test = fileNamePart(std::string(info->test_suite_name()) + "." + info->name());
+    }
+    const std::filesystem::path folder = std::filesystem::absolute("failed-images") / test;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
 }  // namespace
 
 std::vector<uint32_t> pixelsFromRgb(std::span<const uint8_t> rgb) {
@@ -115,17 +127,6 @@ int64_t differingPixels(ImageView drawn, ImageView expected, const Tolerance& to
                                          << first / expected.width << "): drawn " << hex(drawn.pixels[c.first])
                                          << ", expected " << hex(expected.pixels[c.first]) << "; largest difference "
                                          << c.largest << "; images in " << failedImageFolder().string();
-}
-
-std::filesystem::path failedImageFolder() {
-    std::string test = "outside-a-test";
-    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
-        test = fileNamePart(std::string(info->test_suite_name()) + "." + info->name());
-    }
-    const std::filesystem::path folder = std::filesystem::absolute("failed-images") / test;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
 }
 
 std::filesystem::path saveFailedImage(const std::string& name, ImageView image, bool withAlpha) {

@@ -38,20 +38,17 @@ struct Tolerance {
 int64_t differingPixels(ImageView drawn, ImageView expected, const Tolerance& tolerance = {});
 
 // Success when both images have one size and at most tolerance.pixels pixels differ. Otherwise
-// writes <name>-drawn.png, <name>-expected.png and <name>-difference.png into failedImageFolder()
-// (in the difference: red beyond the channel tolerance, green for smaller differences, the
-// expected image dimmed where the pixels agree), and the failure tells how many pixels differ,
-// the first of them, the largest channel difference and the folder.
+// writes <name>-drawn.png, <name>-expected.png and <name>-difference.png into the running test's
+// folder of failed images, failed-images/<suite>.<test> in the working directory (in the
+// difference: red beyond the channel tolerance, green for smaller differences, the expected image
+// dimmed where the pixels agree), and the failure tells how many pixels differ, the first of them,
+// the largest channel difference and the folder.
 ::testing::AssertionResult imagesMatch(const std::string& name, ImageView drawn, ImageView expected,
                                        const Tolerance& tolerance = {});
 
-// Where the running test saves the images of its failed checks: failed-images/<suite>.<test> in
-// the working directory, made when first asked for.
-std::filesystem::path failedImageFolder();
-
-// Saves `image` as <name>.png in failedImageFolder(), for a check that failed on it; gives the
-// file's path, or an empty path when the image is empty, does not hold width × height pixels or
-// cannot be written.
+// Saves `image` as <name>.png in the running test's folder of failed images, for a check that
+// failed on it; gives the file's path, or an empty path when the image is empty, does not hold
+// width × height pixels or cannot be written.
 std::filesystem::path saveFailedImage(const std::string& name, ImageView image, bool withAlpha);
 
 }  // namespace tests::support
