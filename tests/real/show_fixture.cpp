@@ -1,5 +1,7 @@
 #include "tests/real/show_fixture.h"
 
+#include <thread>
+
 #include "tests/support/image_compare.h"
 
 namespace tests::real {
@@ -28,7 +30,7 @@ support::WindowFacts RealShow::startShow() {
     // own), so the window counts once the same one has stayed mapped over two looks.
     std::optional<support::WindowFacts> window;
     Window previous = 0;
-    const bool mapped = waitFor(
+    const bool mapped = support::waitFor(
         [&] {
             window = session_.findWindow(kTitle);
             if (!show_->running()) return true;
@@ -37,7 +39,7 @@ support::WindowFacts RealShow::startShow() {
             previous = window->id;
             return stable;
         },
-        kStartLimit);
+        kStartSeconds, kLookEvery);
     EXPECT_TRUE(mapped && window && window->viewable)
         << "no mapped window titled \"" << kTitle << "\"; the program "
         << (show_->running() ? "is still running" : "has ended") << "; stderr: " << show_->stderrText();

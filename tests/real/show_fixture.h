@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "tests/real/frame_facts.h"
 #include "tests/real/show_process.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/x_session.h"
 
 namespace tests::real {
@@ -20,7 +20,9 @@ namespace tests::real {
 inline const std::string kProgram = MERRY_XMAS_PROGRAM;
 inline const std::string kTitle = "Merry Xmas";
 // Generous, for sanitized builds on a busy machine.
-constexpr std::chrono::milliseconds kStartLimit{20000};
+constexpr double kStartSeconds = 20;
+// How often a wait on the screen looks again: a screenshot or a walk of the window tree each time.
+constexpr std::chrono::milliseconds kLookEvery{250};
 constexpr std::chrono::milliseconds kEndLimit{15000};
 
 class RealShow : public ::testing::Test {
@@ -44,17 +46,6 @@ protected:
     support::XSession session_;
     std::unique_ptr<ShowProcess> show_;
 };
-
-// Waits until `condition` holds or `limit` passes; whether it held.
-template <typename Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    return true;
-}
 
 void pause(std::chrono::milliseconds time);
 

@@ -21,13 +21,13 @@ protected:
     void startOnCompositor() {
         show_ = std::make_unique<ShowProcess>(kProgram, caseName());
         ASSERT_TRUE(show_->started()) << "could not start " << kProgram;
-        const bool shown = waitFor(
+        const bool shown = support::waitFor(
             [&] {
                 if (!show_->running()) return true;
                 const FrameFacts f = factsOf(session_.grab());
                 return f.pictureNonBlack > f.pictureArea * 97 / 100 && f.marginBlack > f.marginArea * 80 / 100;
             },
-            kStartLimit);
+            kStartSeconds, kLookEvery);
         ASSERT_TRUE(shown && show_->running())
             << "the picture never appeared; the program " << (show_->running() ? "is still running" : "has ended")
             << "; stderr: " << show_->stderrText();

@@ -1,19 +1,8 @@
 #include "tests/support/sdl_fixture.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace tests::support {
-
-bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 void SdlPlatformTest::SetUp() {
     platform_ = media::MakeSdlPlatform();

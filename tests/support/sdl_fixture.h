@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "media/platform/sdl/platform.h"
+#include "tests/support/wait_for.h"
 
 namespace tests::support {
-
-// Polls `done` every 10 ms for up to `seconds`; true as soon as it holds.
-bool waitFor(const std::function<bool()>& done, double seconds = 5.0);
 
 class SdlPlatformTest : public ::testing::Test {
 protected:
