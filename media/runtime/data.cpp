@@ -193,10 +193,7 @@ int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount) {
 
 int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
     runtime::Runtime& rt = runtime::state();
-    if (auto old = rt.music.find(music); old != rt.music.end()) {
-        old->second->stop(*runtime::machine());
-        rt.music.erase(old);
-    }
+    rt.music.erase(music);  // a playing music stops as it goes
     std::unique_ptr<runtime::Music> stream;
     const uint8_t* bytes = runtime::blockRange(address, byteCount);
     if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount));

@@ -59,7 +59,7 @@ void CloseMediaRuntime() {
     if (!rt.started) return;
     Platform& platform = *machine();
 
-    for (auto& [number, stream] : rt.music) stream->stop(platform);
+    for (auto& [number, stream] : rt.music) stream->stop();
     rt.music.clear();
 
     if (rt.soundOpen) platform.closeSound();

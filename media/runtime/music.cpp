@@ -17,9 +17,7 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count) {
 
 Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kBlockBytes) {}
 
-Music::~Music() {
-    if (platform_ != nullptr) stop(*platform_);
-}
+Music::~Music() { stop(); }
 
 void Music::renderBlock(int half) {
     const size_t rendered = module_->render(block_.data(), block_.size());
@@ -28,7 +26,7 @@ void Music::renderBlock(int half) {
 }
 
 int64_t Music::start(Platform& platform) {
-    stop(platform);
+    stop();
     platform_ = &platform;
     renderBlock(0);
     playing_.store(true);
@@ -53,13 +51,13 @@ void Music::feed(Platform& platform) {
     feederInLoop_.store(false);
 }
 
-void Music::stop(Platform& platform) {
+void Music::stop() {
     if (!playing_.load()) return;
     playing_.store(false);
-    while (feederInLoop_.load()) platform.sleepMilliseconds(kFeederWakeMilliseconds);
+    while (feederInLoop_.load()) platform_->sleepMilliseconds(kFeederWakeMilliseconds);
     if (feeder_) feeder_->join();
     feeder_.reset();
-    platform.stopRing();
+    platform_->stopRing();
 }
 
 int64_t Music::row() const { return playing_.load() ? row_.load(std::memory_order_acquire) : 0; }

@@ -26,8 +26,8 @@ class Music {
 public:
     // Loads the module and makes its ring; nullptr when the player recognises no module.
     static std::unique_ptr<Music> load(const uint8_t* bytes, size_t count);
-    // Stops a playing music as stop() does, on the platform it was started on, so the feeder has
-    // left its loop before it is joined, whoever destroys the music.
+    // Stops a playing music as stop() does, so the feeder has left its loop before it is joined,
+    // whoever destroys the music.
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
@@ -37,8 +37,8 @@ public:
     // Gives 1 when the feeder was started, 0 when it could not be (the ring still plays).
     int64_t start(Platform& platform);
     // Clears the playing flag, waits (polling every 10 ms) until the feeder has left its loop,
-    // and stops the ring. Does nothing when not playing.
-    void stop(Platform& platform);
+    // and stops the ring, on the platform start() was given. Does nothing when not playing.
+    void stop();
     // The row the player reached at the end of the last block rendered; 0 when not playing.
     int64_t row() const;
 
