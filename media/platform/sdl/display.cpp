@@ -63,6 +63,11 @@ bool acceleratedDriverExists() {
     return false;
 }
 
+bool videoDriverIs(std::string_view name) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && driver == name;
+}
+
 // --- The window and its renderer
 
 namespace {
@@ -121,11 +126,6 @@ std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t 
     return std::nullopt;
 }
 
-bool onX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string_view(driver) == "x11";
-}
-
 // Marks the unmapped X window full screen in its own _NET_WM_STATE, which a window manager
 // honours when the window is mapped. SDL's own way, asking once the window is mapped, then waits
 // up to 100 ms for the window to move or change size: it never does when the window already
@@ -178,7 +178,7 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return failed("SDL could not give the window its mode");
     // At the desktop's own mode on X11 the window asks for full screen itself, before it is
     // mapped; a mode switch and other window systems go through SDL.
-    const bool askOurselves = choice->flag == SDL_WINDOW_FULLSCREEN_DESKTOP && onX11();
+    const bool askOurselves = choice->flag == SDL_WINDOW_FULLSCREEN_DESKTOP && videoDriverIs("x11");
     if (!askOurselves && SDL_SetWindowFullscreen(window_, choice->flag) != 0)
         return failed("SDL could not make the window full screen");
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/platform/platform.h"
@@ -26,6 +27,9 @@ bool primaryHasSpriteDepth();
 
 // True when some render driver says it is hardware accelerated.
 bool acceleratedDriverExists();
+
+// True when SDL video is up on the video driver called `name` ("x11", "wayland", "dummy", ...).
+bool videoDriverIs(std::string_view name);
 
 // Shared by the display and every texture made on it: textures made before a device reset are
 // stale, and a texture destroys itself only while its renderer still lives (SDL frees them all

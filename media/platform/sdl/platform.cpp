@@ -180,7 +180,7 @@ public:
         // pixels, which it scales to the output: 96 whatever the output's scale. XWayland's
         // Xft.dpi is not read there: it is meant for X clients, which the compositor may or
         // may not scale.
-        if (started_ && std::string_view(SDL_GetCurrentVideoDriver()) == "wayland") return sdl::kDefaultDpi;
+        if (started_ && sdl::videoDriverIs("wayland")) return sdl::kDefaultDpi;
         return sdl::fontDpiFrom(sdl::XResources());
     }
     text::Smoothing fontSmoothing() override { return sdl::fontSmoothingFrom(sdl::XResources()); }
