@@ -65,7 +65,7 @@ PixelSpan pixelsOf(int64_t first, int64_t count, int64_t all, int64_t total, uin
 
 ComponentGrid componentGrid(const opj_image_t& image, int c) {
     const opj_image_comp_t& component = image.comps[c];
-    const uint32_t dx = std::max<uint32_t>(component.dx, 1), dy = std::max<uint32_t>(component.dy, 1);
+    const uint32_t dx = component.dx, dy = component.dy;
     return {dx,
             dy,
             ceilDiv(image.x0, dx),

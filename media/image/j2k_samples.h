@@ -22,7 +22,7 @@ struct ComponentGrid {
     bool isSigned;
 };
 
-// The grid of component `c` of a decoded header.
+// The grid of component `c` of a decoded header, whose subsampling is not 0.
 ComponentGrid componentGrid(const opj_image_t& image, int c);
 
 // The picture from a decode of the whole image whose component 0 has a sample for every pixel:
