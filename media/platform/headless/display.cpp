@@ -137,13 +137,10 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placem
     if (kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
         kept->pixelsChanged = sprite.pixelsChanged;
         kept->name = ++pixelNames_;
-        kept->visibleFound = false;
+        kept->visible.reset();
     }
-    if (blended && kept != nullptr && !kept->visibleFound) {
-        kept->visible = raster::visibleBox(pixels);
-        kept->visibleFound = true;
-    }
-    const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? kept->visible : raster::visibleBox(pixels);
+    if (blended && kept != nullptr && !kept->visible) kept->visible = raster::visibleBox(pixels);
+    const raster::TexelBox visible = !blended ? raster::TexelBox{} : kept ? *kept->visible : raster::visibleBox(pixels);
     const raster::Canvas frame{frame_.data(), width_, height_};
     const raster::NextDraw next{raster::coveredBox(frame, pixels, where, blended), kept ? kept->name : 0, pixels,
                                 where.x, where.y};

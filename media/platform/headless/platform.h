@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,9 @@ struct ShownFrame {
 // The headless device's copy of a sprite: what its draws need to know of the pixels, found when
 // they change rather than on every draw.
 struct HeadlessTexture final : PlatformTexture {
-    uint64_t pixelsChanged = 0;  // SpriteData::pixelsChanged when these were found
-    uint64_t name = 0;           // the pixels' name for the frame's clears (raster::NextDraw::pixels)
-    raster::TexelBox visible;    // raster::visibleBox of the pixels, once a blended draw needs it
-    bool visibleFound = false;
+    uint64_t pixelsChanged = 0;               // SpriteData::pixelsChanged when these were found
+    uint64_t name = 0;                        // the pixels' name for the frame's clears (raster::NextDraw::pixels)
+    std::optional<raster::TexelBox> visible;  // raster::visibleBox of the pixels, once a blended draw needs it
 };
 
 class HeadlessPlatform final : public Platform {
