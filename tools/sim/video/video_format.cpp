@@ -6,7 +6,6 @@
 namespace sim::video {
 
 const char* const kVideoExtensions = ".webm, .mp4 or .mkv";
-const char* const kVideoQualityNames = "draft, good or high";
 
 namespace {
 

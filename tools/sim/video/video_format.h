@@ -29,7 +29,4 @@ enum class VideoQuality { Draft, Good, High };
 // The quality called `name` (draft, good, high); nullopt for any other.
 std::optional<VideoQuality> videoQualityNamed(const std::string& name);
 
-// The names videoQualityNamed knows, for messages and the usage text: "draft, good or high".
-extern const char* const kVideoQualityNames;
-
 }  // namespace sim::video

@@ -42,8 +42,6 @@ public:
     // error(), when the recording failed at any point. A file without frames is removed.
     bool finish(const std::vector<int16_t>& played);
 
-    // Frames written to the file so far.
-    int64_t framesWritten() const { return written_; }
     std::string error() const;
 
     VideoRecorder(const VideoRecorder&) = delete;
