@@ -48,7 +48,6 @@ struct FifoDeleter {
 
 struct VideoFile::Streams {
     AVFormatContext* container = nullptr;
-    bool headerWritten = false;
     bool finished = false;
     std::unique_ptr<SegmentedEncoder> video;
     Codec sound;
@@ -271,7 +270,6 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
         error = "cannot write " + s.path + ": " + ffmpegError(status);
         return nullptr;
     }
-    st.headerWritten = true;
     return file;
 }
 
