@@ -110,11 +110,6 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, boo
     const char* name = h264 ? "libx264" : "libvpx-vp9";
     const AVCodec* codec = encoderNamed(name, error);
     if (!codec) return nullptr;
-    if (h264 && (s.width % 2 || s.height % 2)) {
-        error = "H.264 video needs an even width and height, not " + std::to_string(s.width) + "x" +
-                std::to_string(s.height);
-        return nullptr;
-    }
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c) {
         error = "out of memory";
