@@ -25,6 +25,15 @@ constexpr size_t kFramesInFlight = 4;
 // libswscale's slices per frame: at 4, a 1920x1080 conversion keeps up with the drawing.
 constexpr int kConversionThreads = 4;
 
+// The samples of `piece`: its frames of what the device played, then its silence.
+std::vector<int16_t> soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) {
+    std::vector<int16_t> sound;
+    sound.reserve(size_t(2 * (piece.to - piece.from + piece.silence)));
+    sound.insert(sound.end(), played.begin() + 2 * piece.from, played.begin() + 2 * piece.to);
+    sound.resize(sound.size() + size_t(2 * piece.silence), 0);
+    return sound;
+}
+
 }  // namespace
 
 struct VideoRecorder::Pipeline {
@@ -110,14 +119,6 @@ void VideoRecorder::fail(const std::string& reason) {
 std::string VideoRecorder::error() const {
     std::lock_guard lock(errorMutex_);
     return error_;
-}
-
-std::vector<int16_t> VideoRecorder::soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) const {
-    std::vector<int16_t> sound;
-    sound.reserve(size_t(2 * (piece.to - piece.from + piece.silence)));
-    sound.insert(sound.end(), played.begin() + 2 * piece.from, played.begin() + 2 * piece.to);
-    sound.resize(sound.size() + size_t(2 * piece.silence), 0);
-    return sound;
 }
 
 bool VideoRecorder::addFrame(media::raster::ConstCanvas pixels, const std::vector<int16_t>& played) {

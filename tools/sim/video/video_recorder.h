@@ -52,7 +52,6 @@ private:
 
     VideoRecorder(const VideoSettings& settings, ProgressLine* progress);
     void fail(const std::string& reason);
-    std::vector<int16_t> soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) const;
 
     VideoSettings settings_;
     ProgressLine* progress_;
