@@ -77,10 +77,17 @@ void RealShow::grabShowFrame(const std::string& label, FrameFacts* facts) {
 }
 
 void RealShow::expectPresenting(std::chrono::milliseconds gap, const char* why) {
-    const support::Screenshot first = session_.grab();
-    pause(gap);
-    const support::Screenshot second = session_.grab();
-    EXPECT_GT(support::differingPixels(viewOf(first), viewOf(second)), 1000) << why;
+    support::Screenshot first, second;
+    const bool presenting = support::waitFor(
+        [&] {
+            first = session_.grab();
+            pause(gap);
+            second = session_.grab();
+            return support::differingPixels(viewOf(first), viewOf(second)) > 1000;
+        },
+        kStartSeconds, kLookEvery);
+    EXPECT_TRUE(presenting) << why << " (two screenshots " << gap.count() << " ms apart kept the same pixels for "
+                            << kStartSeconds << " s)";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");

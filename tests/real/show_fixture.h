@@ -38,8 +38,10 @@ protected:
     // Grabs screenshot `label` and checks that it is a frame of the show filling a 1280 × 720
     // screen; its facts go to `facts`. Once the test has failed, the screenshot is kept.
     void grabShowFrame(const std::string& label, FrameFacts* facts);
-    // Checks that the show still presents: two screenshots `gap` apart differ in more than 1,000
-    // pixels (`why` says what it would mean if not). Once the test has failed, both are kept.
+    // Checks that the show presents: two screenshots `gap` apart differ in more than 1,000 pixels,
+    // looked for up to kStartSeconds, since a window system hands the focus back in its own time,
+    // later on a busy machine (`why` says what it would mean if not). Once the test has failed,
+    // the last two are kept.
     void expectPresenting(std::chrono::milliseconds gap, const char* why);
     std::string caseName() const;
 
