@@ -360,12 +360,15 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 // and then spriteNo holds no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
-// Loads the tracker module in the byteCount bytes at address (the player recognises the format) as
-// music number `music`, at its first order entry, row 0, master volume 512, following the module's
-// own backward jumps without limit, and makes its output ring (204,800 bytes of 44,100 Hz 16-bit
-// stereo PCM). It does not start playing. A music already under that number is stopped and freed
-// first. Gives nonzero when loaded; 0 when no module is recognised or the range is outside the live
-// blocks, and then `music` holds no music.
+// Loads the tracker module in the byteCount bytes at address as music number `music`, at its first
+// order entry, row 0, master volume 512, following the module's own backward jumps without limit,
+// and makes its output ring (204,800 bytes of 44,100 Hz 16-bit stereo PCM). The player is offered
+// MOD, XM, S3M, IT and MTM modules only, each known by its signature before it sees the bytes; a
+// MIDI file, an ABC tune, a patch or a packed module is refused, as the player's loaders for those
+// read files from the disk. It does not start playing. A music already under that number is
+// stopped and freed first. Gives nonzero when loaded; 0 when the format is refused, the player
+// reads no module in the bytes or the range is outside the live blocks, and then `music` holds no
+// music.
 int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount);
 
 // =============================================================================================

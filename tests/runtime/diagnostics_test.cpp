@@ -97,7 +97,7 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         {"bytes that are no module",
          [](Machine&) {},
          [] { media::MusicFromMemory(0, blockOf(std::vector<uint8_t>(64, 7)), 64); },
-         {"MusicFromMemory gave 0: the player recognises no module in these 64 bytes"}},
+         {"MusicFromMemory gave 0: no tracker module signature (MOD, XM, S3M, IT or MTM)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
