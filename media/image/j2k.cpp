@@ -4,8 +4,10 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -52,12 +54,34 @@ OPJ_BOOL seekSource(OPJ_OFF_T offset, void* user) {
 
 void ignoreMessage(const char*, void*) {}
 
-// Keeps OpenJPEG's first error message, without its line end, for the refusal's reason.
+// A refusal's reason once OpenJPEG is at work, written without allocating: the caller's string
+// has this much room from the start, and the text is put together in a buffer of this size. An
+// allocation failing inside OpenJPEG makes it report an error, and one failing in its callbacks
+// or in the refusal would have nowhere to go but std::terminate.
+constexpr size_t kReasonBytes = 256;
+
+// OpenJPEG's first error message, without its line end, for the refusal's reason.
+struct FirstError {
+    char text[160] = {};
+};
+
 void keepFirstError(const char* message, void* user) {
-    auto* first = static_cast<std::string*>(user);
-    if (!first->empty() || message == nullptr) return;
-    *first = message;
-    while (!first->empty() && (first->back() == '\n' || first->back() == '\r')) first->pop_back();
+    auto* first = static_cast<FirstError*>(user);
+    if (first->text[0] != 0 || message == nullptr) return;
+    std::snprintf(first->text, sizeof first->text, "%s", message);
+    for (size_t n = std::strlen(first->text); n > 0 && (first->text[n - 1] == '\n' || first->text[n - 1] == '\r');)
+        first->text[--n] = 0;
+}
+
+// Refuses with "JPEG 2000: <step>", and OpenJPEG's first error message when there is one, into
+// the room *why was given.
+std::nullopt_t refuseWithoutAllocating(std::string* why, const char* step, const FirstError& error) {
+    if (!why) return std::nullopt;
+    char reason[kReasonBytes];
+    if (error.text[0] != 0) std::snprintf(reason, sizeof reason, "JPEG 2000: %s (OpenJPEG: %s)", step, error.text);
+    else std::snprintf(reason, sizeof reason, "JPEG 2000: %s", step);
+    why->assign(reason);
+    return std::nullopt;
 }
 
 struct CodecDeleter {
@@ -69,9 +93,12 @@ struct StreamDeleter {
 struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
+struct InfoDeleter {
+    void operator()(opj_codestream_info_v2_t* info) const { opj_destroy_cstr_info(&info); }
+};
 
 // A decoder on `threads` threads whose first error message goes to *firstError.
-std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(std::string* firstError, unsigned threads) {
+std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(FirstError* firstError, unsigned threads) {
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(OPJ_CODEC_J2K));
     if (!codec) return nullptr;
     opj_set_info_handler(codec.get(), ignoreMessage, nullptr);
@@ -134,19 +161,44 @@ bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_
     }
 }
 
-}  // namespace
-
-bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
-    return bytes != nullptr && count >= 4 && bytes[0] == 0xFF && bytes[1] == 0x4F && bytes[2] == 0xFF &&
-           bytes[3] == 0x51;
+// Whether OpenJPEG's own reading of the main header agrees with the one the cost was estimated
+// from: the tile grid, the layers, and every component's resolutions, code-block size and
+// precinct sizes.
+bool openJpegReadsTheSame(opj_codec_t* codec, const J2kHeader& declared) {
+    std::unique_ptr<opj_codestream_info_v2_t, InfoDeleter> info(opj_get_cstr_info(codec));
+    if (!info || info->tx0 != declared.tileLeft || info->ty0 != declared.tileTop || info->tdx != declared.tileWidth ||
+        info->tdy != declared.tileHeight || info->tw != declared.tilesAcross || info->th != declared.tilesDown ||
+        info->nbcomps != declared.components.size()) {
+        return false;
+    }
+    const opj_tile_info_v2_t& tile = info->m_default_tile_info;
+    if (tile.numlayers != declared.mainCoding.layers || tile.tccp_info == nullptr) return false;
+    for (size_t c = 0; c < declared.components.size(); ++c) {
+        const opj_tccp_info_t& theirs = tile.tccp_info[c];
+        const J2kCodingStyle& ours = declared.mainCoding.components[c];
+        if (theirs.numresolutions != ours.levels + 1 || theirs.cblkw != ours.codeBlockWidthLog2 ||
+            theirs.cblkh != ours.codeBlockHeightLog2) {
+            return false;
+        }
+        // OpenJPEG 2.5 copies only the first `numresolutions` bytes of its precinct sizes (32-bit
+        // numbers, one for each resolution) into this structure: those bytes are compared.
+        OPJ_UINT32 widths[OPJ_J2K_MAXRLVLS] = {}, heights[OPJ_J2K_MAXRLVLS] = {};
+        for (uint32_t r = 0; r <= ours.levels; ++r) {
+            widths[r] = ours.precinctWidthLog2[r];
+            heights[r] = ours.precinctHeightLog2[r];
+        }
+        if (std::memcmp(theirs.prcw, widths, theirs.numresolutions) != 0 ||
+            std::memcmp(theirs.prch, heights, theirs.numresolutions) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
-std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why) {
-    return decodeJ2kOnThreads(bytes, count, 0, why);
-}
-
-std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, unsigned threads, std::string* why) {
-    if (why) why->clear();
+// decodeJ2kOnThreads, with the room for the reason made and OpenJPEG's first error kept in
+// openJpegError.
+std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, unsigned threads, std::string* why,
+                                           FirstError& openJpegError) {
     if (!looksLikeJ2k(bytes, count)) return refuse(why, "JPEG 2000: the bytes do not start SOC, SIZ");
     auto declared = readJ2kHeader(bytes, count, why);
     if (!declared) return std::nullopt;
@@ -154,11 +206,7 @@ std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, u
         return refuse(why, "JPEG 2000: decoding cost " + std::to_string(cost) + " above the budget " +
                                std::to_string(kJ2kCostBudget));
     }
-    std::string openJpegError;
-    const auto failed = [&](const char* step) {
-        return refuse(why, std::string("JPEG 2000: ") + step +
-                               (openJpegError.empty() ? "" : " (OpenJPEG: " + openJpegError + ")"));
-    };
+    const auto failed = [&](const char* step) { return refuseWithoutAllocating(why, step, openJpegError); };
     if (threads == 0) threads = j2kDecodingThreads(*declared, std::thread::hardware_concurrency());
     auto codec = makeDecoder(&openJpegError, threads);
     MemorySource source{bytes, count, 0};
@@ -175,11 +223,14 @@ std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, u
         int64_t{image->y1} - image->y0 != int64_t(declared->height())) {
         return failed("OpenJPEG reads the main header otherwise");
     }
+    if (!openJpegReadsTheSame(codec.get(), *declared)) {
+        return failed("OpenJPEG reads the tile grid, layers, resolutions, code-blocks or precincts otherwise");
+    }
     if (j2kDecoding(*declared) == J2kDecoding::Whole) {
         if (!opj_decode(codec.get(), stream.get(), image.get())) return failed("the codestream does not decode");
         if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
         auto picture = rgbOverFirstComponent(*image);
-        if (!picture) return refuse(why, "JPEG 2000: components 0 to 2 decoded to no usable samples");
+        if (!picture) return failed("components 0 to 2 decoded to no usable samples");
         return picture;
     }
     RgbImage picture;
@@ -189,6 +240,30 @@ std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, u
     if (!decodeTileByTile(codec.get(), stream.get(), *image, picture)) return failed("a tile does not decode");
     if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
     return picture;
+}
+
+}  // namespace
+
+bool looksLikeJ2k(const uint8_t* bytes, size_t count) {
+    return bytes != nullptr && count >= 4 && bytes[0] == 0xFF && bytes[1] == 0x4F && bytes[2] == 0xFF &&
+           bytes[3] == 0x51;
+}
+
+std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::string* why) {
+    return decodeJ2kOnThreads(bytes, count, 0, why);
+}
+
+std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, unsigned threads, std::string* why) {
+    if (why) {
+        why->clear();
+        why->reserve(kReasonBytes);
+    }
+    FirstError openJpegError;
+    try {
+        return decodeWithinBudget(bytes, count, threads, why, openJpegError);
+    } catch (const std::bad_alloc&) {
+        return refuseWithoutAllocating(why, "no memory for the decode", openJpegError);
+    }
 }
 
 }  // namespace media::image

@@ -66,6 +66,7 @@ struct TileNeeds {
     uint64_t precincts = 0;
     uint64_t codeBlocks = 0;
     uint64_t packetSlots = 0;
+    uint64_t packetVisits = 0;  // the slots the packet iterator goes through, once for each progression
 };
 
 // Code-blocks of one component at resolution r, in a band of spans (x, y).
@@ -116,6 +117,7 @@ TileNeeds tileNeeds(const J2kHeader& header, uint64_t tile) {
         }
     }
     needs.packetSlots = (uint64_t{coding.layers} + 1) * mostResolutions * header.components.size() * mostPrecincts;
+    needs.packetVisits = needs.packetSlots * std::max<uint64_t>(coding.progressionChanges, 1);
     return needs;
 }
 
@@ -148,7 +150,7 @@ uint64_t j2kDecodingCost(const J2kHeader& header) {
                               kPacketSlotBytes * needs.packetSlots;
         largestTile = std::max(largestTile, held);
         cost = saturatingAdd(cost, kPrecinctWork * needs.precincts + kCodeBlockWork * needs.codeBlocks +
-                                       kPacketSlotWork * needs.packetSlots);
+                                       kPacketSlotWork * needs.packetVisits);
     }
     return saturatingAdd(cost, largestTile);
 }

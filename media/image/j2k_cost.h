@@ -35,8 +35,9 @@ unsigned j2kDecodingThreads(const J2kHeader& header, unsigned cores);
 // tile's and the 3 bytes a pixel of the RGB picture when decoding tile by tile), the coding state
 // OpenJPEG keeps for every tile and component, the precincts, code-blocks and packet-iterator
 // entries of the largest tile, and, for the time it takes, the setting up of every tile's
-// precincts, code-blocks and packets. When the tiles' coding state alone is past kJ2kCostBudget,
-// only that is counted.
+// precincts, code-blocks and packets, the packets gone through once for each of the tile's
+// progression changes (once without any) and each of its layers. When the tiles' coding state alone is past
+// kJ2kCostBudget, only that is counted.
 uint64_t j2kDecodingCost(const J2kHeader& header);
 
 }  // namespace media::image

@@ -10,11 +10,16 @@
 #include "media/image/picture.h"
 #include "media/music/player.h"
 #include "tests/image/bmp_builder.h"
+#include "tests/image/hostile_codestreams.h"
 #include "tests/image/j2k_encoder.h"
 #include "tests/music/module_files.h"
 #include "tests/unpack/lzma_packer.h"
 
 namespace tests::fuzz {
+
+// The name every hostile codestream's seed starts with.
+inline const std::string kHostile = "hostile-";
+
 namespace {
 
 bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -69,6 +74,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> pictureSeeds() {
         for (int i = 0; i < 9 * 7; ++i) components[c].samples.push_back((i * 29 + c * 70) % 256);
     }
     seeds.emplace_back("j2k-tiles", image::encodeJ2k(9, 7, components, image::J2kFormat::Codestream, 4));
+    for (const auto& hostile : image::hostileCodestreams()) seeds.emplace_back(kHostile + hostile.name, hostile.bytes);
     return seeds;
 }
 
@@ -108,8 +114,10 @@ int main(int argc, char** argv) {
         {"picture", tests::fuzz::pictureSeeds()},
         {"lzma", tests::fuzz::lzmaSeeds()},
         {"module", tests::fuzz::moduleSeeds()}};
-    // A picture seed the decoders refuse would only start the fuzzer at their first checks.
+    // A picture seed the decoders refuse would only start the fuzzer at their first checks; the
+    // hostile codestreams, which they refuse for what they hide, start it next to those checks.
     for (const auto& [name, bytes] : sets[0].second) {
+        if (name.rfind(tests::fuzz::kHostile, 0) == 0) continue;
         std::string why;
         if (!media::image::decodePicture(bytes.data(), bytes.size(), &why)) {
             std::fprintf(stderr, "seed picture/%s is refused: %s\n", name.c_str(), why.c_str());

@@ -10,6 +10,7 @@
 #include "media/image/j2k_header.h"
 #include "media/image/picture.h"
 #include "tests/image/codestream_builder.h"
+#include "tests/image/hostile_codestreams.h"
 
 namespace tests::image {
 namespace {
@@ -127,6 +128,36 @@ TEST(J2kCost, HostileHeadersAreRefusedBeforeOpenJpegSeesThem) {
                   std::string::npos)
             << c.name << ": " << why;
     }
+}
+
+// Codestreams whose headers hide from a reader going by lengths what OpenJPEG does with them, or
+// ask for work the size of their headers does not suggest: each refused for what it hides, before
+// OpenJPEG decodes anything.
+TEST(J2kCost, HostileCodestreamsAreRefusedForWhatTheyHide) {
+    for (const HostileCodestream& c : hostileCodestreams()) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.hides);
+        EXPECT_LT(c.bytes.size(), 1024u);
+        std::string why;
+        EXPECT_FALSE(decodeJ2k(c.bytes.data(), c.bytes.size(), &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// The packets are gone through once for each progression change: what is within the budget with
+// none is past it with 31, the most a tile may have.
+TEST(J2kCost, ProgressionChangesMultiplyThePacketWork) {
+    CodestreamFields f = picture(2048, 2048, [](CodestreamFields& f) {
+        f.style = StyleFields{5, 6, 6, std::vector<uint8_t>(6, 0x55)};
+        f.layers = 80;
+        f.progression = 2;
+    });
+    const uint64_t without = costOf(buildCodestream(f), "without");
+    f.mainExtra = pocSegment(1, 80);
+    EXPECT_EQ(costOf(buildCodestream(f), "one"), without);
+    f.mainExtra = pocSegment(31, 80);
+    const uint64_t with31 = costOf(buildCodestream(f), "31");
+    EXPECT_LE(without, kJ2kCostBudget);
+    EXPECT_GT(with31, kJ2kCostBudget);
 }
 
 // A COC before the COD is overwritten by it, in OpenJPEG as in the estimate.
