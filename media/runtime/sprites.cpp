@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "media/media.h"
+#include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 #include "media/setup.h"
@@ -183,11 +184,19 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
         rt.fonts.erase(old);
     }
     std::unique_ptr<text::Font> font;
+    int64_t em = 0;
     if (rt.fontSystem) {
-        int64_t em = text::emPixels(points, runtime::machine()->fontDpi());
+        em = text::emPixels(points, runtime::machine()->fontDpi());
         if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
     }
     bool made = font != nullptr;
+    if (!made && runtime::diagnosing()) {
+        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
+                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
+                                     : em < 1
+                                         ? "a character height of " + std::to_string(em) + " pixels"
+                                         : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");
+    }
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);
 }
