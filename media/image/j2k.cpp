@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -126,16 +127,22 @@ std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(MemorySource* source) {
     return stream;
 }
 
-// Decodes tile after tile into the picture, so that OpenJPEG holds one tile's samples at a time
-// rather than the whole image's. Tiles the codestream leaves out stay black, as they do when
-// OpenJPEG decodes the whole image.
-bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_t& header, RgbImage& picture) {
-    ComponentGrid grids[3];
+// The grids of components 0 to 2 of the whole image, as the picture is painted from them; false
+// for a component the picture cannot be painted from.
+bool componentGrids(const opj_image_t& header, ComponentGrid (&grids)[3]) {
     for (int c = 0; c < 3; ++c) {
         const opj_image_comp_t& component = header.comps[c];
         if (component.dx == 0 || component.dy == 0 || component.prec < 1 || component.prec > 31) return false;
         grids[c] = componentGrid(header, c);
     }
+    return true;
+}
+
+// Decodes tile after tile into the picture, so that OpenJPEG holds one tile's samples at a time
+// rather than the whole image's. Tiles the codestream leaves out stay black, as they do when
+// OpenJPEG decodes the whole image.
+bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_t& header,
+                      const ComponentGrid (&grids)[3], RgbImage& picture) {
     std::vector<uint8_t> samples;
     while (true) {
         OPJ_UINT32 tile = 0, size = 0, components = 0;
@@ -195,10 +202,88 @@ bool openJpegReadsTheSame(opj_codec_t* codec, const J2kHeader& declared) {
     return true;
 }
 
-// decodeJ2kOnThreads, with the room for the reason made and OpenJPEG's first error kept in
-// openJpegError.
-std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, unsigned threads, std::string* why,
-                                           FirstError& openJpegError) {
+// An OpenJPEG decoder on a codestream in memory, its main header read.
+struct OpenDecoder {
+    MemorySource source;
+    FirstError error;
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec;
+    std::unique_ptr<opj_stream_t, StreamDeleter> stream;
+    std::unique_ptr<opj_image_t, ImageDeleter> image;
+    const char* failure = nullptr;  // the step that failed, when one did
+};
+
+// A decoder on `threads` threads that has read the main header; its failure says which step
+// did not work.
+std::unique_ptr<OpenDecoder> openDecoder(const uint8_t* bytes, size_t count, unsigned threads) {
+    auto decoder = std::make_unique<OpenDecoder>();
+    decoder->source = {bytes, count, 0};
+    decoder->codec = makeDecoder(&decoder->error, threads);
+    decoder->stream = makeStream(&decoder->source);
+    if (!decoder->codec || !decoder->stream) {
+        decoder->failure = "no memory for the decoder";
+        return decoder;
+    }
+    opj_image_t* header = nullptr;
+    const bool headerRead = opj_read_header(decoder->stream.get(), decoder->codec.get(), &header);
+    decoder->image.reset(header);
+    if (!headerRead || !decoder->image) decoder->failure = "the main header does not read";
+    return decoder;
+}
+
+// Decodes the tile rows [firstRow, endRow) into the picture, on a decoder of its own; its
+// failure says which step did not work.
+void decodeBand(OpenDecoder& decoder, const J2kHeader& declared, uint64_t firstRow, uint64_t endRow,
+                RgbImage& picture) {
+    if (decoder.failure) return;
+    opj_codec_t* codec = decoder.codec.get();
+    opj_stream_t* stream = decoder.stream.get();
+    opj_image_t& image = *decoder.image;
+    ComponentGrid grids[3];  // before a decoding area changes the image's components
+    if (!componentGrids(image, grids)) {
+        decoder.failure = "a component has no usable samples";
+        return;
+    }
+    if (firstRow > 0 || endRow < declared.tilesDown) {
+        const uint64_t top = std::max(declared.imageTop, declared.tileTop + firstRow * declared.tileHeight);
+        const uint64_t bottom = std::min(declared.gridHeight, declared.tileTop + endRow * declared.tileHeight);
+        if (!opj_set_decode_area(codec, &image, OPJ_INT32(image.x0), OPJ_INT32(top), OPJ_INT32(image.x1),
+                                 OPJ_INT32(bottom))) {
+            decoder.failure = "the decoding area is not taken";
+            return;
+        }
+    }
+    if (!decodeTileByTile(codec, stream, image, grids, picture)) decoder.failure = "a tile does not decode";
+    else if (!opj_end_decompress(codec, stream)) decoder.failure = "the codestream does not end properly";
+}
+
+// Shares the picture's tile rows out among `decoders` decoders, `first` (whose header was read
+// and checked) on the calling thread and the others on threads of their own, each on
+// `openJpegThreads` of OpenJPEG's. The first failure found, in band order, is the decode's.
+const OpenDecoder* decodeInBands(OpenDecoder& first, const uint8_t* bytes, size_t count, const J2kHeader& declared,
+                                 unsigned decoders, unsigned openJpegThreads, RgbImage& picture) {
+    std::vector<std::unique_ptr<OpenDecoder>> others;
+    std::vector<std::thread> threads;
+    const auto rowOf = [&](unsigned band) { return declared.tilesDown * band / decoders; };
+    for (unsigned band = 1; band < decoders; ++band) {
+        others.push_back(openDecoder(bytes, count, openJpegThreads));
+        OpenDecoder& decoder = *others.back();
+        try {
+            threads.emplace_back([&, band] { decodeBand(decoder, declared, rowOf(band), rowOf(band + 1), picture); });
+        } catch (const std::system_error&) {
+            decodeBand(decoder, declared, rowOf(band), rowOf(band + 1), picture);  // no thread to be had
+        }
+    }
+    decodeBand(first, declared, 0, rowOf(1), picture);
+    for (std::thread& thread : threads) thread.join();
+    if (first.failure) return &first;
+    for (const auto& decoder : others) {
+        if (decoder->failure) return decoder.get();
+    }
+    return nullptr;
+}
+
+// decodeJ2kOnThreads, with the room for the reason made.
+std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, unsigned threads, std::string* why) {
     if (!looksLikeJ2k(bytes, count)) return refuse(why, "JPEG 2000: the bytes do not start SOC, SIZ");
     auto declared = readJ2kHeader(bytes, count, why);
     if (!declared) return std::nullopt;
@@ -206,39 +291,45 @@ std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, u
         return refuse(why, "JPEG 2000: decoding cost " + std::to_string(cost) + " above the budget " +
                                std::to_string(kJ2kCostBudget));
     }
-    const auto failed = [&](const char* step) { return refuseWithoutAllocating(why, step, openJpegError); };
-    if (threads == 0) threads = j2kDecodingThreads(*declared, std::thread::hardware_concurrency());
-    auto codec = makeDecoder(&openJpegError, threads);
-    MemorySource source{bytes, count, 0};
-    auto stream = makeStream(&source);
-    if (!codec || !stream) return failed("no memory for the decoder");
-
-    opj_image_t* header = nullptr;
-    const bool headerRead = opj_read_header(stream.get(), codec.get(), &header);
-    std::unique_ptr<opj_image_t, ImageDeleter> image(header);
-    if (!headerRead || !image) return failed("the main header does not read");
+    const bool chosen = threads == 0;
+    if (chosen) threads = std::max(std::thread::hardware_concurrency(), 1u);
+    const bool whole = j2kDecoding(*declared) == J2kDecoding::Whole;
+    const unsigned decoders = whole ? 1 : j2kTileDecoders(*declared, threads);
+    const unsigned share = std::max(threads / decoders, 1u);
+    std::unique_ptr<OpenDecoder> decoder =
+        openDecoder(bytes, count, chosen ? j2kDecodingThreads(*declared, share) : share);
+    const auto failed = [&](const OpenDecoder& which, const char* step) {
+        return refuseWithoutAllocating(why, step, which.error);
+    };
+    if (decoder->failure) return failed(*decoder, decoder->failure);
+    const opj_image_t& image = *decoder->image;
     // The header was read above already; OpenJPEG's own reading has the last word.
-    if (image->numcomps != declared->components.size() ||
-        int64_t{image->x1} - image->x0 != int64_t(declared->width()) ||
-        int64_t{image->y1} - image->y0 != int64_t(declared->height())) {
-        return failed("OpenJPEG reads the main header otherwise");
+    if (image.numcomps != declared->components.size() || int64_t{image.x1} - image.x0 != int64_t(declared->width()) ||
+        int64_t{image.y1} - image.y0 != int64_t(declared->height())) {
+        return failed(*decoder, "OpenJPEG reads the main header otherwise");
     }
-    if (!openJpegReadsTheSame(codec.get(), *declared)) {
-        return failed("OpenJPEG reads the tile grid, layers, resolutions, code-blocks or precincts otherwise");
+    if (!openJpegReadsTheSame(decoder->codec.get(), *declared)) {
+        return failed(*decoder,
+                      "OpenJPEG reads the tile grid, layers, resolutions, code-blocks or precincts otherwise");
     }
-    if (j2kDecoding(*declared) == J2kDecoding::Whole) {
-        if (!opj_decode(codec.get(), stream.get(), image.get())) return failed("the codestream does not decode");
-        if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
-        auto picture = rgbOverFirstComponent(*image);
-        if (!picture) return failed("components 0 to 2 decoded to no usable samples");
+    opj_codec_t* codec = decoder->codec.get();
+    opj_stream_t* stream = decoder->stream.get();
+    if (whole) {
+        if (!opj_decode(codec, stream, decoder->image.get())) return failed(*decoder, "the codestream does not decode");
+        if (!opj_end_decompress(codec, stream)) return failed(*decoder, "the codestream does not end properly");
+        auto picture = rgbOverFirstComponent(*decoder->image);
+        if (!picture) return failed(*decoder, "components 0 to 2 decoded to no usable samples");
         return picture;
     }
     RgbImage picture;
     picture.width = int64_t(declared->width());
     picture.height = int64_t(declared->height());
     picture.rgb.assign(static_cast<size_t>(picture.width * picture.height * 3), 0);
-    if (!decodeTileByTile(codec.get(), stream.get(), *image, picture)) return failed("a tile does not decode");
-    if (!opj_end_decompress(codec.get(), stream.get())) return failed("the codestream does not end properly");
+    const unsigned openJpegThreads = chosen ? j2kDecodingThreads(*declared, share) : share;
+    if (const OpenDecoder* failure =
+            decodeInBands(*decoder, bytes, count, *declared, decoders, openJpegThreads, picture)) {
+        return failed(*failure, failure->failure);
+    }
     return picture;
 }
 
@@ -258,11 +349,10 @@ std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, u
         why->clear();
         why->reserve(kReasonBytes);
     }
-    FirstError openJpegError;
     try {
-        return decodeWithinBudget(bytes, count, threads, why, openJpegError);
+        return decodeWithinBudget(bytes, count, threads, why);
     } catch (const std::bad_alloc&) {
-        return refuseWithoutAllocating(why, "no memory for the decode", openJpegError);
+        return refuseWithoutAllocating(why, "no memory for the decode", FirstError{});
     }
 }
 

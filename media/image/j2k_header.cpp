@@ -256,6 +256,7 @@ std::optional<J2kHeader> readJ2kHeader(const uint8_t* bytes, size_t count, std::
     ByteReader in(bytes, count);
     auto header = readSiz(in, why);
     if (!header) return std::nullopt;
+    header->codestreamBytes = count;
     auto firstTilePart = readMainHeader(in, *header, why);
     if (!firstTilePart || !readTilePartHeaders(in, *firstTilePart, *header, why)) return std::nullopt;
     return header;

@@ -59,6 +59,7 @@ struct J2kHeader {
     uint64_t gridWidth = 0, gridHeight = 0, imageLeft = 0, imageTop = 0;
     uint64_t tileWidth = 0, tileHeight = 0, tileLeft = 0, tileTop = 0;
     uint64_t tilesAcross = 0, tilesDown = 0;
+    uint64_t codestreamBytes = 0;  // all of them, headers and coded data
     std::vector<J2kComponent> components;
     J2kTileCoding mainCoding;                      // what every tile uses unless it says otherwise
     std::map<uint64_t, J2kTileCoding> tileCoding;  // tiles whose tile-part headers change it
