@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -75,13 +75,13 @@ void keepFirstError(const char* message, void* user) {
 }
 
 // Refuses with "JPEG 2000: <step>", and OpenJPEG's first error message when there is one, into
-// the room *why was given.
+// the room *why was given (cut to that room when even it could not be had).
 std::nullopt_t refuseWithoutAllocating(std::string* why, const char* step, const FirstError& error) {
     if (!why) return std::nullopt;
     char reason[kReasonBytes];
     if (error.text[0] != 0) std::snprintf(reason, sizeof reason, "JPEG 2000: %s (OpenJPEG: %s)", step, error.text);
     else std::snprintf(reason, sizeof reason, "JPEG 2000: %s", step);
-    why->assign(reason);
+    why->assign(reason, std::min(std::strlen(reason), why->capacity()));
     return std::nullopt;
 }
 
@@ -252,34 +252,48 @@ void decodeBand(OpenDecoder& decoder, const J2kHeader& declared, uint64_t firstR
             return;
         }
     }
-    if (!decodeTileByTile(codec, stream, image, grids, picture)) decoder.failure = "a tile does not decode";
-    else if (!opj_end_decompress(codec, stream)) decoder.failure = "the codestream does not end properly";
+    try {
+        if (!decodeTileByTile(codec, stream, image, grids, picture)) decoder.failure = "a tile does not decode";
+        else if (!opj_end_decompress(codec, stream)) decoder.failure = "the codestream does not end properly";
+    } catch (const std::bad_alloc&) {
+        decoder.failure = "no memory for the decode";  // on a thread of its own, it would end the process
+    }
 }
 
 // Shares the picture's tile rows out among `decoders` decoders, `first` (whose header was read
 // and checked) on the calling thread and the others on threads of their own, each on
-// `openJpegThreads` of OpenJPEG's. The first failure found, in band order, is the decode's.
-const OpenDecoder* decodeInBands(OpenDecoder& first, const uint8_t* bytes, size_t count, const J2kHeader& declared,
-                                 unsigned decoders, unsigned openJpegThreads, RgbImage& picture) {
+// `openJpegThreads` of OpenJPEG's. False, refused for the first failure in band order, when a
+// band does not decode.
+bool decodeInBands(OpenDecoder& first, const uint8_t* bytes, size_t count, const J2kHeader& declared, unsigned decoders,
+                   unsigned openJpegThreads, RgbImage& picture, std::string* why) {
     std::vector<std::unique_ptr<OpenDecoder>> others;
     std::vector<std::thread> threads;
+    others.reserve(decoders - 1);  // before a thread starts: no allocation below leaves one unjoined
+    threads.reserve(decoders - 1);
     const auto rowOf = [&](unsigned band) { return declared.tilesDown * band / decoders; };
+    bool allOpened = true;
     for (unsigned band = 1; band < decoders; ++band) {
-        others.push_back(openDecoder(bytes, count, openJpegThreads));
+        try {
+            others.push_back(openDecoder(bytes, count, openJpegThreads));
+        } catch (const std::bad_alloc&) {
+            allOpened = false;
+            break;
+        }
         OpenDecoder& decoder = *others.back();
         try {
             threads.emplace_back([&, band] { decodeBand(decoder, declared, rowOf(band), rowOf(band + 1), picture); });
-        } catch (const std::system_error&) {
-            decodeBand(decoder, declared, rowOf(band), rowOf(band + 1), picture);  // no thread to be had
+        } catch (const std::exception&) {  // no thread to be had: std::system_error or std::bad_alloc
+            decodeBand(decoder, declared, rowOf(band), rowOf(band + 1), picture);
         }
     }
-    decodeBand(first, declared, 0, rowOf(1), picture);
+    if (allOpened) decodeBand(first, declared, 0, rowOf(1), picture);
     for (std::thread& thread : threads) thread.join();
-    if (first.failure) return &first;
+    if (!allOpened) return refuseWithoutAllocating(why, "no memory for the decode", FirstError{}), false;
+    if (first.failure) return refuseWithoutAllocating(why, first.failure, first.error), false;
     for (const auto& decoder : others) {
-        if (decoder->failure) return decoder.get();
+        if (decoder->failure) return refuseWithoutAllocating(why, decoder->failure, decoder->error), false;
     }
-    return nullptr;
+    return true;
 }
 
 // decodeJ2kOnThreads, with the room for the reason made.
@@ -326,10 +340,7 @@ std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, u
     picture.height = int64_t(declared->height());
     picture.rgb.assign(static_cast<size_t>(picture.width * picture.height * 3), 0);
     const unsigned openJpegThreads = chosen ? j2kDecodingThreads(*declared, share) : share;
-    if (const OpenDecoder* failure =
-            decodeInBands(*decoder, bytes, count, *declared, decoders, openJpegThreads, picture)) {
-        return failed(*failure, failure->failure);
-    }
+    if (!decodeInBands(*decoder, bytes, count, *declared, decoders, openJpegThreads, picture, why)) return std::nullopt;
     return picture;
 }
 
@@ -345,11 +356,9 @@ std::optional<RgbImage> decodeJ2k(const uint8_t* bytes, size_t count, std::strin
 }
 
 std::optional<RgbImage> decodeJ2kOnThreads(const uint8_t* bytes, size_t count, unsigned threads, std::string* why) {
-    if (why) {
-        why->clear();
-        why->reserve(kReasonBytes);
-    }
+    if (why) why->clear();
     try {
+        if (why) why->reserve(kReasonBytes);
         return decodeWithinBudget(bytes, count, threads, why);
     } catch (const std::bad_alloc&) {
         return refuseWithoutAllocating(why, "no memory for the decode", FirstError{});
