@@ -4,6 +4,7 @@ namespace greeting {
 
 int64_t ScreenWidth;
 int64_t ScreenHeight;
+double Scale;
 int64_t FrameCount;
 int64_t GlyphColour;
 Flake* SnowField;
@@ -15,6 +16,7 @@ int64_t ExitStatus;
 
 void ZeroGlobals() {
     ScreenWidth = ScreenHeight = FrameCount = GlyphColour = FlakeSize = FlakeIndex = 0;
+    Scale = 0.0;
     SnowField = nullptr;
     BlockBuffer = PackedModule = 0;
     ExitStatus = 0;

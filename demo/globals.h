@@ -14,6 +14,7 @@ struct Flake {
 
 extern int64_t ScreenWidth;   // width of display 0, read once at start-up
 extern int64_t ScreenHeight;  // height of display 0
+extern double Scale;          // real pixels per pixel of the show's layout: 1 on a 96-dpi desktop
 extern int64_t FrameCount;    // passes of the show loop that have begun drawing
 extern int64_t GlyphColour;   // the glyph sprites' colour: opaque white once the first font is loaded
 extern Flake* SnowField;      // 513 flake records; 0 to 511 are live, 512 is never touched
