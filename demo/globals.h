@@ -1,4 +1,5 @@
-// The greeting's globals: a fixed set of 64-bit integers and pointers, all zero at entry.
+// The greeting's globals: a fixed set of 64-bit integers and pointers, all zero at entry, and the
+// show's scale, 1 at entry.
 #pragma once
 
 #include <cstdint>
