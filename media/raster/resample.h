@@ -11,7 +11,8 @@ namespace media::raster {
 // when enlarging (bilinear) and as wide as a target pixel spans when shrinking, so no source pixel
 // is skipped; the edges repeat outwards. Each of the four channels is filtered on its own (colours
 // are not weighted by alpha, as suits a picture drawn opaque) and rounded to nearest. An empty
-// source or target does nothing.
+// source or target does nothing. It allocates a row of the source and the weights of each axis,
+// and throws std::bad_alloc when there is no memory for them.
 void resample(ConstCanvas source, Canvas target);
 
 }  // namespace media::raster
