@@ -160,6 +160,11 @@ public:
         // libdecor would only decorate a window the show keeps borderless, and without its
         // plugin it says so on stderr.
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+        // Task bars pair a window with its launcher by the X11 WM_CLASS or the Wayland app id.
+        // SDL 2.26 reads both from the environment only (no hint), when its video starts; a
+        // value the user set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", MERRY_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", MERRY_APP_ID, 0);
         {
             sdl::QuietStderr quiet;
             started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
