@@ -64,6 +64,39 @@ bool hasModTag(const uint8_t* bytes, size_t count) {
     return false;
 }
 
+uint32_t u16At(const uint8_t* bytes, size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; }
+uint32_t u32At(const uint8_t* bytes, size_t at) { return u16At(bytes, at) | u16At(bytes, at + 2) << 16; }
+
+// What of an S3M module lies outside its bytes, the player's S3M loader reading it unchecked
+// (a 250-byte file crashed it): its order and pointer tables, each instrument's header and
+// samples, each pattern. Empty when everything is inside. Lengths are in 16-byte paragraphs.
+std::string_view s3mProblem(const uint8_t* bytes, size_t count) {
+    constexpr size_t kHeader = 0x60, kInstrument = 0x50;
+    constexpr uint32_t kMostOrders = 256, kMostInstruments = 99, kMostPatterns = 240;
+    if (count < kHeader) return "an S3M module shorter than its header";
+    const uint32_t orders = u16At(bytes, 32), instruments = u16At(bytes, 34), patterns = u16At(bytes, 36);
+    if (orders > kMostOrders || instruments > kMostInstruments || patterns > kMostPatterns) {
+        return "an S3M module of more orders, instruments or patterns than the format has";
+    }
+    const size_t pointers = kHeader + orders;
+    if (pointers + 2 * (size_t{instruments} + patterns) > count) return "an S3M module cut inside its tables";
+    for (uint32_t i = 0; i < instruments; ++i) {
+        const size_t at = size_t{u16At(bytes, pointers + 2 * i)} * 16;
+        if (at + kInstrument > count) return "an S3M instrument outside the module";
+        if (bytes[at] != 1) continue;  // no sample
+        const uint64_t data = (uint64_t{bytes[at + 13]} << 16 | u16At(bytes, at + 14)) * 16;
+        const uint64_t flags = bytes[at + 31];
+        const uint64_t length = uint64_t{u32At(bytes, at + 16)} * (flags & 2 ? 2 : 1) * (flags & 4 ? 2 : 1);
+        if (data + length > count) return "an S3M sample outside the module";
+    }
+    for (uint32_t p = 0; p < patterns; ++p) {
+        const size_t at = size_t{u16At(bytes, pointers + 2 * (size_t{instruments} + p))} * 16;
+        if (at == 0) continue;  // an empty pattern
+        if (at + 2 > count || at + u16At(bytes, at) > count) return "an S3M pattern outside the module";
+    }
+    return {};
+}
+
 std::string_view refused(std::string* why, std::string_view reason) {
     if (why) *why = reason;
     return {};
@@ -86,7 +119,10 @@ std::string_view trackerFormat(const uint8_t* bytes, size_t count, std::string* 
     if (hasAt(bytes, count, 0, "Extended Module: ")) return "XM";
     if (hasAt(bytes, count, 0, "IMPM")) return "IT";
     if (hasAt(bytes, count, 0, "MTM\x10")) return "MTM";
-    if (hasAt(bytes, count, 44, "SCRM")) return "S3M";
+    if (hasAt(bytes, count, 44, "SCRM")) {
+        const std::string_view problem = s3mProblem(bytes, count);
+        return problem.empty() ? "S3M" : refused(why, problem);
+    }
     if (hasModTag(bytes, count)) return "MOD";
     return refused(why, "no tracker module signature (MOD, XM, S3M, IT or MTM)");
 }

@@ -21,7 +21,7 @@ namespace media::music {
 //   MOD  one of the tags M.K., M!K!, M&K!, N.T., FLT4, FLT8, CD81, OKTA, 2CHN to 9CHN or 10CH to
 //        32CH at byte 1080 (31 samples; the old 15-sample layout has no signature and is refused)
 //   XM   "Extended Module: " at byte 0
-//   S3M  "SCRM" at byte 44
+//   S3M  "SCRM" at byte 44, its tables, instruments, samples and patterns inside its bytes
 //   IT   "IMPM" at byte 0
 //   MTM  "MTM" and version byte 0x10 at byte 0
 // Gives the format's name; an empty view, with the reason in *why when why is not null, for

@@ -206,6 +206,12 @@ std::vector<ModuleFile> refusedModules() {
     wave.text("RIFF").u32(36 + 4).text("WAVE").text("fmt ").u32(16).u16(1).u16(1).u32(8000).u32(8000).u16(1).u16(8);
     wave.text("data").u32(4).u32(0x80808080);
     const std::string_view tune = "X:1\nT:tone\nK:C\nCDEF|\n";
+    // S3M modules whose tables or patterns the player's loader would read past their end.
+    std::vector<uint8_t> s3mOrders = s3m();
+    s3mOrders[32] = 0x00, s3mOrders[33] = 0x08;  // 2048 orders
+    std::vector<uint8_t> s3mPattern = s3m();
+    s3mPattern[0x60 + 2 + 2] = 0xFF;  // the pattern's paragraph far past the end
+    s3mPattern[0x60 + 2 + 3] = 0x0F;
     return {
         {"midi-meta", "MIDI", midi(0xFF, 0x01, 0x0FFFFFFF)},
         {"midi-sysex", "MIDI", midi(0xF0, 0, 0x0FFFFFF0)},
@@ -215,6 +221,8 @@ std::vector<ModuleFile> refusedModules() {
         {"mmcmp", "MMCMP", packed.take()},
         {"mod-15-samples", "no tracker module signature", oldMod},
         {"wave", "no tracker module signature", wave.take()},
+        {"s3m-2048-orders", "S3M module of more orders", s3mOrders},
+        {"s3m-pattern-past-the-end", "S3M pattern outside", s3mPattern},
     };
 }
 

@@ -25,7 +25,8 @@ std::vector<ModuleFile> acceptedModules();
 
 // A Standard MIDI file with a meta event running past its track, one with a SysEx doing so, an
 // ABC tune, a Gravis patch, an MMCMP-packed module, a 15-sample MOD (no signature), a WAVE sound,
-// and a MOD whose title and first lines make an ABC tune.
+// a MOD whose title and first lines make an ABC tune, and S3M modules whose order table or
+// pattern lie past their end.
 std::vector<ModuleFile> refusedModules();
 
 }  // namespace tests::music
