@@ -39,7 +39,7 @@ std::vector<HostileCodestream> hostileCodestreams() {
         "a marker FF70 in the main header");
     f = large();
     f.mainExtra = markerSegment(0xFF30, codSegment(kTinyPrecincts, 1));
-    add("cod-inside-ff30", "a COD of 2 x 2 precincts, found the same way: tens of gigabytes", f,
+    add("cod-inside-ff30", "a COD of 2 x 2 precincts, found the same way: past 4 GB in 5 s", f,
         "a marker FF30 in the main header");
     f = large();
     f.tilePartExtra = markerSegment(0xFF70, codSegment(kTinyCodeBlocks, 1));
