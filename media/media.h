@@ -33,8 +33,9 @@
 //       hold (its copy of the coded data included) and the work of setting up every tile,
 //       precinct, code-block and packet (once for each progression change), in the same bytes.
 //       Refused ones are refused in under 50 ms. The costliest accepted, 4096 × 4096 lossless
-//       noise (55 MB) in 256 × 256 tiles, took 1.7 to 2.3 s on 15 busy cores and 218 MB in all
-//       (input and sprite included); the same in one tile is past the budget.
+//       noise (55 MB) in 256 × 256 tiles, took 1.2 s on 15 cores (2.3 s with them busy), 6.7 s
+//       on one, and 219 MB in all (input and sprite included); the same in one tile is past the
+//       budget.
 //     - Modules: MOD, XM, S3M, IT and MTM, each known by its signature before the player sees
 //       the bytes; MIDI files, ABC tunes, patches and packed modules are refused, as the
 //       player's loaders for them read files from the disk. Costs the player's copy of the

@@ -48,8 +48,8 @@ uint64_t j2kDecodingCost(const J2kHeader& header, unsigned decoders = 1);
 // kMostJ2kThreads, fewer while their cost together is past kJ2kCostBudget; 1 for a picture
 // decoded whole. OpenJPEG shares a tile's work out among its own threads too, which for tiles
 // under 512 x 512 costs more than it saves; decoders side by side each decode whole tiles.
-// Lossless noise of 4096 x 4096 in 256 x 256 tiles took 9 s on one decoder, 2.6 s on 4 and 1.7 s
-// on 16 (15 cores, busy with other builds).
+// Lossless noise of 4096 x 4096 in 256 x 256 tiles took 6.7 s on one decoder and 1.2 s on 15 (15
+// cores; 9 s, 2.6 s on 4 and 1.7 s on 16 with the machine busy).
 unsigned j2kTileDecoders(const J2kHeader& header, unsigned threads);
 
 }  // namespace media::image
