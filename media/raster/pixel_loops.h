@@ -29,6 +29,9 @@ enum class PixelLoops { Plain, Avx2, Avx512 };
 // force. For the tests, which check the versions against each other.
 PixelLoops choosePixelLoops(PixelLoops wanted);
 
+// "plain", "AVX2" or "AVX-512", for the tests' and the benchmarks' reports.
+const char* pixelLoopsName(PixelLoops loops);
+
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx2(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity);
 template <bool kBlended>

@@ -3,6 +3,7 @@
 // [0, count]), and the blend in single precision, where it is exact (see kReciprocal).
 #include <immintrin.h>
 
+#include "media/raster/fixed_point.h"
 #include "media/raster/pixel.h"
 #include "media/raster/pixel_loops.h"
 
@@ -130,10 +131,141 @@ inline void paintLanes(Pixel* out, __m256i src, __m256i level, uint32_t bits) {
     _mm256_maskstore_epi32(lanes, mask, painted<kBlended>(dst, src, level));
 }
 
+// Lanes of `fixed` within `doubt` of a whole number (inDoubt lane by lane; the fraction is
+// below 2^31, so the signed compare serves).
+inline __m256i inDoubt(__m256i fixed, int32_t doubt) {
+    const __m256i fraction =
+        _mm256_and_si256(_mm256_sub_epi32(fixed, _mm256_set1_epi32(doubt)), _mm256_set1_epi32(kOne - 1));
+    return _mm256_cmpgt_epi32(fraction, _mm256_set1_epi32(kOne - 2 * doubt));
+}
+
+// Lanes whose whole part, as an unsigned number, is below `limit`.
+inline __m256i wholeBelow(__m256i fixed, __m256i limit) {
+    const __m256i sign = _mm256_set1_epi32(INT32_MIN);
+    return _mm256_cmpgt_epi32(_mm256_xor_si256(limit, sign),
+                              _mm256_xor_si256(_mm256_srai_epi32(fixed, kFractionBits), sign));
+}
+
+inline uint32_t bitsOf(__m256i mask) { return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
+
+// The eight-pixel groups of a draw that fixedPointFits: u and v, and a scaled draw's texel
+// positions, stepped along the group in fixed point; the formula only where those are in doubt.
+template <bool kBlended, bool kScaled>
+class GroupPainter {
+public:
+    GroupPainter(const Pixel* texels, const Mapping& m, uint32_t intensity)
+        : texels_(texels),
+          m_(m),
+          formula_(m),
+          step_(fixedSteps<kScaled>(m)),
+          start_(),
+          steps_{lanesOf(step_.u), lanesOf(step_.v), lanesOf(step_.column), lanesOf(step_.row)},
+          width_(_mm256_set1_epi32(static_cast<int32_t>(m.width))),
+          height_(_mm256_set1_epi32(static_cast<int32_t>(m.height))),
+          across_(_mm256_set1_epi32(m.texelsAcross)),
+          level_(_mm256_set1_epi32(static_cast<int>(intensity))) {}
+
+    void setRow(const Row& row) {
+        formula_.setRow(row);
+        start_ = fixedStart<kScaled>(m_, row);
+    }
+
+    // Pixels j to j + 7 (those before `count`) of the row's run from `out`. Returns a bit for each
+    // pixel it changed.
+    [[gnu::always_inline]] uint32_t paint(Pixel* out, int32_t j, int32_t count) {
+        const uint32_t inRun = count - j < 8 ? (1u << (count - j)) - 1 : 0xFFu;
+        const __m256i lanes = laneMask(inRun);
+        const int32_t doubt = doubtAt(j + 7);
+        const __m256i u = stepped(start_.u, j, step_.u, steps_[0]);
+        const __m256i v = stepped(start_.v, j, step_.v, steps_[1]);
+        __m256i doubtful = _mm256_and_si256(lanes, _mm256_or_si256(inDoubt(u, doubt), inDoubt(v, doubt)));
+        const __m256i covered =
+            _mm256_and_si256(lanes, _mm256_and_si256(wholeBelow(u, width_), wholeBelow(v, height_)));
+        __m256i column = u, texelRow = v;
+        if constexpr (kScaled) {
+            column = stepped(start_.column, j, step_.column, steps_[2]);
+            texelRow = stepped(start_.row, j, step_.row, steps_[3]);
+            doubtful = _mm256_or_si256(
+                doubtful, _mm256_and_si256(covered, _mm256_or_si256(inDoubt(column, doubt), inDoubt(texelRow, doubt))));
+        }
+        uint32_t bits = 0;
+        __m256i index;
+        if (__builtin_expect(_mm256_testz_si256(doubtful, doubtful), 1)) {
+            bits = bitsOf(covered);
+            if (bits == 0) return 0;
+            // Covered texel rows and columns lie below 2^10, so the 16-bit multiply-add forms
+            // row * width exactly; lanes not covered take texel 0.
+            const __m256i whole =
+                _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(texelRow, kFractionBits), across_),
+                                 _mm256_srai_epi32(column, kFractionBits));
+            index = _mm256_and_si256(whole, covered);
+        } else {
+            const __m256d low = _mm256_add_pd(_mm256_set1_pd(j), _mm256_setr_pd(0, 1, 2, 3));
+            uint32_t lowCovered = 0, highCovered = 0;
+            const __m128i lowIndex = samplesAt<kScaled>(formula_, low, lowCovered);
+            const __m128i highIndex =
+                samplesAt<kScaled>(formula_, _mm256_add_pd(low, _mm256_set1_pd(4.0)), highCovered);
+            bits = (lowCovered | highCovered << 4) & inRun;
+            if (bits == 0) return 0;
+            index = _mm256_set_m128i(highIndex, lowIndex);
+        }
+        const __m256i src = gathered(texels_, index);
+        // Transparent texels leave the frame as it is: the common case at a glyph's edges.
+        if constexpr (kBlended) {
+            const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+            bits &= ~bitsOf(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphas), _mm256_setzero_si256()));
+            if (bits == 0) return 0;
+        }
+        paintLanes<kBlended>(out + j, src, level_, bits);
+        return bits;
+    }
+
+private:
+    static __m256i lanesOf(int32_t step) {
+        return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
+    }
+
+    // The values of pixels j to j + 7 from the run's first.
+    static __m256i stepped(int32_t first, int32_t j, int32_t step, __m256i steps) {
+        return _mm256_add_epi32(_mm256_set1_epi32(first + j * step), steps);
+    }
+
+    const Pixel* texels_;
+    const Mapping& m_;
+    Lanes formula_;
+    FixedPoint step_, start_;
+    __m256i steps_[4];
+    __m256i width_, height_, across_, level_;
+};
+
+// paintRows for the draws that fixedPointFits. The box returned holds the pixels changed.
+template <bool kBlended, bool kScaled>
+PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    GroupPainter<kBlended, kScaled> painter(texels, m, intensity);
+    RowRuns runs(frame, m, w);
+    ChangedBox box(frame);
+    Pixel* out = nullptr;
+    Row row{};
+    int32_t count = 0;
+    while (runs.next(out, row, count)) {
+        painter.setRow(row);
+        int32_t first = -1, last = -1;
+        for (int32_t j = 0; j < count; j += 8) {
+            const uint32_t changed = painter.paint(out, j, count);
+            if (changed == 0) continue;
+            if (first < 0) first = j + __builtin_ctz(changed);
+            last = j + 32 - __builtin_clz(changed);
+        }
+        if (first >= 0) box.add(runs.row(), runs.column() + first, runs.column() + last);
+    }
+    return box.box();
+}
+
 }  // namespace
 
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx2(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    if (fixedPointFits(m, kScaled)) return paintGroups<kBlended, kScaled>(frame, texels, m, w, intensity);
     Lanes l(m);
     const __m256i level = _mm256_set1_epi32(static_cast<int>(intensity));
     const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));

@@ -10,6 +10,7 @@
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "tests/raster/box_check.h"
+#include "tests/raster/forced_loops.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
@@ -95,23 +96,30 @@ std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelB
     return frame;
 }
 
-TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
-    const std::vector<Draw> draws = sweep();
-    for (const PixelLoops version : {PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512}) {
-        if (media::raster::detail::choosePixelLoops(version) != version) continue;  // the processor lacks it
-        for (const Draw& d : draws) {
-            const std::vector<Pixel> pixels =
-                sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
-            std::vector<Pixel> expected = ground();
-            support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                         {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
-                                         d.intensity);
-            EXPECT_TRUE(support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
-                                             {drawn(d, pixels), kFrameWidth, kFrameHeight},
-                                             {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
-        }
+// Every draw of the sweep by the loops in force, `version`, against the per-pixel reference.
+void expectTheReferenceSweep(PixelLoops version) {
+    const std::string loops = media::raster::detail::pixelLoopsName(version);
+    for (const Draw& d : sweep()) {
+        const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+        std::vector<Pixel> expected = ground();
+        support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                     {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended, d.intensity);
+        EXPECT_TRUE(support::imagesMatch(d.name + ", " + loops + " loops",
+                                         {drawn(d, pixels), kFrameWidth, kFrameHeight},
+                                         {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
     }
-    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
+}
+
+using SweepWithLoops = ForcedLoops;
+
+TEST_P(SweepWithLoops, DrawsWhatTheReferenceDoes) { expectTheReferenceSweep(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, SweepWithLoops,
+                         ::testing::Values(PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512), loopsTestName);
+
+// The loops this processor draws with when nothing is forced (the widest it has): never skipped.
+TEST(SpriteSweep, TheProcessorsOwnLoopsDrawWhatTheReferenceDoes) {
+    expectTheReferenceSweep(media::raster::detail::choosePixelLoops(PixelLoops::Avx512));
 }
 
 TEST(SpriteSweep, TheReportedBoxHoldsEveryChangedPixelAndLiesInTheFrame) {
