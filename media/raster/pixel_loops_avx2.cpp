@@ -131,62 +131,73 @@ inline void paintLanes(Pixel* out, __m256i src, __m256i level, uint32_t bits) {
     _mm256_maskstore_epi32(lanes, mask, painted<kBlended>(dst, src, level));
 }
 
-// Lanes of `fixed` within `doubt` of a whole number (inDoubt lane by lane; the fraction is
-// below 2^31, so the signed compare serves).
-inline __m256i inDoubt(__m256i fixed, int32_t doubt) {
-    const __m256i fraction =
-        _mm256_and_si256(_mm256_sub_epi32(fixed, _mm256_set1_epi32(doubt)), _mm256_set1_epi32(kOne - 1));
-    return _mm256_cmpgt_epi32(fraction, _mm256_set1_epi32(kOne - 2 * doubt));
-}
+// A row's doubt about its fixed-point values (doubtAt, the same for every pixel of the row), as
+// the lanes test it.
+struct Doubt {
+    __m256i below, limit;  // doubt, and kOne - 2 * doubt
 
-// Lanes whose whole part, as an unsigned number, is below `limit`.
-inline __m256i wholeBelow(__m256i fixed, __m256i limit) {
-    const __m256i sign = _mm256_set1_epi32(INT32_MIN);
-    return _mm256_cmpgt_epi32(_mm256_xor_si256(limit, sign),
-                              _mm256_xor_si256(_mm256_srai_epi32(fixed, kFractionBits), sign));
+    explicit Doubt(int32_t doubt) : below(_mm256_set1_epi32(doubt)), limit(_mm256_set1_epi32(kOne - 2 * doubt)) {}
+
+    // Lanes of `fixed` within the doubt of a whole number (inDoubt lane by lane; the fraction is
+    // below 2^31, so the signed compare serves).
+    __m256i of(__m256i fixed) const {
+        const __m256i fraction = _mm256_and_si256(_mm256_sub_epi32(fixed, below), _mm256_set1_epi32(kOne - 1));
+        return _mm256_cmpgt_epi32(fraction, limit);
+    }
+};
+
+// Lanes whose whole part, as an unsigned number, is below `limit` (given with its top bit
+// flipped).
+inline __m256i wholeBelow(__m256i fixed, __m256i flippedLimit) {
+    const __m256i flipped = _mm256_xor_si256(_mm256_srai_epi32(fixed, kFractionBits), _mm256_set1_epi32(INT32_MIN));
+    return _mm256_cmpgt_epi32(flippedLimit, flipped);
 }
 
 inline uint32_t bitsOf(__m256i mask) { return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
 
 // The eight-pixel groups of a draw that fixedPointFits: u and v, and a scaled draw's texel
-// positions, stepped along the group in fixed point; the formula only where those are in doubt.
+// positions, stepped along the row in fixed point; the formula only where those are in doubt.
 template <bool kBlended, bool kScaled>
 class GroupPainter {
 public:
     GroupPainter(const Pixel* texels, const Mapping& m, uint32_t intensity)
         : texels_(texels),
-          m_(m),
           formula_(m),
           step_(fixedSteps<kScaled>(m)),
-          start_(),
-          steps_{lanesOf(step_.u), lanesOf(step_.v), lanesOf(step_.column), lanesOf(step_.row)},
-          width_(_mm256_set1_epi32(static_cast<int32_t>(m.width))),
-          height_(_mm256_set1_epi32(static_cast<int32_t>(m.height))),
+          eight_{_mm256_set1_epi32(8 * step_.u), _mm256_set1_epi32(8 * step_.v), _mm256_set1_epi32(8 * step_.column),
+                 _mm256_set1_epi32(8 * step_.row)},
+          width_(_mm256_set1_epi32(static_cast<int32_t>(m.width) ^ INT32_MIN)),
+          height_(_mm256_set1_epi32(static_cast<int32_t>(m.height) ^ INT32_MIN)),
           across_(_mm256_set1_epi32(m.texelsAcross)),
           level_(_mm256_set1_epi32(static_cast<int>(intensity))) {}
 
-    void setRow(const Row& row) {
+    // Starts the row's run of `count` pixels, whose first has the fixed-point values `start`.
+    void setRow(const Row& row, const FixedPoint& start, int32_t count) {
         formula_.setRow(row);
-        start_ = fixedStart<kScaled>(m_, row);
+        u_ = lanesFrom(start.u, step_.u);
+        v_ = lanesFrom(start.v, step_.v);
+        column_ = lanesFrom(start.column, step_.column);
+        row_ = lanesFrom(start.row, step_.row);
+        doubt_ = Doubt(doubtAt(count + 7));
     }
 
-    // Pixels j to j + 7 (those before `count`) of the row's run from `out`. Returns a bit for each
-    // pixel it changed.
-    [[gnu::always_inline]] uint32_t paint(Pixel* out, int32_t j, int32_t count) {
-        const uint32_t inRun = count - j < 8 ? (1u << (count - j)) - 1 : 0xFFu;
+    // Pixels j to j + 7 of the run from `out`, `inRun` a bit for each that the run holds; the
+    // calls go along the run eight pixels at a time. Returns a bit for each pixel it changed.
+    [[gnu::always_inline]] uint32_t paint(Pixel* out, int32_t j, uint32_t inRun) {
+        const __m256i u = u_, v = v_, column = kScaled ? column_ : u, texelRow = kScaled ? row_ : v;
+        u_ = _mm256_add_epi32(u_, eight_[0]);
+        v_ = _mm256_add_epi32(v_, eight_[1]);
+        if constexpr (kScaled) {
+            column_ = _mm256_add_epi32(column_, eight_[2]);
+            row_ = _mm256_add_epi32(row_, eight_[3]);
+        }
         const __m256i lanes = laneMask(inRun);
-        const int32_t doubt = doubtAt(j + 7);
-        const __m256i u = stepped(start_.u, j, step_.u, steps_[0]);
-        const __m256i v = stepped(start_.v, j, step_.v, steps_[1]);
-        __m256i doubtful = _mm256_and_si256(lanes, _mm256_or_si256(inDoubt(u, doubt), inDoubt(v, doubt)));
+        __m256i doubtful = _mm256_and_si256(lanes, _mm256_or_si256(doubt_.of(u), doubt_.of(v)));
         const __m256i covered =
             _mm256_and_si256(lanes, _mm256_and_si256(wholeBelow(u, width_), wholeBelow(v, height_)));
-        __m256i column = u, texelRow = v;
         if constexpr (kScaled) {
-            column = stepped(start_.column, j, step_.column, steps_[2]);
-            texelRow = stepped(start_.row, j, step_.row, steps_[3]);
             doubtful = _mm256_or_si256(
-                doubtful, _mm256_and_si256(covered, _mm256_or_si256(inDoubt(column, doubt), inDoubt(texelRow, doubt))));
+                doubtful, _mm256_and_si256(covered, _mm256_or_si256(doubt_.of(column), doubt_.of(texelRow))));
         }
         uint32_t bits = 0;
         __m256i index;
@@ -200,7 +211,7 @@ public:
                                  _mm256_srai_epi32(column, kFractionBits));
             index = _mm256_and_si256(whole, covered);
         } else {
-            const __m256d low = _mm256_add_pd(_mm256_set1_pd(j), _mm256_setr_pd(0, 1, 2, 3));
+            const __m256d low = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(j)), _mm256_setr_pd(0, 1, 2, 3));
             uint32_t lowCovered = 0, highCovered = 0;
             const __m128i lowIndex = samplesAt<kScaled>(formula_, low, lowCovered);
             const __m128i highIndex =
@@ -216,47 +227,168 @@ public:
             bits &= ~bitsOf(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphas), _mm256_setzero_si256()));
             if (bits == 0) return 0;
         }
-        paintLanes<kBlended>(out + j, src, level_, bits);
+        const __m256i mask = laneMask(bits);
+        if (inRun == 0xFFu) {
+            // The whole group lies in the frame: the lanes left as they are are written back as
+            // they were, which costs less than a masked store.
+            auto* at = reinterpret_cast<__m256i*>(out + j);
+            const __m256i dst = _mm256_loadu_si256(at);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(dst, painted<kBlended>(dst, src, level_), mask));
+        } else {
+            auto* at = reinterpret_cast<int*>(out + j);
+            const __m256i dst = kBlended ? _mm256_maskload_epi32(at, mask) : _mm256_setzero_si256();
+            _mm256_maskstore_epi32(at, mask, painted<kBlended>(dst, src, level_));
+        }
         return bits;
     }
 
 private:
-    static __m256i lanesOf(int32_t step) {
-        return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
-    }
-
-    // The values of pixels j to j + 7 from the run's first.
-    static __m256i stepped(int32_t first, int32_t j, int32_t step, __m256i steps) {
-        return _mm256_add_epi32(_mm256_set1_epi32(first + j * step), steps);
+    // The values of a run's first eight pixels.
+    static __m256i lanesFrom(int32_t first, int32_t step) {
+        return _mm256_add_epi32(_mm256_set1_epi32(first),
+                                _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
     }
 
     const Pixel* texels_;
-    const Mapping& m_;
     Lanes formula_;
-    FixedPoint step_, start_;
-    __m256i steps_[4];
+    FixedPoint step_;
+    __m256i eight_[4];  // eight steps of u, v, column and row
     __m256i width_, height_, across_, level_;
+    __m256i u_{}, v_{}, column_{}, row_{};
+    Doubt doubt_{0};
 };
 
-// paintRows for the draws that fixedPointFits. The box returned holds the pixels changed.
+// Four rows' runs, their terms, and the fixed-point values at each run's first pixel.
+struct FourRuns {
+    alignas(32) double dySine[4];
+    alignas(32) double dyCosine[4];
+    alignas(32) double centre[4];
+    alignas(16) int32_t begin[4];
+    alignas(16) int32_t count[4];  // 0 for a row without a run
+    alignas(16) int32_t u[4];
+    alignas(16) int32_t v[4];
+    alignas(16) int32_t column[4];
+    alignas(16) int32_t row[4];
+};
+
+// RowRuns and fixedStart for four rows at once: lane by lane the same double operations as
+// rowRun, next() and fixedStart. For frames narrower than 2^31 pixels, whose columns fit the
+// 32-bit lanes.
+template <bool kScaled>
+class FourRows {
+public:
+    FourRows(Canvas frame, const Mapping& m, const Window& w)
+        : slack_(slackOf(m)),
+          rows_(rowsOf(m, w, slack_, frame.height)),
+          narrowU_(w.inverseCosine != 0.0),
+          narrowV_(w.inverseMinusSine != 0.0),
+          terms_(m),
+          centreY_(_mm256_set1_pd(m.centreY)),
+          lo_(_mm256_set1_pd(w.windowX - w.reachX)),
+          hi_(_mm256_set1_pd(w.windowX + w.reachX)),
+          inverseCosine_(_mm256_set1_pd(w.inverseCosine)),
+          inverseMinusSine_(_mm256_set1_pd(w.inverseMinusSine)),
+          uLow_(_mm256_set1_pd(w.uLow)),
+          uHigh_(_mm256_set1_pd(w.uHigh)),
+          vLow_(_mm256_set1_pd(w.vLow)),
+          vHigh_(_mm256_set1_pd(w.vHigh)),
+          slackLanes_(_mm256_set1_pd(slack_)),
+          frameWidth_(_mm256_set1_pd(static_cast<double>(frame.width))) {}
+
+    Span rows() const { return rows_; }
+
+    // Rows y to y + 3; those from rows().end on have no run.
+    void sums(int64_t y, FourRuns& runs) const {
+        const __m256d ys = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(y)), _mm256_setr_pd(0, 1, 2, 3));
+        const __m256d valid = _mm256_cmp_pd(ys, _mm256_set1_pd(static_cast<double>(rows_.end)), _CMP_LT_OQ);
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d dy = _mm256_sub_pd(_mm256_add_pd(ys, half), centreY_);
+        const __m256d rowSine = _mm256_mul_pd(dy, terms_.sine), rowCosine = _mm256_mul_pd(dy, terms_.cosine);
+        __m256d lo = lo_, hi = hi_;
+        if (narrowU_) narrow(lo, hi, inverseCosine_, rowSine, uLow_, uHigh_);
+        if (narrowV_) narrow(lo, hi, inverseMinusSine_, rowCosine, vLow_, vHigh_);
+        const __m256d twice = _mm256_add_pd(slackLanes_, slackLanes_);
+        const __m256d some = _mm256_and_pd(valid, _mm256_cmp_pd(lo, _mm256_add_pd(hi, twice), _CMP_LE_OQ));
+        const __m256d first = _mm256_sub_pd(_mm256_sub_pd(_mm256_add_pd(terms_.centreX, lo), half), slackLanes_);
+        const __m256d last = _mm256_add_pd(_mm256_sub_pd(_mm256_add_pd(terms_.centreX, hi), half), slackLanes_);
+        const __m256d from = whole(_mm256_ceil_pd(first));
+        const __m256d to = whole(_mm256_add_pd(_mm256_floor_pd(last), _mm256_set1_pd(1.0)));
+        const __m128i length = _mm256_cvttpd_epi32(_mm256_and_pd(some, _mm256_sub_pd(to, from)));
+        store(runs.begin, _mm256_cvttpd_epi32(from));
+        store(runs.count, _mm_max_epi32(length, _mm_setzero_si128()));
+        const __m256d centres = _mm256_add_pd(from, half);
+        _mm256_store_pd(runs.dySine, rowSine);
+        _mm256_store_pd(runs.dyCosine, rowCosine);
+        _mm256_store_pd(runs.centre, centres);
+        // fixedStart's values at the runs' first pixels.
+        const __m256d dx = _mm256_sub_pd(centres, terms_.centreX);
+        const __m256d u = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, terms_.cosine), rowSine), terms_.halfWidth);
+        const __m256d v = _mm256_add_pd(_mm256_sub_pd(rowCosine, _mm256_mul_pd(dx, terms_.sine)), terms_.halfHeight);
+        const __m256d one = _mm256_set1_pd(static_cast<double>(kOne));
+        store(runs.u, _mm256_cvttpd_epi32(_mm256_mul_pd(u, one)));
+        store(runs.v, _mm256_cvttpd_epi32(_mm256_mul_pd(v, one)));
+        if constexpr (kScaled) {
+            const __m256d t = _mm256_div_pd(_mm256_mul_pd(u, terms_.spriteWidth), terms_.width);
+            const __m256d s = _mm256_div_pd(_mm256_mul_pd(v, terms_.spriteHeight), terms_.height);
+            store(runs.column, _mm256_cvttpd_epi32(_mm256_mul_pd(t, one)));
+            store(runs.row, _mm256_cvttpd_epi32(_mm256_mul_pd(s, one)));
+        }
+    }
+
+private:
+    static void store(int32_t* to, __m128i lanes) { _mm_store_si128(reinterpret_cast<__m128i*>(to), lanes); }
+
+    // narrow() in every lane.
+    static void narrow(__m256d& lo, __m256d& hi, __m256d inverse, __m256d offset, __m256d low, __m256d high) {
+        const __m256d a = _mm256_mul_pd(_mm256_sub_pd(low, offset), inverse);
+        const __m256d b = _mm256_mul_pd(_mm256_sub_pd(high, offset), inverse);
+        const __m256d swap = _mm256_cmp_pd(a, b, _CMP_GT_OQ);
+        lo = _mm256_max_pd(_mm256_blendv_pd(a, b, swap), lo);
+        hi = _mm256_min_pd(_mm256_blendv_pd(b, a, swap), hi);
+    }
+
+    // clampedWhole() in every lane, still as a double.
+    __m256d whole(__m256d t) const {
+        const __m256d number = _mm256_and_pd(_mm256_cmp_pd(t, t, _CMP_ORD_Q), t);
+        return _mm256_round_pd(_mm256_min_pd(frameWidth_, _mm256_max_pd(number, _mm256_setzero_pd())),
+                               _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
+
+    double slack_;
+    Span rows_;
+    bool narrowU_, narrowV_;
+    Lanes terms_;  // the formula's
+    __m256d centreY_, lo_, hi_, inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_;
+    __m256d slackLanes_, frameWidth_;
+};
+
+// paintRows for the draws that fixedPointFits, four rows at a time. The box returned holds the
+// pixels changed.
 template <bool kBlended, bool kScaled>
 PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
     GroupPainter<kBlended, kScaled> painter(texels, m, intensity);
-    RowRuns runs(frame, m, w);
+    const FourRows<kScaled> fourRows(frame, m, w);
+    const Span rows = fourRows.rows();
     ChangedBox box(frame);
-    Pixel* out = nullptr;
-    Row row{};
-    int32_t count = 0;
-    while (runs.next(out, row, count)) {
-        painter.setRow(row);
-        int32_t first = -1, last = -1;
-        for (int32_t j = 0; j < count; j += 8) {
-            const uint32_t changed = painter.paint(out, j, count);
-            if (changed == 0) continue;
-            if (first < 0) first = j + __builtin_ctz(changed);
-            last = j + 32 - __builtin_clz(changed);
+    for (int64_t y = rows.begin; y < rows.end; y += 4) {
+        FourRuns runs;
+        fourRows.sums(y, runs);
+        for (int r = 0; r < 4; ++r) {
+            const int32_t count = runs.count[r];
+            if (count == 0) continue;
+            const FixedPoint start{runs.u[r], runs.v[r], kScaled ? runs.column[r] : runs.u[r],
+                                   kScaled ? runs.row[r] : runs.v[r]};
+            painter.setRow({runs.dySine[r], runs.dyCosine[r], runs.centre[r]}, start, count);
+            Pixel* const out = frame.pixels + (y + r) * frame.width + runs.begin[r];
+            int32_t first = -1, last = -1;
+            for (int32_t j = 0; j < count; j += 8) {
+                const uint32_t changed = painter.paint(out, j, count - j < 8 ? (1u << (count - j)) - 1 : 0xFFu);
+                if (changed == 0) continue;
+                if (first < 0) first = j + __builtin_ctz(changed);
+                last = j + 32 - __builtin_clz(changed);
+            }
+            if (first >= 0) box.add(y + r, runs.begin[r] + first, runs.begin[r] + last);
         }
-        if (first >= 0) box.add(runs.row(), runs.column() + first, runs.column() + last);
     }
     return box.box();
 }
@@ -265,7 +397,8 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
 
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx2(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
-    if (fixedPointFits(m, kScaled)) return paintGroups<kBlended, kScaled>(frame, texels, m, w, intensity);
+    if (fixedPointFits(m, kScaled) && frame.width <= INT32_MAX)
+        return paintGroups<kBlended, kScaled>(frame, texels, m, w, intensity);
     Lanes l(m);
     const __m256i level = _mm256_set1_epi32(static_cast<int>(intensity));
     const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
