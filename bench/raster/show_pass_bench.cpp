@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/support/anchors.h"
+#include "bench/support/loops.h"
 #include "bench/support/ratios.h"
 #include "bench/support/scene.h"
-#include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "media/raster/redraw_clear.h"
 
@@ -161,13 +161,8 @@ void showPass(benchmark::State& state) {
 // counter is the time per frame pixel that a flake covers. The argument picks the loops' version
 // (0 plain, 1 AVX2, 2 AVX-512).
 void flakesInCache(benchmark::State& state) {
-    using media::raster::detail::PixelLoops;
-    const auto wanted = static_cast<PixelLoops>(state.range(0));
-    if (media::raster::detail::choosePixelLoops(wanted) != wanted) {
-        state.SkipWithError("the processor lacks that version");
-        media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
-        return;
-    }
+    const bench::ForcedLoops loops(state, state.range(0));
+    if (!loops.ok()) return;
     constexpr int64_t kSide = 192;
     std::vector<Pixel> pixels(kSide * kSide, 0xFF000000u);
     const Canvas frame{pixels.data(), kSide, kSide};
@@ -190,7 +185,6 @@ void flakesInCache(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
     state.counters["covered_px"] = static_cast<double>(covered);
     state.counters["s_per_covered_px"] = benchmark::Counter(static_cast<double>(covered * state.iterations()),
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

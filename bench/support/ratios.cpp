@@ -38,7 +38,7 @@ public:
         for (const Key& key : known()) {
             for (const Anchored& pair : pairs_) {
                 if (key.first != pair.subject) continue;
-                const double subject = median(key), anchor = median({pair.anchor, key.second});
+                const double subject = median(key), anchor = anchorMedian(pair.anchor, key.second);
                 if (anchor <= 0) continue;
                 const std::string name = key.second.empty() ? key.first : key.first + "/" + key.second;
                 std::printf("%s: %.3f x %s (%.3f ms against %.3f ms)\n", name.c_str(), subject / anchor,
@@ -67,6 +67,16 @@ private:
         std::vector<double> times = found->second;
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
+    }
+
+    // The anchor's median with the subject's arguments, or with the first of them where the
+    // subject takes more (a loop version after the frame size).
+    double anchorMedian(const std::string& anchor, std::string args) const {
+        for (;;) {
+            if (const double found = median({anchor, args}); found > 0 || args.empty()) return found;
+            const size_t slash = args.rfind('/');
+            args = slash == std::string::npos ? "" : args.substr(0, slash);
+        }
     }
 
     std::vector<Anchored> pairs_;
