@@ -42,13 +42,15 @@ void RedrawClear::drawn(PixelBox box) {
         return;
     }
     if (box.empty()) return;
-    area_ += areaOf(box);
     if (count_ < kBoxes) {
         boxes_[count_++] = box;
+        area_ += areaOf(box);
         return;
     }
-    // The box lies in the frame that the tiles were sized for; were the next clear of another
-    // frame, it would write every pixel.
+    // The tiles hold at most the frame, written once, in the caches: the clear writes them however
+    // many boxes they stand for, where a clear of the whole frame would stream it past the caches
+    // and leave the next draws to find it in memory. The box lies in the frame that the tiles were sized for; were the
+    // next clear of another frame, it would write every pixel.
     const auto tile = [](int64_t at, int64_t size) { return std::clamp<int64_t>(at / size, 0, kGrid - 1); };
     for (int64_t row = tile(box.top, tileHeight_); row <= tile(box.bottom - 1, tileHeight_); ++row) {
         for (int64_t column = tile(box.left, tileWidth_); column <= tile(box.right - 1, tileWidth_); ++column)

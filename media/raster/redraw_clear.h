@@ -82,7 +82,7 @@ private:
 
     std::array<PixelBox, kBoxes> boxes_{};
     size_t count_ = 0;
-    int64_t area_ = 0;                            // the boxes' pixels, overlaps counted twice
+    int64_t area_ = 0;                            // the kept boxes' pixels, overlaps counted twice
     std::array<uint8_t, kGrid * kGrid> tiles_{};  // 1 for a marked tile, row by row
     bool tiled_ = false;                          // some tile is marked
     int64_t tileWidth_ = 1, tileHeight_ = 1;      // in pixels, set with the frame's size
