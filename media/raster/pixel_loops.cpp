@@ -15,7 +15,8 @@ PixelLoops widestBelow(PixelLoops wanted) {
         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
         return PixelLoops::Avx512;
     }
-    if (wanted != PixelLoops::Plain && __builtin_cpu_supports("avx2")) return PixelLoops::Avx2;
+    if (wanted != PixelLoops::Plain && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        return PixelLoops::Avx2;
     return PixelLoops::Plain;
 }
 

@@ -1,5 +1,5 @@
 // The pixel loops of the sprite draws: the rows of a mapped draw, and the span of a row of an
-// unturned one. Each has a plain version and, for processors that have them, AVX2 and AVX-512
+// unturned one. Each has a plain version and, for processors that have them, AVX2 (with FMA) and AVX-512
 // versions that give the same pixels.
 #pragma once
 

@@ -10,7 +10,7 @@
 // Only this file's own code is built for AVX2: an inline function from a header included
 // below the pragma could be the copy the linker keeps for every caller.
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 
 namespace media::raster::detail {
 namespace {
@@ -72,14 +72,21 @@ inline __m128i samplesAt(const Lanes& l, __m256d offsets, uint32_t& covered) {
 }
 
 // One channel of mixChannel for the eight lanes, in single precision (see kReciprocal): the
-// products and sums are whole numbers below 2^24, so each is exact unfused too.
-inline __m256i mixChannels(__m256i src, __m256i dst, __m256 weight, __m256 rest, int shift) {
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m256 s = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(src, shift), byte));
-    const __m256 d = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(dst, shift), byte));
-    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s, weight), _mm256_mul_ps(d, rest)),
-                                     _mm256_set1_ps(kFullOpacity / 2));
+// products and sums are whole numbers below 2^24, so each is exact, fused or not. `byte` moves
+// the channel's byte of each lane to the lane's low byte, zeroing the others.
+inline __m256i mixChannels(__m256i src, __m256i dst, __m256 weight, __m256 rest, __m256i byte, int shift) {
+    const __m256 s = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(src, byte));
+    const __m256 d = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(dst, byte));
+    const __m256 sum = _mm256_fmadd_ps(s, weight, _mm256_fmadd_ps(d, rest, _mm256_set1_ps(kFullOpacity / 2)));
     return _mm256_slli_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(sum, _mm256_set1_ps(kReciprocal))), shift);
+}
+
+// The shuffle that moves byte k of every 32-bit lane to its low byte.
+inline __m256i byteOfLanes(int k) {
+    const auto z = static_cast<char>(-128);
+    const auto b = [k](int lane) { return static_cast<char>(lane * 4 + k); };
+    return _mm256_setr_epi8(b(0), z, z, z, b(1), z, z, z, b(2), z, z, z, b(3), z, z, z, b(0), z, z, z, b(1), z, z, z,
+                            b(2), z, z, z, b(3), z, z, z);
 }
 
 // The eight texels at `index`. Plain loads: the gather instruction is many times slower on
@@ -103,9 +110,10 @@ inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
         const __m256i weight = _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
         const __m256 w = _mm256_cvtepi32_ps(weight);
         const __m256 rest = _mm256_sub_ps(_mm256_set1_ps(kFullOpacity), w);
-        const __m256i mixed =
-            _mm256_or_si256(_mm256_or_si256(mixChannels(src, dst, w, rest, 0), mixChannels(src, dst, w, rest, 8)),
-                            _mm256_or_si256(mixChannels(src, dst, w, rest, 16), opaque));
+        const __m256i red = mixChannels(src, dst, w, rest, byteOfLanes(0), 0);
+        const __m256i green = mixChannels(src, dst, w, rest, byteOfLanes(1), 8);
+        const __m256i blue = mixChannels(src, dst, w, rest, byteOfLanes(2), 16);
+        const __m256i mixed = _mm256_or_si256(_mm256_or_si256(red, green), _mm256_or_si256(blue, opaque));
         return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
     }
 }
