@@ -24,9 +24,12 @@ PixelLoops loops = widestBelow(PixelLoops::Avx512);
 
 // paintRows for the draws that fixedPointFits: u and v, and a scaled draw's texel positions,
 // stepped pixel by pixel in fixed point; the formula only for pixels where those are in doubt.
-// The box returned holds the pixels changed.
+// A row is gone through kStretch pixels at a time, twice: first for the pixels that change and
+// their texels, with no branch that the texels decide, then to paint those. The box returned
+// holds the pixels changed.
 template <bool kBlended, bool kScaled>
 PixelBox paintStepped(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
+    constexpr int32_t kStretch = 256;
     const FixedPoint step = fixedSteps<kScaled>(m);
     const auto width = static_cast<uint32_t>(m.width), height = static_cast<uint32_t>(m.height);
     RowRuns runs(frame, m, w);
@@ -34,32 +37,41 @@ PixelBox paintStepped(Canvas frame, const Pixel* texels, const Mapping& m, const
     Pixel* out = nullptr;
     Row row{};
     int32_t count = 0;
+    int32_t changing[kStretch];
+    Pixel sampled[kStretch];
     while (runs.next(out, row, count)) {
         FixedPoint at = fixedStart<kScaled>(m, row);
         const int32_t doubt = doubtAt(count);
         int32_t first = count, last = -1;
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t index = 0;
-            bool covered = false;
-            if (__builtin_expect(inDoubt(at.u, doubt) || inDoubt(at.v, doubt), 0)) {
-                covered = sampleAt<kScaled>(m, row, i, index);
-            } else {
-                covered = static_cast<uint32_t>(at.u >> kFractionBits) < width &&
-                          static_cast<uint32_t>(at.v >> kFractionBits) < height;
-                if (covered && kScaled && (inDoubt(at.column, doubt) || inDoubt(at.row, doubt))) {
-                    sampleAt<kScaled>(m, row, i, index);
+        for (int32_t from = 0; from < count; from += kStretch) {
+            int32_t changes = 0;
+            for (int32_t i = from; i < std::min(count, from + kStretch); ++i) {
+                int32_t index = 0;
+                bool covered = false;
+                if (__builtin_expect(inDoubt(at.u, doubt) || inDoubt(at.v, doubt), 0)) {
+                    covered = sampleAt<kScaled>(m, row, i, index);
                 } else {
-                    index = (at.row >> kFractionBits) * m.texelsAcross + (at.column >> kFractionBits);
+                    covered = static_cast<uint32_t>(at.u >> kFractionBits) < width &&
+                              static_cast<uint32_t>(at.v >> kFractionBits) < height;
+                    if (covered && kScaled && (inDoubt(at.column, doubt) || inDoubt(at.row, doubt))) {
+                        sampleAt<kScaled>(m, row, i, index);
+                    } else {
+                        index = (at.row >> kFractionBits) * m.texelsAcross + (at.column >> kFractionBits);
+                    }
                 }
+                at = {at.u + step.u, at.v + step.v, at.column + step.column, at.row + step.row};
+                // Pixels not covered read texel 0, and are not kept; nor are transparent texels,
+                // which leave the frame as it is (the common case at a glyph's edges).
+                const Pixel texel = texels[covered ? index : 0];
+                changing[changes] = i;
+                sampled[changes] = texel;
+                changes += covered && (!kBlended || alphaOf(texel) != 0);
             }
-            at = {at.u + step.u, at.v + step.v, at.column + step.column, at.row + step.row};
-            if (!covered) continue;
-            const Pixel texel = texels[index];
-            // Transparent texels leave the frame as it is: the common case at a glyph's edges.
-            if (kBlended && alphaOf(texel) == 0) continue;
-            out[i] = paintedPixel<kBlended>(out[i], texel, intensity);
-            first = std::min(first, i);
-            last = i;
+            for (int32_t k = 0; k < changes; ++k)
+                out[changing[k]] = paintedPixel<kBlended>(out[changing[k]], sampled[k], intensity);
+            if (changes == 0) continue;
+            first = std::min(first, changing[0]);
+            last = changing[changes - 1];
         }
         if (last >= first) box.add(runs.row(), runs.column() + first, runs.column() + last + 1);
     }
