@@ -174,6 +174,7 @@ public:
           step_(fixedSteps<kScaled>(m)),
           eight_{_mm256_set1_epi32(8 * step_.u), _mm256_set1_epi32(8 * step_.v), _mm256_set1_epi32(8 * step_.column),
                  _mm256_set1_epi32(8 * step_.row)},
+          firstEight_{stepsOf(step_.u), stepsOf(step_.v), stepsOf(step_.column), stepsOf(step_.row)},
           width_(_mm256_set1_epi32(static_cast<int32_t>(m.width) ^ INT32_MIN)),
           height_(_mm256_set1_epi32(static_cast<int32_t>(m.height) ^ INT32_MIN)),
           across_(_mm256_set1_epi32(m.texelsAcross)),
@@ -182,15 +183,19 @@ public:
     // Starts the row's run of `count` pixels, whose first has the fixed-point values `start`.
     void setRow(const Row& row, const FixedPoint& start, int32_t count) {
         formula_.setRow(row);
-        u_ = lanesFrom(start.u, step_.u);
-        v_ = lanesFrom(start.v, step_.v);
-        column_ = lanesFrom(start.column, step_.column);
-        row_ = lanesFrom(start.row, step_.row);
+        u_ = _mm256_add_epi32(_mm256_set1_epi32(start.u), firstEight_[0]);
+        v_ = _mm256_add_epi32(_mm256_set1_epi32(start.v), firstEight_[1]);
+        if constexpr (kScaled) {
+            column_ = _mm256_add_epi32(_mm256_set1_epi32(start.column), firstEight_[2]);
+            row_ = _mm256_add_epi32(_mm256_set1_epi32(start.row), firstEight_[3]);
+        }
         doubt_ = Doubt(doubtAt(count + 7));
     }
 
-    // Pixels j to j + 7 of the run from `out`, `inRun` a bit for each that the run holds; the
-    // calls go along the run eight pixels at a time. Returns a bit for each pixel it changed.
+    // Pixels j to j + 7 of the run from `out`, `inRun` a bit for each that the run holds (all
+    // eight when kWhole); the calls go along the run eight pixels at a time. Returns a bit for
+    // each pixel it changed.
+    template <bool kWhole>
     [[gnu::always_inline]] uint32_t paint(Pixel* out, int32_t j, uint32_t inRun) {
         const __m256i u = u_, v = v_, column = kScaled ? column_ : u, texelRow = kScaled ? row_ : v;
         u_ = _mm256_add_epi32(u_, eight_[0]);
@@ -199,7 +204,7 @@ public:
             column_ = _mm256_add_epi32(column_, eight_[2]);
             row_ = _mm256_add_epi32(row_, eight_[3]);
         }
-        const __m256i lanes = laneMask(inRun);
+        const __m256i lanes = kWhole ? _mm256_set1_epi32(-1) : laneMask(inRun);
         __m256i doubtful = _mm256_and_si256(lanes, _mm256_or_si256(doubt_.of(u), doubt_.of(v)));
         const __m256i covered =
             _mm256_and_si256(lanes, _mm256_and_si256(wholeBelow(u, width_), wholeBelow(v, height_)));
@@ -236,7 +241,7 @@ public:
             if (bits == 0) return 0;
         }
         const __m256i mask = laneMask(bits);
-        if (inRun == 0xFFu) {
+        if constexpr (kWhole) {
             // The whole group lies in the frame: the lanes left as they are are written back as
             // they were, which costs less than a masked store.
             auto* at = reinterpret_cast<__m256i*>(out + j);
@@ -251,16 +256,16 @@ public:
     }
 
 private:
-    // The values of a run's first eight pixels.
-    static __m256i lanesFrom(int32_t first, int32_t step) {
-        return _mm256_add_epi32(_mm256_set1_epi32(first),
-                                _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
+    // 0 to 7 steps.
+    static __m256i stepsOf(int32_t step) {
+        return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step));
     }
 
     const Pixel* texels_;
     Lanes formula_;
     FixedPoint step_;
-    __m256i eight_[4];  // eight steps of u, v, column and row
+    __m256i eight_[4];       // eight steps of u, v, column and row
+    __m256i firstEight_[4];  // 0 to 7 steps of each, the lanes of a run's first eight pixels
     __m256i width_, height_, across_, level_;
     __m256i u_{}, v_{}, column_{}, row_{};
     Doubt doubt_{0};
@@ -389,12 +394,14 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
             painter.setRow({runs.dySine[r], runs.dyCosine[r], runs.centre[r]}, start, count);
             Pixel* const out = frame.pixels + (y + r) * frame.width + runs.begin[r];
             int32_t first = -1, last = -1;
-            for (int32_t j = 0; j < count; j += 8) {
-                const uint32_t changed = painter.paint(out, j, count - j < 8 ? (1u << (count - j)) - 1 : 0xFFu);
-                if (changed == 0) continue;
+            const auto note = [&](int32_t j, uint32_t changed) {
+                if (changed == 0) return;
                 if (first < 0) first = j + __builtin_ctz(changed);
                 last = j + 32 - __builtin_clz(changed);
-            }
+            };
+            int32_t j = 0;
+            for (; j + 8 <= count; j += 8) note(j, painter.template paint<true>(out, j, 0xFFu));
+            if (j < count) note(j, painter.template paint<false>(out, j, (1u << (count - j)) - 1));
             if (first >= 0) box.add(y + r, runs.begin[r] + first, runs.begin[r] + last);
         }
     }
