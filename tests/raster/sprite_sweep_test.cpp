@@ -114,6 +114,23 @@ using SweepWithLoops = ForcedLoops;
 
 TEST_P(SweepWithLoops, DrawsWhatTheReferenceDoes) { expectTheReferenceSweep(GetParam()); }
 
+// Rows whose runs are hundreds of pixels long, which the loops go along in stretches.
+TEST_P(SweepWithLoops, DrawsLongRunsAsTheReferenceDoes) {
+    constexpr int64_t kWide = 700, kHigh = 60;
+    const std::vector<Pixel> pixels = sprite(50, 10, 0, 3);
+    for (const bool blended : {false, true}) {
+        for (const float angle : {0.0f, 0.02f, -0.05f}) {
+            const Placement where{-20, 10, 640, 36, angle};
+            std::vector<Pixel> frame(kWide * kHigh, rgba(9, 80, 200, 255)), expected = frame;
+            media::raster::drawSprite({frame.data(), kWide, kHigh}, {pixels.data(), 50, 10}, where, blended, 180);
+            support::referenceDrawSprite({expected.data(), kWide, kHigh}, {pixels.data(), 50, 10}, where, blended, 180);
+            EXPECT_TRUE(
+                support::imagesMatch(std::string(blended ? "blended" : "opaque") + " turned " + std::to_string(angle),
+                                     {frame, kWide, kHigh}, {expected, kWide, kHigh}, {.alpha = true}));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVersion, SweepWithLoops,
                          ::testing::Values(PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512), loopsTestName);
 
