@@ -62,7 +62,7 @@ private:
     // kGrid x kGrid tiles over the frame instead, and the clear writes the marked tiles: a little
     // more than the boxes, so that the cost of a draw grows gently past the limit.
     static constexpr size_t kBoxes = 2048;
-    static constexpr int64_t kGrid = 128;
+    static constexpr int64_t kGrid = 256;
 
     // The first draw of the last pass, when it covered what it drew and its pixels had a name:
     // outside the noted boxes the frame holds its pixels in `box`, the colour elsewhere.
