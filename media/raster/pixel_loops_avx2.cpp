@@ -100,21 +100,31 @@ inline __m256i gathered(const Pixel* texels, __m256i index) {
                              static_cast<int>(texels[at[6]]), static_cast<int>(texels[at[7]]));
 }
 
+// paintedPixel's mix for the eight lanes, in lanes of weight 0 too (where paintedPixel keeps
+// the frame's pixel). `weight` is the texels' alpha times the intensity.
+inline __m256i mixedPixels(__m256i dst, __m256i src, __m256i weight) {
+    const __m256 w = _mm256_cvtepi32_ps(weight);
+    const __m256 rest = _mm256_sub_ps(_mm256_set1_ps(kFullOpacity), w);
+    const __m256i red = mixChannels(src, dst, w, rest, byteOfLanes(0), 0);
+    const __m256i green = mixChannels(src, dst, w, rest, byteOfLanes(1), 8);
+    const __m256i blue = mixChannels(src, dst, w, rest, byteOfLanes(2), 16);
+    return _mm256_or_si256(_mm256_or_si256(red, green),
+                           _mm256_or_si256(blue, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+// Alpha and intensity are below 256, so their product fits the low 16 bits of a lane.
+inline __m256i weightOf(__m256i src, __m256i intensity) {
+    return _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
+}
+
 template <bool kBlended>
 inline __m256i painted(__m256i dst, __m256i src, __m256i intensity) {
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     if constexpr (!kBlended) {
-        return _mm256_or_si256(src, opaque);
+        return _mm256_or_si256(src, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     } else {
-        // Alpha and intensity are below 256, so their product fits the low 16 bits of a lane.
-        const __m256i weight = _mm256_mullo_epi16(_mm256_srli_epi32(src, 24), intensity);
-        const __m256 w = _mm256_cvtepi32_ps(weight);
-        const __m256 rest = _mm256_sub_ps(_mm256_set1_ps(kFullOpacity), w);
-        const __m256i red = mixChannels(src, dst, w, rest, byteOfLanes(0), 0);
-        const __m256i green = mixChannels(src, dst, w, rest, byteOfLanes(1), 8);
-        const __m256i blue = mixChannels(src, dst, w, rest, byteOfLanes(2), 16);
-        const __m256i mixed = _mm256_or_si256(_mm256_or_si256(red, green), _mm256_or_si256(blue, opaque));
-        return _mm256_blendv_epi8(mixed, dst, _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
+        const __m256i weight = weightOf(src, intensity);
+        return _mm256_blendv_epi8(mixedPixels(dst, src, weight), dst,
+                                  _mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
     }
 }
 
@@ -235,18 +245,20 @@ public:
         }
         const __m256i src = gathered(texels_, index);
         // Transparent texels leave the frame as it is: the common case at a glyph's edges.
+        __m256i weight = _mm256_setzero_si256();
         if constexpr (kBlended) {
-            const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-            bits &= ~bitsOf(_mm256_cmpeq_epi32(_mm256_and_si256(src, alphas), _mm256_setzero_si256()));
+            weight = weightOf(src, level_);
+            bits &= ~bitsOf(_mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
             if (bits == 0) return 0;
         }
         const __m256i mask = laneMask(bits);
         if constexpr (kWhole) {
             // The whole group lies in the frame: the lanes left as they are are written back as
-            // they were, which costs less than a masked store.
+            // they were, which costs less than a masked store; the lanes of weight 0 are among them.
             auto* at = reinterpret_cast<__m256i*>(out + j);
             const __m256i dst = _mm256_loadu_si256(at);
-            _mm256_storeu_si256(at, _mm256_blendv_epi8(dst, painted<kBlended>(dst, src, level_), mask));
+            const __m256i pixels = kBlended ? mixedPixels(dst, src, weight) : painted<false>(dst, src, level_);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(dst, pixels, mask));
         } else {
             auto* at = reinterpret_cast<int*>(out + j);
             const __m256i dst = kBlended ? _mm256_maskload_epi32(at, mask) : _mm256_setzero_si256();
