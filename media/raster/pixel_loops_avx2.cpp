@@ -223,7 +223,7 @@ public:
                 doubtful, _mm256_and_si256(covered, _mm256_or_si256(doubt_.of(column), doubt_.of(texelRow))));
         }
         uint32_t bits = 0;
-        __m256i index;
+        __m256i index, mask = covered;  // the lanes to paint, as bits and as a mask
         if (__builtin_expect(_mm256_testz_si256(doubtful, doubtful), 1)) {
             bits = bitsOf(covered);
             if (bits == 0) return 0;
@@ -241,6 +241,7 @@ public:
                 samplesAt<kScaled>(formula_, _mm256_add_pd(low, _mm256_set1_pd(4.0)), highCovered);
             bits = (lowCovered | highCovered << 4) & inRun;
             if (bits == 0) return 0;
+            mask = laneMask(bits);
             index = _mm256_set_m128i(highIndex, lowIndex);
         }
         const __m256i src = gathered(texels_, index);
@@ -248,10 +249,10 @@ public:
         __m256i weight = _mm256_setzero_si256();
         if constexpr (kBlended) {
             weight = weightOf(src, level_);
-            bits &= ~bitsOf(_mm256_cmpeq_epi32(weight, _mm256_setzero_si256()));
+            mask = _mm256_andnot_si256(_mm256_cmpeq_epi32(weight, _mm256_setzero_si256()), mask);
+            bits = bitsOf(mask);
             if (bits == 0) return 0;
         }
-        const __m256i mask = laneMask(bits);
         if constexpr (kWhole) {
             // The whole group lies in the frame: the lanes left as they are are written back as
             // they were, which costs less than a masked store; the lanes of weight 0 are among them.
