@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/support/anchors.h"
+#include "bench/support/loops.h"
 #include "bench/support/ratios.h"
 #include "bench/support/scene.h"
-#include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "media/raster/redraw_clear.h"
 
@@ -66,8 +66,9 @@ constexpr size_t kCaption = 5, kPicture = 6;
 
 // The snow's layout after `frame` frames: flake i uses sprite i mod 5, the flakes of sprite 0
 // pulse between 2 and 30 pixels, the others stay 32; all turn, sway and fall.
-void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64_t frame, std::mt19937_64& random) {
-    for (int i = 0; i < kFlakes; ++i) {
+void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64_t frame, std::mt19937_64& random,
+             int64_t flakes) {
+    for (int i = 0; i < flakes; ++i) {
         const double restX = static_cast<double>(random() % (width + 257)) - 256.0;
         const double depth = static_cast<double>(random() % 161) / 10.0;
         const double y = static_cast<double>(random() % (height + 32)) - 32.0;
@@ -81,7 +82,7 @@ void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64
 }
 
 // kFrames passes: the picture in the middle, the snow, the caption at the picture's bottom left.
-Scene showScene(int64_t width, int64_t height) {
+Scene showScene(int64_t width, int64_t height, int64_t flakes = kFlakes) {
     Scene scene{0xFF000000u, {}, {}};
     for (int v = 0; v < 5; ++v) scene.sprites.push_back(flakeSprite(v));
     scene.sprites.push_back(captionSprite());
@@ -89,7 +90,7 @@ Scene showScene(int64_t width, int64_t height) {
     std::mt19937_64 random(2026);
     for (int f = 0; f < kFrames; ++f) {
         std::vector<SceneDraw> pass{{kPicture, width / 2 - 400, height / 2 - 300, 800, 600, 0.0f, false, 255}};
-        addSnow(pass, width, height, 1 + f * 97, random);
+        addSnow(pass, width, height, 1 + f * 97, random, flakes);
         pass.push_back({kCaption, width / 2 - 400, height / 2 + 220, 256, 80, 0.0f, true, 255});
         scene.passes.push_back(std::move(pass));
     }
@@ -114,11 +115,11 @@ int64_t coveredPixels(std::vector<Pixel>& scratch, int64_t width, int64_t height
     return count;
 }
 
-void showPass(benchmark::State& state) {
+void passOf(benchmark::State& state, int64_t flakes) {
     const int64_t width = state.range(0), height = state.range(1);
     std::vector<Pixel> pixels(width * height);
     const Canvas frame{pixels.data(), width, height};
-    const Scene scene = showScene(width, height);
+    const Scene scene = showScene(width, height, flakes);
     int64_t blendedPixels = 0;
     for (const std::vector<SceneDraw>& pass : scene.passes) {
         for (const SceneDraw& d : pass) {
@@ -161,13 +162,8 @@ void showPass(benchmark::State& state) {
 // counter is the time per frame pixel that a flake covers. The argument picks the loops' version
 // (0 plain, 1 AVX2, 2 AVX-512).
 void flakesInCache(benchmark::State& state) {
-    using media::raster::detail::PixelLoops;
-    const auto wanted = static_cast<PixelLoops>(state.range(0));
-    if (media::raster::detail::choosePixelLoops(wanted) != wanted) {
-        state.SkipWithError("the processor lacks that version");
-        media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
-        return;
-    }
+    const bench::ForcedLoops loops(state, state.range(0));
+    if (!loops.ok()) return;
     constexpr int64_t kSide = 192;
     std::vector<Pixel> pixels(kSide * kSide, 0xFF000000u);
     const Canvas frame{pixels.data(), kSide, kSide};
@@ -190,15 +186,23 @@ void flakesInCache(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
     state.counters["covered_px"] = static_cast<double>(covered);
     state.counters["s_per_covered_px"] = benchmark::Counter(static_cast<double>(covered * state.iterations()),
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void showPass(benchmark::State& state) { passOf(state, kFlakes); }
+
+// The same pass with state.range(2) flakes: what a flake costs as there are more of them.
+void snowPass(benchmark::State& state) { passOf(state, state.range(2)); }
+
 void softwarePass(benchmark::State& state) { bench::softwarePass(state, showScene(state.range(0), state.range(1))); }
 
 BENCHMARK(showPass)->Apply(bench::atFrameSizes);
+BENCHMARK(snowPass)
+    ->ArgsProduct({{1920}, {1080}, {0, 512, 1024, 2048, 4096}})
+    ->ArgsProduct({{3840}, {2160}, {0, 512, 4096}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(flakesInCache)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(softwarePass)->Apply(bench::atFrameSizes);
 BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Apply(bench::atFrameSizes);
@@ -206,5 +210,6 @@ BENCHMARK(bench::memsetFrame)->Name("memsetFrame")->Apply(bench::atFrameSizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv, {{"showPass", "softwarePass"}, {"showPass", "memsetFrame"}});
+    return bench::runWithRatios(argc, argv, {{"showPass", "softwarePass"}, {"showPass", "memsetFrame"}},
+                                {{"snowPass", "1920/1080", 512, 4096}, {"snowPass", "3840/2160", 512, 4096}});
 }

@@ -1,8 +1,10 @@
 // One pass of the show (clear, background, 512 flakes, caption) through the real greeting steps:
-// on the headless machine (the CPU reference rasterizer) and, when a display is there, on the
-// SDL platform's GPU path, where the figure is the CPU time spent submitting the pass. The same
-// passes, recorded from the greeting's calls, are drawn by SDL2's software renderer beside them,
-// and a memset of the frame, and when a display is there SDL2's GL renderer queueing them; the
+// on the headless machine (the CPU reference rasterizer; CpuReferencePass/W/H/L with the pixel
+// loops' version L forced, 0 plain, 1 AVX2, 2 AVX-512; CpuFullRedraw the same with every pixel
+// changing every pass) and, when a display is there, on the SDL platform's GPU path, where the
+// figure is the CPU time spent submitting the pass. The same passes, recorded from the greeting's
+// calls, are drawn by SDL2's software renderer on an XRGB8888 surface beside them, and a memset
+// of the frame (hot and cold), and when a display is there SDL2's GL renderer queueing them; the
 // run ends with the ratios to those anchors.
 //   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter='Gpu|Gl'
@@ -14,9 +16,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "assets/data_area.h"
 #include "bench/support/anchors.h"
+#include "bench/support/loops.h"
 #include "bench/support/ratios.h"
 #include "bench/support/scene.h"
 #include "demo/globals.h"
@@ -29,8 +34,12 @@
 
 namespace {
 
-// Passes recorded for the anchors, cycled through as the greeting's own passes move on.
+// The passes measured are those of the show's steady state, from half-way through it on, where
+// the snow has wrapped round the screen at least once: the CPU pass runs on from there, and the
+// anchors cycle through kRecordedPasses passes recorded from there every kRecordedApart passes.
+constexpr int kSettlingPasses = 960;
 constexpr int kRecordedPasses = 16;
+constexpr int kRecordedApart = 60;
 
 // Prepares the show on the installed machine, as the start-up does, without sound.
 bool prepare(int64_t width, int64_t height) {
@@ -49,19 +58,23 @@ bool prepare(int64_t width, int64_t height) {
     return true;
 }
 
-void pass() {
-    media::ClearFrame(0);
+// One pass of the greeting; a clear colour other than its own (0) makes every pixel change.
+void pass(int64_t clearColour = 0) {
+    media::ClearFrame(clearColour);
     greeting::FrameCount = greeting::FrameCount + 1;
     greeting::DrawBackground();
     greeting::SnowPass();
     greeting::DrawCaption();
 }
 
+// The show on the headless machine, its first kSettlingPasses passes made.
 bool openHeadless(int64_t width, int64_t height) {
     media::headless::Machine machine;
     machine.displays = {{width, height, 32}};
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(machine));
-    return prepare(0, 0);
+    if (!prepare(0, 0)) return false;
+    for (int i = 0; i < kSettlingPasses; ++i) pass();
+    return true;
 }
 
 // One drawing call of a pass into the runtime, as its trace line gave it.
@@ -86,12 +99,11 @@ void replay(const RecordedPass& calls) {
 }
 
 // Turns the greeting's traced calls of a pass into scene draws: each DrawSprite line is read
-// as it is written, while the sprite's size and angle are still the ones that draw uses. With
-// `calls`, the drawing calls themselves are kept too, one list per pass.
+// as it is written, while the sprite's size and angle are still the ones that draw uses. The
+// drawing calls themselves are kept too, in `calls`, one list per pass.
 class SceneRecorder {
 public:
-    explicit SceneRecorder(bench::Scene& scene, std::vector<RecordedPass>* calls = nullptr)
-        : scene_(scene), calls_(calls) {}
+    SceneRecorder(bench::Scene& scene, std::vector<RecordedPass>& calls) : scene_(scene), calls_(calls) {}
 
     static ssize_t write(void* self, const char* bytes, size_t size) {
         auto* recorder = static_cast<SceneRecorder*>(self);
@@ -127,11 +139,11 @@ private:
             return;
         }
         call.a = a, call.b = b, call.c = c, call.d = d, call.degrees = degrees;
-        calls_->back().push_back(call);
+        calls_.back().push_back(call);
     }
 
     void line(std::string_view text) {
-        if (calls_ != nullptr) keepCall(text);
+        keepCall(text);
         const bool blended = text.starts_with("DrawSpriteBlended ");
         if (!blended && !text.starts_with("DrawSprite ")) {
             if (text.starts_with("ClearFrame "))
@@ -150,43 +162,68 @@ private:
     }
 
     bench::Scene& scene_;
-    std::vector<RecordedPass>* calls_;
+    std::vector<RecordedPass>& calls_;
     std::string pending_;
     std::map<const media::SpriteData*, size_t> sprites_;
 };
 
-// kRecordedPasses passes of the show at this size, as the greeting draws them; with `calls`, also
-// the drawing calls each pass made.
-bench::Scene recordedScene(int64_t width, int64_t height, std::vector<RecordedPass>* calls = nullptr) {
+// A show's recorded passes: the scene, and the drawing calls that made it.
+struct Recording {
     bench::Scene scene;
-    if (!openHeadless(width, height)) return scene;
-    SceneRecorder recorder(scene, calls);
+    std::vector<RecordedPass> calls;
+};
+
+// kRecordedPasses passes of the show at this size, as the greeting draws them, and their drawing
+// calls; made once for each size.
+const Recording& recorded(int64_t width, int64_t height) {
+    static std::map<std::pair<int64_t, int64_t>, Recording> recordings;
+    auto [at, added] = recordings.try_emplace({width, height});
+    Recording& recording = at->second;
+    if (!added || !openHeadless(width, height)) return recording;
+    SceneRecorder recorder(recording.scene, recording.calls);
     std::FILE* trace = fopencookie(&recorder, "w", {nullptr, &SceneRecorder::write, nullptr, nullptr});
     if (trace != nullptr) {
         std::setvbuf(trace, nullptr, _IOLBF, 0);
-        media::SetTraceOutput(trace);
         for (int i = 0; i < kRecordedPasses; ++i) {
-            scene.passes.emplace_back();
-            if (calls != nullptr) calls->emplace_back();
+            for (int skipped = 1; skipped < kRecordedApart; ++skipped) pass();
+            recording.scene.passes.emplace_back();
+            recording.calls.emplace_back();
+            media::SetTraceOutput(trace);
             pass();
+            media::SetTraceOutput(nullptr);
         }
-        media::SetTraceOutput(nullptr);
         std::fclose(trace);
     }
     media::CloseMediaRuntime();
-    return scene;
+    return recording;
 }
 
-void CpuReferencePass(benchmark::State& state) {
-    if (!openHeadless(state.range(0), state.range(1))) state.SkipWithError("no display");
-    for (auto _ : state) pass();
+// The greeting's passes on the CPU rasterizer, with the pixel loops' version state.range(2); with
+// `fullRedraw`, every pass changes every pixel of the frame (the clear colour alternates).
+void cpuPasses(benchmark::State& state, bool fullRedraw) {
+    if (!openHeadless(state.range(0), state.range(1))) {
+        state.SkipWithError("no display");
+        media::CloseMediaRuntime();
+        return;
+    }
+    const bench::ForcedLoops loops(state, state.range(2));
+    int64_t passes = 0;
+    for (auto _ : state) {
+        if (!loops.ok()) break;
+        pass(fullRedraw ? ++passes & 1 : 0);
+    }
     state.counters["passes_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     media::CloseMediaRuntime();
 }
-BENCHMARK(CpuReferencePass)->Apply(bench::atFrameSizes);
+
+void CpuReferencePass(benchmark::State& state) { cpuPasses(state, false); }
+BENCHMARK(CpuReferencePass)->Apply(bench::atFrameSizesWithLoops);
+
+void CpuFullRedraw(benchmark::State& state) { cpuPasses(state, true); }
+BENCHMARK(CpuFullRedraw)->Apply(bench::atFrameSizesWithLoops);
 
 void SdlSoftwarePass(benchmark::State& state) {
-    const bench::Scene scene = recordedScene(state.range(0), state.range(1));
+    const bench::Scene& scene = recorded(state.range(0), state.range(1)).scene;
     if (scene.passes.empty()) {
         state.SkipWithError("no display");
         return;
@@ -196,6 +233,7 @@ void SdlSoftwarePass(benchmark::State& state) {
 BENCHMARK(SdlSoftwarePass)->Apply(bench::atFrameSizes);
 
 BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Apply(bench::atFrameSizes);
+BENCHMARK(bench::memsetColdFrame)->Name("FrameMemsetCold")->Apply(bench::atFrameSizes);
 
 // The GPU benchmarks run a fixed number of passes: each present, outside the measurement, costs
 // the software GL driver tens of milliseconds, which a count chosen by the time measured would
@@ -223,8 +261,8 @@ void GpuReplay(benchmark::State& state) {
     SDL_DisplayMode desktop{};
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop = {};
     SDL_Quit();
-    std::vector<RecordedPass> calls;
-    if (desktop.w > 0) recordedScene(desktop.w, desktop.h, &calls);
+    static const std::vector<RecordedPass> none;
+    const std::vector<RecordedPass>& calls = desktop.w > 0 ? recorded(desktop.w, desktop.h).calls : none;
     media::InstallPlatform(media::MakeSdlPlatform());
     if (calls.empty() || !prepare(0, 0)) state.SkipWithError("no accelerated display");
     size_t passes = 0;
@@ -249,7 +287,7 @@ void SdlGlQueue(benchmark::State& state) {
         SDL_Quit();
         return;
     }
-    const bench::Scene scene = recordedScene(desktop.w, desktop.h);
+    const bench::Scene& scene = recorded(desktop.w, desktop.h).scene;
     SDL_Window* window =
         SDL_CreateWindow("bench", 0, 0, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -284,6 +322,9 @@ int main(int argc, char** argv) {
     return bench::runWithRatios(argc, argv,
                                 {{"CpuReferencePass", "SdlSoftwarePass"},
                                  {"CpuReferencePass", "FrameMemset"},
+                                 {"CpuFullRedraw", "SdlSoftwarePass"},
+                                 {"CpuFullRedraw", "FrameMemset"},
+                                 {"CpuFullRedraw", "FrameMemsetCold"},
                                  {"GpuSubmission", "SdlGlQueue"},
                                  {"GpuReplay", "SdlGlQueue"}});
 }

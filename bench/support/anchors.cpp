@@ -1,5 +1,6 @@
 #include "bench/support/anchors.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,20 @@ void atFrameSizes(benchmark::internal::Benchmark* b) {
 void memsetFrame(benchmark::State& state) {
     std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)), 1);
     for (auto _ : state) {
+        std::memset(frame.data(), 0, frame.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void memsetColdFrame(benchmark::State& state) {
+    constexpr size_t kPoolBytes = size_t{512} << 20;
+    const auto pixels = static_cast<size_t>(state.range(0) * state.range(1));
+    std::vector<std::vector<uint32_t>> frames(std::max<size_t>(2, kPoolBytes / (pixels * sizeof(uint32_t))));
+    for (std::vector<uint32_t>& frame : frames) frame.assign(pixels, 1);
+    size_t next = 0;
+    for (auto _ : state) {
+        std::vector<uint32_t>& frame = frames[next++ % frames.size()];
         std::memset(frame.data(), 0, frame.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();

@@ -14,8 +14,11 @@ namespace bench {
 // at the same sizes.
 void atFrameSizes(benchmark::internal::Benchmark* b);
 
-// memset over a frame of 32-bit pixels: the floor for anything that writes every pixel.
+// memset over a frame of 32-bit pixels: the floor for anything that writes every pixel. Hot: the
+// same frame every time, in the caches as far as it fits. Cold: frames in turn from a pool far
+// larger than the caches, so that each starts out in memory.
 void memsetFrame(benchmark::State& state);
+void memsetColdFrame(benchmark::State& state);
 
 // The scene's passes, one per iteration, drawn by SDL_CreateSoftwareRenderer on a frame-sized
 // surface (the clear and SDL_RenderCopyExF per draw, flushed so that every pixel is written).

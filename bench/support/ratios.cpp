@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace bench {
@@ -16,8 +17,8 @@ namespace {
 // iteration on the side.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(const std::vector<Anchored>& pairs)
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), pairs_(pairs) {}
+    RatioReporter(const std::vector<Anchored>& pairs, const std::vector<PerUnit>& perUnit)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), pairs_(pairs), perUnit_(perUnit) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -38,12 +39,22 @@ public:
         for (const Key& key : known()) {
             for (const Anchored& pair : pairs_) {
                 if (key.first != pair.subject) continue;
-                const double subject = median(key), anchor = median({pair.anchor, key.second});
+                const double subject = median(key), anchor = anchorMedian(pair.anchor, key.second);
                 if (anchor <= 0) continue;
                 const std::string name = key.second.empty() ? key.first : key.first + "/" + key.second;
                 std::printf("%s: %.3f x %s (%.3f ms against %.3f ms)\n", name.c_str(), subject / anchor,
                             pair.anchor.c_str(), subject * 1e3, anchor * 1e3);
             }
+        }
+        for (const PerUnit& p : perUnit_) {
+            const auto at = [&](int64_t units) { return median({p.name, p.args + "/" + std::to_string(units)}); };
+            const double none = at(0), base = at(p.base), count = at(p.count);
+            if (none <= 0 || base <= none || count <= 0) continue;
+            const double perBase = (base - none) / static_cast<double>(p.base);
+            const double perCount = (count - none) / static_cast<double>(p.count);
+            std::printf("%s/%s: %.3f x the cost per unit at %lld units at %lld (%.3f us against %.3f us)\n",
+                        p.name.c_str(), p.args.c_str(), perCount / perBase, static_cast<long long>(p.base),
+                        static_cast<long long>(p.count), perCount * 1e6, perBase * 1e6);
         }
         std::fflush(stdout);
     }
@@ -69,17 +80,28 @@ private:
         return times[times.size() / 2];
     }
 
+    // The anchor's median with the subject's arguments, or with the first of them where the
+    // subject takes more (a loop version after the frame size).
+    double anchorMedian(const std::string& anchor, std::string args) const {
+        for (;;) {
+            if (const double found = median({anchor, args}); found > 0 || args.empty()) return found;
+            const size_t slash = args.rfind('/');
+            args = slash == std::string::npos ? "" : args.substr(0, slash);
+        }
+    }
+
     std::vector<Anchored> pairs_;
+    std::vector<PerUnit> perUnit_;
     std::map<Key, std::vector<double>> repetitions_;
     std::map<Key, double> medians_;
 };
 
 }  // namespace
 
-int runWithRatios(int argc, char** argv, const std::vector<Anchored>& pairs) {
+int runWithRatios(int argc, char** argv, const std::vector<Anchored>& pairs, const std::vector<PerUnit>& perUnit) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter(pairs);
+    RatioReporter reporter(pairs, perUnit);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

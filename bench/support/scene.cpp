@@ -41,7 +41,8 @@ void SdlScene::queuePass(size_t index) {
 }
 
 SoftwareFrame::SoftwareFrame(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    // XRGB8888, the layout of a desktop's frame and the one SDL's blitters are quickest on.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
     if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
 }
 

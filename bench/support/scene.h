@@ -57,7 +57,7 @@ private:
     bool ready_ = true;
 };
 
-// A frame-sized surface with SDL's software renderer drawing into it.
+// A frame-sized XRGB8888 surface with SDL's software renderer drawing into it.
 class SoftwareFrame {
 public:
     SoftwareFrame(int width, int height);

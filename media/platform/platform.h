@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "media/media.h"
@@ -31,6 +32,13 @@ class PlatformTexture {
 public:
     virtual ~PlatformTexture() = default;
 };
+
+// `texture` as the platform's own kind T, a final class; nullptr when it is none or of another
+// kind. For a final class comparing the type is all a cast has to do, and it costs less.
+template <typename T>
+T* textureOfKind(PlatformTexture* texture) {
+    return texture != nullptr && typeid(*texture) == typeid(T) ? static_cast<T*>(texture) : nullptr;
+}
 
 // A sprite as the runtime keeps it. The runtime owns the pixels; the platform may keep a copy of
 // them in `texture`, made by uploadSprite.

@@ -48,4 +48,37 @@ inline constexpr int32_t doubtAt(int32_t j) { return j / 2 + 2; }
 // scaled to the sprite for the texel positions.
 inline int32_t fixedStep(double perPixel) { return static_cast<int32_t>(std::nearbyint(perPixel * kOne)); }
 
+// u and v in fixed point, and the texel positions they give: u * spriteWidth / width and
+// v * spriteHeight / height for a scaled draw, u and v again otherwise.
+struct FixedPoint {
+    int32_t u, v, column, row;
+};
+
+// The values' steps from one pixel of a row to the next.
+template <bool kScaled>
+inline FixedPoint fixedSteps(const Mapping& m) {
+    const int32_t u = fixedStep(m.cosine), v = fixedStep(-m.sine);
+    if constexpr (!kScaled) return {u, v, u, v};
+    return {u, v, fixedStep(m.cosine * m.spriteWidth / m.width), fixedStep(-m.sine * m.spriteHeight / m.height)};
+}
+
+// The values at a run's first pixel: the formula's doubles (sampleAt's operations), times kOne,
+// truncated.
+template <bool kScaled>
+[[gnu::always_inline]] inline FixedPoint fixedStart(const Mapping& m, const Row& row) {
+    const double dx = row.firstCentre - m.centreX;
+    const double u = (dx * m.cosine + row.dySine) + m.halfWidth;
+    const double v = (row.dyCosine - dx * m.sine) + m.halfHeight;
+    const double one = kOne;
+    const auto fixed = [one](double t) { return static_cast<int32_t>(t * one); };
+    if constexpr (!kScaled) return {fixed(u), fixed(v), fixed(u), fixed(v)};
+    return {fixed(u), fixed(v), fixed(u * m.spriteWidth / m.width), fixed(v * m.spriteHeight / m.height)};
+}
+
+// Whether a fixed-point value is within `doubt` of a whole number, where its whole part may not
+// be the formula's.
+inline bool inDoubt(int32_t fixed, int32_t doubt) {
+    return static_cast<uint32_t>((fixed - doubt) & (kOne - 1)) > static_cast<uint32_t>(kOne - 2 * doubt);
+}
+
 }  // namespace media::raster::detail

@@ -1,5 +1,5 @@
 // The pixel loops of the sprite draws: the rows of a mapped draw, and the span of a row of an
-// unturned one. Each has a plain version and, for processors that have them, AVX2 and AVX-512
+// unturned one. Each has a plain version and, for processors that have them, AVX2 (with FMA) and AVX-512
 // versions that give the same pixels.
 #pragma once
 
@@ -28,6 +28,9 @@ enum class PixelLoops { Plain, Avx2, Avx512 };
 // the widest it has below it. By default the widest the processor has. Returns the choice in
 // force. For the tests, which check the versions against each other.
 PixelLoops choosePixelLoops(PixelLoops wanted);
+
+// "plain", "AVX2" or "AVX-512", for the tests' and the benchmarks' reports.
+const char* pixelLoopsName(PixelLoops loops);
 
 template <bool kBlended, bool kScaled>
 PixelBox paintRowsAvx2(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity);

@@ -261,14 +261,11 @@ public:
     GroupPainter(const Pixel* texels, const Mapping& m, uint32_t intensity)
         : texels_(texels),
           formula_(m),
-          uStep_(fixedStep(m.cosine)),
-          vStep_(fixedStep(-m.sine)),
-          columnStep_(kScaled ? fixedStep(m.cosine * m.spriteWidth / m.width) : uStep_),
-          rowStep_(kScaled ? fixedStep(-m.sine * m.spriteHeight / m.height) : vStep_),
-          uSteps_(steps(uStep_)),
-          vSteps_(steps(vStep_)),
-          columnSteps_(steps(columnStep_)),
-          rowSteps_(steps(rowStep_)),
+          step_(fixedSteps<kScaled>(m)),
+          uSteps_(steps(step_.u)),
+          vSteps_(steps(step_.v)),
+          columnSteps_(steps(step_.column)),
+          rowSteps_(steps(step_.row)),
           width_(_mm512_set1_epi32(static_cast<int32_t>(m.width))),
           height_(_mm512_set1_epi32(static_cast<int32_t>(m.height))),
           across_(_mm512_set1_epi32(m.texelsAcross)),
@@ -277,16 +274,16 @@ public:
     // Pixels j to j + 15 (those of the run) of row r's run. Returns the lanes it changed.
     [[gnu::always_inline]] __mmask16 paint(Pixel* out, int32_t j, const EightRuns& runs, int r) {
         const __mmask16 lanes = firstLanes(runs.count[r] - j);
-        const __m512i u = stepped(runs.u[r], j, uStep_, uSteps_);
-        const __m512i v = stepped(runs.v[r], j, vStep_, vSteps_);
+        const __m512i u = stepped(runs.u[r], j, step_.u, uSteps_);
+        const __m512i v = stepped(runs.v[r], j, step_.v, vSteps_);
         const int32_t doubt = doubtAt(j + 15);
         bool clear = _kortestz_mask16_u8(inDoubt(lanes, u, doubt), inDoubt(lanes, v, doubt));
         __m512i column = _mm512_srai_epi32(u, kFractionBits), texelRow = _mm512_srai_epi32(v, kFractionBits);
         __mmask16 covered = _mm512_mask_cmplt_epu32_mask(lanes, column, width_);
         covered = _mm512_mask_cmplt_epu32_mask(covered, texelRow, height_);
         if constexpr (kScaled) {
-            const __m512i t = stepped(runs.column[r], j, columnStep_, columnSteps_);
-            const __m512i s = stepped(runs.row[r], j, rowStep_, rowSteps_);
+            const __m512i t = stepped(runs.column[r], j, step_.column, columnSteps_);
+            const __m512i s = stepped(runs.row[r], j, step_.row, rowSteps_);
             clear = clear && _kortestz_mask16_u8(inDoubt(covered, t, doubt), inDoubt(covered, s, doubt));
             column = _mm512_srai_epi32(t, kFractionBits);
             texelRow = _mm512_srai_epi32(s, kFractionBits);
@@ -318,18 +315,18 @@ private:
 
     const Pixel* texels_;
     Lanes formula_;
-    int32_t uStep_, vStep_, columnStep_, rowStep_;
+    FixedPoint step_;
     __m512i uSteps_, vSteps_, columnSteps_, rowSteps_, width_, height_, across_, level_;
 };
 
 // paintRows for the draws that fixedPointFits, eight rows at a time. The box returned holds the
-// pixels changed, not the whole runs: a blended snowflake changes about half of its box.
+// pixels changed (ChangedBox).
 template <bool kBlended, bool kScaled>
 PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const Window& w, uint32_t intensity) {
     GroupPainter<kBlended, kScaled> painter(texels, m, intensity);
     const EightRows<kScaled> eightRows(frame, m, w);
     const Span rows = eightRows.rows();
-    PixelBox box{frame.width, frame.height, 0, 0};
+    ChangedBox box(frame);
     for (int64_t y = rows.begin; y < rows.end; y += 8) {
         EightRuns runs;
         eightRows.sums(y, runs);
@@ -347,12 +344,11 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
                 const uint32_t changed = painter.paint(out, j, runs, r);
                 if (changed == 0) continue;
                 const int64_t first = runs.begin[r] + j;
-                box = {std::min(box.left, first + __builtin_ctz(changed)), std::min(box.top, y + r),
-                       std::max(box.right, first + 32 - __builtin_clz(changed)), y + r + 1};
+                box.add(y + r, first + __builtin_ctz(changed), first + 32 - __builtin_clz(changed));
             }
         }
     }
-    return box.empty() ? PixelBox{} : box;
+    return box.box();
 }
 
 }  // namespace

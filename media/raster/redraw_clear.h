@@ -58,8 +58,11 @@ public:
     }
 
 private:
-    // About four passes of the show's 514 draws; past it, the next clear writes every pixel.
+    // About four passes of the show's 514 draws. Past it, the boxes are marked in a grid of
+    // kGrid x kGrid tiles over the frame instead, and the clear writes the marked tiles: a little
+    // more than the boxes, so that the cost of a draw grows gently past the limit.
     static constexpr size_t kBoxes = 2048;
+    static constexpr int64_t kGrid = 256;
 
     // The first draw of the last pass, when it covered what it drew and its pixels had a name:
     // outside the noted boxes the frame holds its pixels in `box`, the colour elsewhere.
@@ -73,14 +76,19 @@ private:
     // Writes what the last clear put off, if anything, less `leftOut`.
     void writePutOff(Canvas frame, PixelBox leftOut);
     void forgetBoxes();
+    // Calls `use` with each noted box, and with a box for each run of marked tiles in a row.
+    template <typename Use>
+    void forEachNoted(Use use) const;
 
     std::array<PixelBox, kBoxes> boxes_{};
     size_t count_ = 0;
-    int64_t area_ = 0;  // the boxes' pixels, overlaps counted twice
-    bool overflowed_ = false;
-    bool putOff_ = false;     // the boxes (and the ground's box) are still to be written
-    bool firstDraw_ = false;  // no draw since the last clear
-    bool laying_ = false;     // the draw under way becomes the ground
+    int64_t area_ = 0;                            // the kept boxes' pixels, overlaps counted twice
+    std::array<uint8_t, kGrid * kGrid> tiles_{};  // 1 for a marked tile, row by row
+    bool tiled_ = false;                          // some tile is marked
+    int64_t tileWidth_ = 1, tileHeight_ = 1;      // in pixels, set with the frame's size
+    bool putOff_ = false;                         // the boxes (and the ground's box) are still to be written
+    bool firstDraw_ = false;                      // no draw since the last clear
+    bool laying_ = false;                         // the draw under way becomes the ground
     bool known_ = false;
     Ground ground_;
     Pixel colour_ = 0;

@@ -136,6 +136,7 @@ public:
             row.firstCentre = static_cast<double>(run.begin) + 0.5;
             out = frame_.pixels + y_ * frame_.width + run.begin;
             count = static_cast<int32_t>(run.end - run.begin);
+            column_ = run.begin;
             box_ = {std::min(box_.left, run.begin), std::min(box_.top, y_), std::max(box_.right, run.end), y_ + 1};
             ++y_;
             return true;
@@ -146,6 +147,10 @@ public:
     // A box holding every run so far; empty when there was none.
     PixelBox box() const { return box_.empty() ? PixelBox{} : box_; }
 
+    // The frame row and the first column of the run next() gave last.
+    int64_t row() const { return y_ - 1; }
+    int64_t column() const { return column_; }
+
 private:
     Canvas frame_;
     const Mapping& m_;
@@ -153,6 +158,25 @@ private:
     double slack_;
     Span rows_;
     int64_t y_;
+    int64_t column_ = 0;
+    PixelBox box_;
+};
+
+// The box of the pixels a draw changed, grown a row's changed columns at a time: a blended
+// snowflake changes about half of the box of its runs.
+class ChangedBox {
+public:
+    explicit ChangedBox(Canvas frame) : box_{frame.width, frame.height, 0, 0} {}
+
+    // Columns [left, right) of frame row y changed.
+    void add(int64_t y, int64_t left, int64_t right) {
+        box_ = {std::min(box_.left, left), std::min(box_.top, y), std::max(box_.right, right), y + 1};
+    }
+
+    // Empty when nothing changed.
+    PixelBox box() const { return box_.empty() ? PixelBox{} : box_; }
+
+private:
     PixelBox box_;
 };
 

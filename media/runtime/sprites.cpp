@@ -20,9 +20,10 @@ namespace runtime {
 constexpr int64_t kMaxSpriteSide = 16384;
 
 SpriteData* findSprite(int64_t number) {
-    auto& sprites = state().sprites;
-    auto it = sprites.find(number);
-    return it == sprites.end() ? nullptr : it->second.get();
+    Runtime& rt = state();
+    if (number >= 0 && number < Runtime::kNumberedSprites) return rt.spriteTable[number];
+    auto it = rt.sprites.find(number);
+    return it == rt.sprites.end() ? nullptr : it->second.get();
 }
 
 void uploadIfShown(SpriteData& sprite) {
@@ -33,6 +34,7 @@ void dropSprite(int64_t number) {
     Runtime& rt = state();
     if (rt.context.sprite && rt.context.sprite == findSprite(number)) rt.context = {};
     rt.sprites.erase(number);
+    if (number >= 0 && number < Runtime::kNumberedSprites) rt.spriteTable[number] = nullptr;
 }
 
 SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels) {
@@ -44,6 +46,7 @@ SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector
     sprite->pixels = std::move(pixels);
     SpriteData* made = sprite.get();
     rt.sprites[number] = std::move(sprite);
+    if (number >= 0 && number < Runtime::kNumberedSprites) rt.spriteTable[number] = made;
     uploadIfShown(*made);
     return made;
 }

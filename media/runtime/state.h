@@ -47,6 +47,10 @@ struct Runtime {
     std::array<uint8_t, 256> keys{};
 
     std::map<int64_t, std::unique_ptr<SpriteData>> sprites;
+    // The sprites numbered below kNumberedSprites again, by number: each flake of a pass finds its
+    // sprite three times.
+    static constexpr int64_t kNumberedSprites = 64;
+    std::array<SpriteData*, kNumberedSprites> spriteTable{};
     DrawingContext context;
 
     std::unique_ptr<text::FontSystem> fontSystem;

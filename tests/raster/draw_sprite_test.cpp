@@ -8,6 +8,7 @@
 
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
+#include "tests/raster/forced_loops.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
@@ -167,25 +168,28 @@ TEST(DrawSprite, AgreesWithThePerPixelReference) {
 }
 
 // The plain per-pixel loop stands in for the AVX2 and AVX-512 ones on processors without them;
-// each version the processor has must draw what the plain one does.
-TEST(DrawSprite, EveryPixelLoopAgreesWithThePlainOne) {
+// each version must draw what the plain one does.
+using CasesWithLoops = ForcedLoops;
+
+TEST_P(CasesWithLoops, DrawWhatThePlainLoopsDo) {
     using media::raster::detail::choosePixelLoops;
     using media::raster::detail::PixelLoops;
-    for (const PixelLoops version : {PixelLoops::Avx2, PixelLoops::Avx512}) {
-        if (choosePixelLoops(version) != version) continue;  // the processor lacks it
-        for (const Case& c : kCases) {
-            for (const Visibility& visible : kVisibilities) {
-                const std::vector<Pixel> sprite = spriteFor(c, visible);
-                choosePixelLoops(version);
-                const std::vector<Pixel> wide = drawnCase(c, sprite);
-                choosePixelLoops(PixelLoops::Plain);
-                const std::vector<Pixel> plain = drawnCase(c, sprite);
-                EXPECT_TRUE(sameFrames(std::string(c.name) + visible.suffix + "-plain", plain, wide));
-            }
+    for (const Case& c : kCases) {
+        for (const Visibility& visible : kVisibilities) {
+            const std::vector<Pixel> sprite = spriteFor(c, visible);
+            choosePixelLoops(GetParam());
+            const std::vector<Pixel> wide = drawnCase(c, sprite);
+            choosePixelLoops(PixelLoops::Plain);
+            const std::vector<Pixel> plain = drawnCase(c, sprite);
+            EXPECT_TRUE(sameFrames(std::string(c.name) + visible.suffix + "-plain", plain, wide));
         }
     }
-    choosePixelLoops(PixelLoops::Avx512);
 }
+
+INSTANTIATE_TEST_SUITE_P(WideVersions, CasesWithLoops,
+                         ::testing::Values(media::raster::detail::PixelLoops::Avx2,
+                                           media::raster::detail::PixelLoops::Avx512),
+                         loopsTestName);
 
 // Draws a one-colour 8 x 8 sprite turned 37 degrees at (4, 4) into a 16 x 16 frame of `ground`.
 std::vector<Pixel> drawnOver(Pixel ground, Pixel spriteColour, bool blended, int64_t intensity) {

@@ -101,6 +101,25 @@ TEST(RedrawClear, WritesOnlyTheNotedBoxesWhileItKnowsTheFrame) {
     EXPECT_NE(p.frame[0], kCanary) << "a frame of another size is cleared whole";
 }
 
+TEST(RedrawClear, PastTheBoxesKeptClearsTheTilesTheyLieInAndNoMore) {
+    Pass p;
+    p.clear.clear(p.canvas(), kBlack);
+    p.clear.beforeDraw(p.canvas(), {});
+    // 3000 one-pixel draws over the frame's top left 150 x 100, far more than the boxes kept;
+    // and a pixel far from them written unnoted.
+    for (int64_t i = 0; i < 3000; ++i) {
+        const int64_t x = i * 7 % 150, y = i / 30 % 100;
+        p.frame[y * kWidth + x] = kBlue;
+        p.clear.drawn({x, y, x + 1, y + 1});
+    }
+    p.frame[kWidth * kHeight - 1] = kCanary;
+    p.clear.clear(p.canvas(), kBlack);
+    p.clear.settle(p.canvas());
+    EXPECT_EQ(p.frame[kWidth * kHeight - 1], kCanary) << "the frame is still known: only the noted parts are written";
+    p.frame[kWidth * kHeight - 1] = kBlack;
+    EXPECT_TRUE(allOf(p.frame, kBlack));
+}
+
 TEST(RedrawClear, LeavesOutWhatTheFirstDrawCovers) {
     const std::vector<Pixel> sprite(16 * 16, 0xFF00FF00u);
     Pass p;

@@ -10,6 +10,7 @@
 #include "media/raster/pixel_loops.h"
 #include "media/raster/raster.h"
 #include "tests/raster/box_check.h"
+#include "tests/raster/forced_loops.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sprite_reference.h"
 
@@ -95,23 +96,47 @@ std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelB
     return frame;
 }
 
-TEST(SpriteSweep, EveryPixelLoopDrawsWhatTheReferenceDoes) {
-    const std::vector<Draw> draws = sweep();
-    for (const PixelLoops version : {PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512}) {
-        if (media::raster::detail::choosePixelLoops(version) != version) continue;  // the processor lacks it
-        for (const Draw& d : draws) {
-            const std::vector<Pixel> pixels =
-                sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
-            std::vector<Pixel> expected = ground();
-            support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
-                                         {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended,
-                                         d.intensity);
-            EXPECT_TRUE(support::imagesMatch(d.name + ", loops " + std::to_string(static_cast<int>(version)),
-                                             {drawn(d, pixels), kFrameWidth, kFrameHeight},
-                                             {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
+// Every draw of the sweep by the loops in force, `version`, against the per-pixel reference.
+void expectTheReferenceSweep(PixelLoops version) {
+    const std::string loops = media::raster::detail::pixelLoopsName(version);
+    for (const Draw& d : sweep()) {
+        const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+        std::vector<Pixel> expected = ground();
+        support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                     {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended, d.intensity);
+        EXPECT_TRUE(support::imagesMatch(d.name + ", " + loops + " loops",
+                                         {drawn(d, pixels), kFrameWidth, kFrameHeight},
+                                         {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
+    }
+}
+
+using SweepWithLoops = ForcedLoops;
+
+TEST_P(SweepWithLoops, DrawsWhatTheReferenceDoes) { expectTheReferenceSweep(GetParam()); }
+
+// Rows whose runs are hundreds of pixels long, which the loops go along in stretches.
+TEST_P(SweepWithLoops, DrawsLongRunsAsTheReferenceDoes) {
+    constexpr int64_t kWide = 700, kHigh = 60;
+    const std::vector<Pixel> pixels = sprite(50, 10, 0, 3);
+    for (const bool blended : {false, true}) {
+        for (const float angle : {0.0f, 0.02f, -0.05f}) {
+            const Placement where{-20, 10, 640, 36, angle};
+            std::vector<Pixel> frame(kWide * kHigh, rgba(9, 80, 200, 255)), expected = frame;
+            media::raster::drawSprite({frame.data(), kWide, kHigh}, {pixels.data(), 50, 10}, where, blended, 180);
+            support::referenceDrawSprite({expected.data(), kWide, kHigh}, {pixels.data(), 50, 10}, where, blended, 180);
+            EXPECT_TRUE(
+                support::imagesMatch(std::string(blended ? "blended" : "opaque") + " turned " + std::to_string(angle),
+                                     {frame, kWide, kHigh}, {expected, kWide, kHigh}, {.alpha = true}));
         }
     }
-    media::raster::detail::choosePixelLoops(PixelLoops::Avx512);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, SweepWithLoops,
+                         ::testing::Values(PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512), loopsTestName);
+
+// The loops this processor draws with when nothing is forced (the widest it has): never skipped.
+TEST(SpriteSweep, TheProcessorsOwnLoopsDrawWhatTheReferenceDoes) {
+    expectTheReferenceSweep(media::raster::detail::choosePixelLoops(PixelLoops::Avx512));
 }
 
 TEST(SpriteSweep, TheReportedBoxHoldsEveryChangedPixelAndLiesInTheFrame) {

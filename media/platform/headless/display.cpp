@@ -134,7 +134,7 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placem
                                   int64_t intensity) {
     if (!displayOpen_) return;
     const raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
-    auto* kept = dynamic_cast<HeadlessTexture*>(sprite.texture.get());
+    auto* kept = textureOfKind<HeadlessTexture>(sprite.texture.get());
     if (kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
         kept->pixelsChanged = sprite.pixelsChanged;
         kept->name = ++pixelNames_;

@@ -363,7 +363,7 @@ private:
     int alphaMod_ = -1;
 };
 
-SdlTexture* sdlTextureOf(const SpriteData& sprite) { return dynamic_cast<SdlTexture*>(sprite.texture.get()); }
+SdlTexture* sdlTextureOf(const SpriteData& sprite) { return textureOfKind<SdlTexture>(sprite.texture.get()); }
 
 using Real = long double;  // 64-bit mantissa: int64 corners and their halves stay exact
 
