@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "tools/sim/video/codec_levels.h"
 #include "tools/sim/video/frame_pattern.h"
 #include "tools/sim/video/progress_line.h"
 #include "tools/sim/video/sound_track.h"
@@ -44,10 +45,53 @@ TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
 }
 
 TEST(VideoFormat, QualitiesByName) {
+    EXPECT_EQ(videoQualityNamed("send"), VideoQuality::Send);
     EXPECT_EQ(videoQualityNamed("draft"), VideoQuality::Draft);
     EXPECT_EQ(videoQualityNamed("good"), VideoQuality::Good);
     EXPECT_EQ(videoQualityNamed("high"), VideoQuality::High);
     for (const char* refused : {"", "Good", "best", "5", "good "}) EXPECT_FALSE(videoQualityNamed(refused)) << refused;
+}
+
+TEST(CodecLevels, TheLowestLevelThatHoldsTheSizeTheRateAndThePeak) {
+    struct Case {
+        VideoCodec codec;
+        LevelNeed need;
+        int level;
+    };
+    const Case cases[] = {
+        // H.264's picture and macroblock rate limits.
+        {VideoCodec::H264, {64, 48, 60, 0}, 10},
+        {VideoCodec::H264, {1280, 720, 30, 0}, 31},
+        {VideoCodec::H264, {1280, 720, 60, 0}, 32},
+        {VideoCodec::H264, {1920, 1080, 30, 0}, 40},
+        {VideoCodec::H264, {1920, 1080, 60, 0}, 42},
+        {VideoCodec::H264, {3840, 2160, 60, 0}, 52},
+        {VideoCodec::H264, {8192, 4320, 30, 0}, 60},
+        // A side longer than the level's square allows: 4096x256 fits 3.2's picture count, and
+        // its width needs 4.
+        {VideoCodec::H264, {4096, 256, 30, 0}, 40},
+        // More bits than the picture's level allows raise it; past the highest, the highest.
+        {VideoCodec::H264, {1920, 1080, 30, 30'000'000}, 41},
+        {VideoCodec::H264, {1920, 1080, 30, 100'000'000}, 50},
+        {VideoCodec::H264, {640, 360, 30, 2'000'000'000}, 62},
+        // VP9's luma sample limits.
+        {VideoCodec::Vp9, {320, 180, 30, 0}, 11},
+        {VideoCodec::Vp9, {1280, 720, 30, 0}, 31},
+        {VideoCodec::Vp9, {1920, 1080, 30, 0}, 40},
+        {VideoCodec::Vp9, {1920, 1080, 60, 0}, 41},
+        {VideoCodec::Vp9, {1920, 1080, 30, 20'000'000}, 41},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CodecLevel> level = levelFor(c.codec, c.need);
+        ASSERT_TRUE(level) << c.need.width << "x" << c.need.height;
+        EXPECT_EQ(level->number, c.level) << c.need.width << "x" << c.need.height << " at " << c.need.picturesPerSecond;
+        EXPECT_EQ(levelNumbered(c.codec, c.level)->maxBitRate, level->maxBitRate);
+    }
+    // No level holds these.
+    EXPECT_FALSE(levelFor(VideoCodec::H264, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelFor(VideoCodec::H264, {3840, 2160, 600, 0}));
+    EXPECT_FALSE(levelFor(VideoCodec::Vp9, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelNumbered(VideoCodec::H264, 33));
 }
 
 TEST(FramePattern, NamesFilesAsPrintfWould) {

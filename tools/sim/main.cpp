@@ -68,12 +68,16 @@ int main(int argc, char** argv) {
         return cli::kBadUsage;
     }
 
-    // Outputs that can be refused before the show are refused before it.
-    if (!options.spriteDumpDir.empty()) {
+    // Outputs that can be refused before the show are refused before it, their folders made.
+    std::vector<std::string> folders;
+    if (!options.spriteDumpDir.empty()) folders.push_back(options.spriteDumpDir);
+    for (const sim::video::FrameRange& range : options.frameRanges)
+        folders.push_back(std::filesystem::path(sim::video::framePath(range.pattern, range.first)).parent_path());
+    for (const std::string& folder : folders) {
         std::error_code made;
-        std::filesystem::create_directories(options.spriteDumpDir, made);
+        if (!folder.empty()) std::filesystem::create_directories(folder, made);
         if (made) {
-            cli::complain(kTool, "cannot create " + options.spriteDumpDir + ": " + made.message());
+            cli::complain(kTool, "cannot create " + folder + ": " + made.message());
             return cli::kRefused;
         }
     }

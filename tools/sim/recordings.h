@@ -19,6 +19,10 @@ namespace sim {
 // cannot take); "" when they can or ask for none. Found before anything runs: a bad command line.
 std::string videoRefusal(const Options& options);
 
+// The video keeps one present in this many: the refresh rate over --video-fps, to the nearest
+// whole number, at least 1.
+int64_t presentsPerPicture(const Options& options);
+
 // The frames a show on `machine` presents, as far as its script tells: the passes until Escape
 // or the show's end, less those in the background.
 int64_t expectedPresents(const media::headless::Machine& machine);
