@@ -3,7 +3,10 @@
 #include <algorithm>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/buffer.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixfmt.h>
 }
 
@@ -34,41 +37,70 @@ inline int32_t red(uint32_t p) { return int32_t(p & 0xff); }
 inline int32_t green(uint32_t p) { return int32_t((p >> 8) & 0xff); }
 inline int32_t blue(uint32_t p) { return int32_t((p >> 16) & 0xff); }
 
-void lumaRow(const uint32_t* in, uint8_t* out, int64_t width) {
+// Both row loops have a version for AVX2 processors, chosen when the program loads: eight pixels
+// a step against four.
+[[gnu::target_clones("avx2", "default")]] void lumaRow(const uint32_t* __restrict in, uint8_t* __restrict out,
+                                                       int64_t width) {
     for (int64_t x = 0; x < width; ++x) {
         const uint32_t p = in[x];
         out[x] = uint8_t((kYr * red(p) + kYg * green(p) + kYb * blue(p) + kLumaOffset) >> 16);
     }
 }
 
-// The chroma of the pixel pairs in rows `top` and `bottom` (the same row at an odd last one).
-void chromaRow(const uint32_t* top, const uint32_t* bottom, uint8_t* cb, uint8_t* cr, int64_t width) {
-    for (int64_t x = 0; x < (width + 1) / 2; ++x) {
-        const int64_t left = 2 * x, right = std::min(left + 1, width - 1);
-        const uint32_t a = top[left], b = top[right], c = bottom[left], d = bottom[right];
-        const int32_t r = red(a) + red(b) + red(c) + red(d);
-        const int32_t g = green(a) + green(b) + green(c) + green(d);
-        const int32_t bl = blue(a) + blue(b) + blue(c) + blue(d);
-        cb[x] = uint8_t((kUr * r + kUg * g + kUb * bl + kChromaOffset) >> 18);
-        cr[x] = uint8_t((kVr * r + kVg * g + kVb * bl + kChromaOffset) >> 18);
-    }
+// The chroma of the pixels `a` to `d` (some may repeat).
+inline void chromaOf(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint8_t& cb, uint8_t& cr) {
+    const int32_t r = red(a) + red(b) + red(c) + red(d);
+    const int32_t g = green(a) + green(b) + green(c) + green(d);
+    const int32_t bl = blue(a) + blue(b) + blue(c) + blue(d);
+    cb = uint8_t((kUr * r + kUg * g + kUb * bl + kChromaOffset) >> 18);
+    cr = uint8_t((kVr * r + kVg * g + kVb * bl + kChromaOffset) >> 18);
 }
 
-// Gives `frame` its own writable 4:2:0 planes of this size. Planes an encoder still holds stay
-// with it: the frame gets new ones, without copying what is about to be overwritten.
-bool prepare(AVFrame* frame, int64_t width, int64_t height) {
+// The chroma of the pixel pairs in rows `top` and `bottom` (the same row at an odd last one);
+// an odd last column's pixels count twice.
+[[gnu::target_clones("avx2", "default")]] void chromaRow(const uint32_t* __restrict top,
+                                                         const uint32_t* __restrict bottom, uint8_t* __restrict cb,
+                                                         uint8_t* __restrict cr, int64_t width) {
+    const int64_t pairs = width / 2;
+    for (int64_t x = 0; x < pairs; ++x)
+        chromaOf(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1], cb[x], cr[x]);
+    if (width % 2) chromaOf(top[width - 1], top[width - 1], bottom[width - 1], bottom[width - 1], cb[pairs], cr[pairs]);
+}
+
+// The planes' rows start on this many bytes, as the encoders' vector loops like them.
+constexpr int kRowAlignment = 64;
+
+}  // namespace
+
+ColourConverter::ColourConverter(int64_t width, int64_t height)
+    : width_(width),
+      height_(height),
+      planes_(av_buffer_pool_init(
+          size_t(av_image_get_buffer_size(AV_PIX_FMT_YUV420P, int(width), int(height), kRowAlignment)) +
+              AV_INPUT_BUFFER_PADDING_SIZE,
+          nullptr)) {}
+
+ColourConverter::~ColourConverter() { av_buffer_pool_uninit(&planes_); }
+
+namespace {
+
+// Gives `frame` its own writable 4:2:0 planes of this size from `planes`. Planes an encoder still
+// holds stay with it: the frame gets others, without copying what is about to be overwritten.
+bool prepare(AVFrame* frame, int64_t width, int64_t height, AVBufferPool* planes) {
     if (frame->data[0] && av_frame_is_writable(frame)) return true;
     av_frame_unref(frame);
+    if (!planes || !(frame->buf[0] = av_buffer_pool_get(planes))) return false;
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = int(width);
     frame->height = int(height);
-    return av_frame_get_buffer(frame, 0) >= 0;
+    return av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, AV_PIX_FMT_YUV420P, int(width),
+                                int(height), kRowAlignment) >= 0;
 }
 
 }  // namespace
 
 bool ColourConverter::convert(const uint32_t* pixels, AVFrame* frame) const {
-    if (!prepare(frame, width_, height_)) return false;
+    if (!prepare(frame, width_, height_, planes_)) return false;
     frame->color_range = AVCOL_RANGE_MPEG;
     frame->colorspace = AVCOL_SPC_BT709;
     frame->color_primaries = AVCOL_PRI_BT709;

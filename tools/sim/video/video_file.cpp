@@ -158,7 +158,7 @@ Split splitFor(const VideoSettings& s) {
     const int64_t segmentBytes = segmentFrames * s.width * s.height * 3 / 2 + kVp9EncoderBytes;
     const int encoders =
         int(std::clamp<int64_t>(std::min<int64_t>(cores / threads, kQueuedBytes / segmentBytes), 1, 8));
-    if (encoders == 1) return {0, 1, threads};
+    if (encoders == 1) return {0, 1, std::min(cores, kMostThreads)};
     return {segmentFrames, encoders, threads};
 }
 
