@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -411,6 +412,37 @@ TEST_F(VideoFiles, AVideoThatCannotBeFinishedIsRemovedWithTheReason) {
         EXPECT_EQ(err, "merry-xmas-sim: cannot write " + file + ": the file grew past the largest size allowed; " +
                            file + " removed\n");
         EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// Every line of `err` is one of the runner's own.
+::testing::AssertionResult allTheRunnersLines(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("merry-xmas-sim: ")) return ::testing::AssertionFailure() << "a bare line: " << line;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(VideoFiles, WhatLibrariesPrintComesAsTheRunnersOwnLines) {
+    const std::string sim = "'" + std::string(MERRY_SIM) + "'";
+    // fontconfig without its configuration says so on stderr itself.
+    int status = -1;
+    std::string err =
+        capture("FONTCONFIG_FILE=/nonexistent " + sim + " --size 64x48 --escape-at 2 2>&1 >/dev/null", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find("merry-xmas-sim: Fontconfig error: "), std::string::npos) << err;
+    EXPECT_TRUE(allTheRunnersLines(err));
+    // Memory running out, wherever it does (x264 says it on stderr itself): one-line messages, and
+    // a file that plays or none.
+    const std::string file = path("limited.mp4");
+    err =
+        capture("ulimit -v 600000; " + sim + " --size 1280x720 --escape-at 300 --video '" + file + "' 2>&1 >/dev/null",
+                &status);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_TRUE(allTheRunnersLines(err));
+    if (fs::exists(file)) {
+        EXPECT_EQ(capture("ffmpeg -v error -i '" + file + "' -f null - 2>&1", &status), "");
+        EXPECT_EQ(status, 0);
     }
 }
 

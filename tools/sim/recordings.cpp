@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <unistd.h>
-
 #include "demo/run.h"
 #include "tools/sim/video/codec_levels.h"
 #include "tools/sim/video/interruption.h"
@@ -46,8 +44,8 @@ int64_t expectedPresents(const media::headless::Machine& machine) {
     return presents;
 }
 
-Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform& platform)
-    : options_(options), platform_(platform) {}
+Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform& platform, std::FILE* terminal)
+    : options_(options), platform_(platform), terminal_(terminal) {}
 
 bool Recordings::start(std::string& error) {
     if (options_.videoPath.empty() && options_.frameRanges.empty()) return true;
@@ -62,7 +60,7 @@ bool Recordings::start(std::string& error) {
         settings.presentsPerPicture = presentsPerPicture(options_);
         const int64_t pictures =
             (expectedPresents(options_.machine) + settings.presentsPerPicture - 1) / settings.presentsPerPicture;
-        progress_ = std::make_unique<video::ProgressLine>(isatty(STDERR_FILENO) ? stderr : nullptr, pictures);
+        progress_ = std::make_unique<video::ProgressLine>(terminal_, pictures);
         video_ = video::VideoRecorder::create(settings, progress_.get(), error);
         if (!video_) return false;
     }

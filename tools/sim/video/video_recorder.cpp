@@ -1,6 +1,7 @@
 #include "tools/sim/video/video_recorder.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "tools/sim/video/colour_converter.h"
@@ -9,13 +10,6 @@
 
 namespace sim::video {
 namespace {
-
-// A frame on its way (none for the sound that ends the track), with the sound that joined the
-// track when it was shown.
-struct Job {
-    Frame frame;
-    std::vector<int16_t> sound;
-};
 
 // Pictures in flight between the show and the encoder: enough to ride over an encoder's uneven
 // pace, few enough that an interrupted show ends promptly.
@@ -28,6 +22,13 @@ void addSound(const SoundPiece& piece, const std::vector<int16_t>& played, std::
 }
 
 }  // namespace
+
+// A frame on its way (none for the sound that ends the track), with the sound that joined the
+// track since the last one.
+struct VideoRecorder::Job {
+    Frame frame;
+    std::vector<int16_t> sound;
+};
 
 struct VideoRecorder::Pipeline {
     Pipeline(std::unique_ptr<VideoFile> file, int64_t width, int64_t height)
@@ -56,21 +57,34 @@ std::unique_ptr<VideoRecorder> VideoRecorder::create(const VideoSettings& settin
     VideoRecorder* self = recorder.get();
     p.encoding = std::thread([self, &p] {
         while (std::optional<Job> job = p.toEncode.pop()) {
-            if (!self->failed_ && job->frame) {
-                if (p.file->writeFrame(job->frame.get())) {
-                    ++self->written_;
-                    if (self->progress_) self->progress_->update(self->written_);
-                } else {
-                    self->fail(p.file->error());
-                }
+            // Memory running out fails the recording, not the runner: the frame still goes back,
+            // so the show never waits for it.
+            try {
+                self->encode(*job, *p.file);
+            } catch (const std::bad_alloc&) {
+                self->fail("out of memory");
             }
-            if (!self->failed_ && !p.file->writeSound(job->sound.data(), int64_t(job->sound.size() / 2)))
-                self->fail(p.file->error());
             if (job->frame) p.freeConverted.push(std::move(job->frame));
         }
-        if (!self->failed_ && self->written_ > 0 && !p.file->finish()) self->fail(p.file->error());
+        try {
+            if (!self->failed_ && self->written_ > 0 && !p.file->finish()) self->fail(p.file->error());
+        } catch (const std::bad_alloc&) {
+            self->fail("out of memory");
+        }
     });
     return recorder;
+}
+
+void VideoRecorder::encode(const Job& job, VideoFile& file) {
+    if (!failed_ && job.frame) {
+        if (file.writeFrame(job.frame.get())) {
+            ++written_;
+            if (progress_) progress_->update(written_);
+        } else {
+            fail(file.error());
+        }
+    }
+    if (!failed_ && !file.writeSound(job.sound.data(), int64_t(job.sound.size() / 2))) fail(file.error());
 }
 
 VideoRecorder::~VideoRecorder() {

@@ -49,10 +49,13 @@ public:
     VideoRecorder& operator=(const VideoRecorder&) = delete;
 
 private:
+    struct Job;
     struct Pipeline;
 
     VideoRecorder(const VideoSettings& settings, ProgressLine* progress);
     void fail(const std::string& reason);
+    // On the encoder's thread: writes the job's picture and sound, unless the recording failed.
+    void encode(const Job& job, VideoFile& file);
 
     VideoSettings settings_;
     ProgressLine* progress_;
