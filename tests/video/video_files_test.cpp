@@ -424,20 +424,26 @@ TEST_F(VideoFiles, AVideoThatCannotBeFinishedIsRemovedWithTheReason) {
 }
 
 TEST_F(VideoFiles, WhatLibrariesPrintComesAsTheRunnersOwnLines) {
-    const std::string sim = "'" + std::string(MERRY_SIM) + "'";
     // fontconfig without its configuration says so on stderr itself.
     int status = -1;
-    std::string err =
-        capture("FONTCONFIG_FILE=/nonexistent " + sim + " --size 64x48 --escape-at 2 2>&1 >/dev/null", &status);
+    const std::string err = capture(
+        "FONTCONFIG_FILE=/nonexistent '" + std::string(MERRY_SIM) + "' --size 64x48 --escape-at 2 2>&1 >/dev/null",
+        &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(err.find("merry-xmas-sim: Fontconfig error: "), std::string::npos) << err;
     EXPECT_TRUE(allTheRunnersLines(err));
-    // Memory running out, wherever it does (x264 says it on stderr itself): one-line messages, and
-    // a file that plays or none.
+}
+
+TEST_F(VideoFiles, MemoryRunningOutLeavesOneLineMessagesAndAFileThatPlaysOrNone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit";
+#endif
+    // Wherever it runs out (x264 says so on stderr itself).
     const std::string file = path("limited.mp4");
-    err =
-        capture("ulimit -v 600000; " + sim + " --size 1280x720 --escape-at 300 --video '" + file + "' 2>&1 >/dev/null",
-                &status);
+    int status = -1;
+    const std::string err = capture("ulimit -v 600000; '" + std::string(MERRY_SIM) +
+                                        "' --size 1280x720 --escape-at 300 --video '" + file + "' 2>&1 >/dev/null",
+                                    &status);
     EXPECT_TRUE(status == 0 || status == 1) << status;
     EXPECT_TRUE(allTheRunnersLines(err));
     if (fs::exists(file)) {
