@@ -37,10 +37,7 @@ inline int32_t red(uint32_t p) { return int32_t(p & 0xff); }
 inline int32_t green(uint32_t p) { return int32_t((p >> 8) & 0xff); }
 inline int32_t blue(uint32_t p) { return int32_t((p >> 16) & 0xff); }
 
-// Both row loops have a version for AVX2 processors, chosen when the program loads: eight pixels
-// a step against four.
-[[gnu::target_clones("avx2", "default")]] void lumaRow(const uint32_t* __restrict in, uint8_t* __restrict out,
-                                                       int64_t width) {
+[[gnu::always_inline]] inline void lumaRow(const uint32_t* __restrict in, uint8_t* __restrict out, int64_t width) {
     for (int64_t x = 0; x < width; ++x) {
         const uint32_t p = in[x];
         out[x] = uint8_t((kYr * red(p) + kYg * green(p) + kYb * blue(p) + kLumaOffset) >> 16);
@@ -58,9 +55,8 @@ inline void chromaOf(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint8_t& cb
 
 // The chroma of the pixel pairs in rows `top` and `bottom` (the same row at an odd last one);
 // an odd last column's pixels count twice.
-[[gnu::target_clones("avx2", "default")]] void chromaRow(const uint32_t* __restrict top,
-                                                         const uint32_t* __restrict bottom, uint8_t* __restrict cb,
-                                                         uint8_t* __restrict cr, int64_t width) {
+[[gnu::always_inline]] inline void chromaRow(const uint32_t* __restrict top, const uint32_t* __restrict bottom,
+                                             uint8_t* __restrict cb, uint8_t* __restrict cr, int64_t width) {
     const int64_t pairs = width / 2;
     for (int64_t x = 0; x < pairs; ++x)
         chromaOf(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1], cb[x], cr[x]);
@@ -97,6 +93,25 @@ bool prepare(AVFrame* frame, int64_t width, int64_t height, AVBufferPool* planes
                                 int(height), kRowAlignment) >= 0;
 }
 
+// Every plane of `frame` from `pixels`.
+[[gnu::always_inline]] inline void fillPlanes(const uint32_t* pixels, AVFrame* frame, int64_t width, int64_t height) {
+    for (int64_t y = 0; y < height; ++y) lumaRow(pixels + y * width, frame->data[0] + y * frame->linesize[0], width);
+    for (int64_t y = 0; y < (height + 1) / 2; ++y) {
+        const uint32_t* top = pixels + 2 * y * width;
+        const uint32_t* bottom = pixels + std::min(2 * y + 1, height - 1) * width;
+        chromaRow(top, bottom, frame->data[1] + y * frame->linesize[1], frame->data[2] + y * frame->linesize[2], width);
+    }
+}
+
+// fillPlanes for any processor, and for AVX2 ones: eight pixels a step against four, chosen at
+// run time (not by the loader, which would call the choice before the sanitizers start).
+void planes(const uint32_t* pixels, AVFrame* frame, int64_t width, int64_t height) {
+    fillPlanes(pixels, frame, width, height);
+}
+[[gnu::target("avx2")]] void planesWithAvx2(const uint32_t* pixels, AVFrame* frame, int64_t width, int64_t height) {
+    fillPlanes(pixels, frame, width, height);
+}
+
 }  // namespace
 
 bool ColourConverter::convert(const uint32_t* pixels, AVFrame* frame) const {
@@ -105,13 +120,8 @@ bool ColourConverter::convert(const uint32_t* pixels, AVFrame* frame) const {
     frame->colorspace = AVCOL_SPC_BT709;
     frame->color_primaries = AVCOL_PRI_BT709;
     frame->color_trc = AVCOL_TRC_BT709;
-    for (int64_t y = 0; y < height_; ++y) lumaRow(pixels + y * width_, frame->data[0] + y * frame->linesize[0], width_);
-    for (int64_t y = 0; y < (height_ + 1) / 2; ++y) {
-        const uint32_t* top = pixels + 2 * y * width_;
-        const uint32_t* bottom = pixels + std::min(2 * y + 1, height_ - 1) * width_;
-        chromaRow(top, bottom, frame->data[1] + y * frame->linesize[1], frame->data[2] + y * frame->linesize[2],
-                  width_);
-    }
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? planesWithAvx2 : planes)(pixels, frame, width_, height_);
     return true;
 }
 

@@ -151,7 +151,7 @@ Split splitFor(const VideoSettings& s) {
     const int cores = usableCores();
     if (s.format.video == VideoCodec::H264) return {0, 1, std::min(cores, kMostThreads)};
     // At the sending size one encoder's rate control sees the whole video: segments, each
-    // starting afresh, would miss its size by half.
+    // starting afresh, would miss its size by a third.
     if (s.quality == VideoQuality::Send) return {0, 1, std::min(cores, kMostThreads)};
     const int threads = int(std::clamp<int64_t>(s.width * s.height / 65536, 1, std::min(4, cores)));
     const int64_t segmentFrames = std::max<int64_t>(1, int64_t(std::lround(picturesPerSecond(s))));
