@@ -193,12 +193,16 @@ void VideoFiles::recordEach(int width, int height, int64_t frames, const std::st
 }
 
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
-    // good's promise, at the size it is made for: 4:2:0 colour leaves smaller displays' snow
-    // edges less room.
+    // good's promise, and high's, at the size they are made for: 4:2:0 colour leaves smaller
+    // displays' snow edges less room.
     const int64_t frames = 24;
-    recordEach(1920, 1080, frames, "--video-quality good --video-fps 60", 1, [&](const Recorded& r) {
-        for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
-    });
+    for (const char* quality : {"good", "high"}) {
+        SCOPED_TRACE(quality);
+        recordEach(1920, 1080, frames, std::string("--video-quality ") + quality + " --video-fps 60", 1,
+                   [&](const Recorded& r) {
+                       for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
+                   });
+    }
 }
 
 TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
