@@ -21,7 +21,27 @@
 //     a size other than the desktop's needs a display mode of exactly that size.
 //   - Sprites are 1 to 16384 pixels a side; pictures also at most 4096 × 4096 pixels in all.
 //   - Memory blocks are at most 1 GiB each and live until the runtime closes.
-//   - A JPEG 2000 picture decodes only when its headers put the decoding cost within 248 MiB.
+//   - Every decoder takes bytes from anyone: what it accepts is bounded before anything is
+//     allocated, it reads no file, and it refuses the rest with a reason (the diagnostic sink).
+//     Beyond the sprite it makes (4 bytes a pixel, at most 64 MiB) and the caller's own bytes:
+//     - BMP: the info headers, depths and compressions SpriteFromMemory lists; costs the RGB
+//       picture (3 bytes a pixel, at most 48 MiB) and time in step with its pixels and bytes,
+//       each run or move of run-length data one step however far past its row it reaches.
+//     - JPEG 2000: a bare codestream of 3 or 4 components whose headers use only the marker
+//       segments OpenJPEG reads by their lengths, and whose decoding cost, worked out from them
+//       before OpenJPEG sees the bytes, is within 248 MiB: the memory OpenJPEG and the runtime
+//       hold (its copy of the coded data included) and the work of setting up every tile,
+//       precinct, code-block and packet (once for each progression change), in the same bytes.
+//       Refused ones are refused in under 50 ms. The costliest accepted, 4096 × 4096 lossless
+//       noise (55 MB) in 256 × 256 tiles, took 1.2 s on 15 cores (2.3 s with them busy), 6.7 s
+//       on one, and 219 MB in all (input and sprite included); the same in one tile is past the
+//       budget.
+//     - Modules: MOD, XM, S3M, IT and MTM, each known by its signature before the player sees
+//       the bytes; MIDI files, ABC tunes, patches and packed modules are refused, as the
+//       player's loaders for them read files from the disk. Costs the player's copy of the
+//       module and its samples, and rendering 0.58 s of sound a block.
+//     - LZMA: at most the target's bytes and 64 MiB of decoder state, a hostile dictionary size
+//       cut to the target's size.
 //   - Text is drawn on one line; there is no layout, wrapping or shaping.
 //   - The keyboard is a snapshot of 256 set-1 scan codes: a key pressed and released between two
 //     snapshots is not seen.
@@ -366,25 +386,29 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 // masks (5-6-5 when a 40-byte header is followed by the pixels, without masks); 24 bits as B, G, R;
 // 32 bits as B, G, R and an unused byte, uncompressed or with bit fields 00FF0000, 0000FF00,
 // 000000FF (any alpha mask). Then the bare JPEG 2000 codestream (3 or 4 components, R, G, B from the
-// first three) whose headers put the decoding cost within 248 MiB: the memory OpenJPEG and the
-// runtime hold and the work of setting up tiles, precincts and code-blocks, counted in the same
-// bytes. Every picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is
-// within it, except one of 4 components in a single tile above about 15.5 million pixels. It
-// decodes on OpenJPEG's threads, one for each 256 x 256 pixels of a tile (tiles under twice that on
-// the calling thread alone), up to the cores online and 16; the pixels are the same on any
-// number. The sprite has the picture's size and colours, row 0 the top row; pure black pixels get
+// first three) whose headers put the decoding cost within 248 MiB (see the limits above). Every
+// picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is within it,
+// unless its coded data is large: one of 3 components in a single 4096 x 4096 tile is within it up
+// to about 50 MB of codestream. A picture in one row of tiles decodes on OpenJPEG's threads, one
+// for each 256 x 256 pixels of a tile (tiles under twice that on the calling thread alone), up to
+// the cores online and 16; one in several rows of tiles on as many decoders side by side, each
+// taking a band of tile rows, as the cores, the rows, 16 and the budget allow. The pixels are the
+// same on any number. The sprite has the picture's size and colours, row 0 the top row; pure black pixels get
 // alpha 0, all others 255. The bytes are copied; they may change afterwards. Gives nonzero when
 // made; 0 when neither format accepts the bytes, the picture is malformed, larger than 16384 in
 // either direction or than 4096 x 4096 pixels in all, or the range is outside the live blocks,
 // and then spriteNo holds no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
-// Loads the tracker module in the byteCount bytes at address (the player recognises the format) as
-// music number `music`, at its first order entry, row 0, master volume 512, following the module's
-// own backward jumps without limit, and makes its output ring (204,800 bytes of 44,100 Hz 16-bit
-// stereo PCM). It does not start playing. A music already under that number is stopped and freed
-// first. Gives nonzero when loaded; 0 when no module is recognised or the range is outside the live
-// blocks, and then `music` holds no music.
+// Loads the tracker module in the byteCount bytes at address as music number `music`, at its first
+// order entry, row 0, master volume 512, following the module's own backward jumps without limit,
+// and makes its output ring (204,800 bytes of 44,100 Hz 16-bit stereo PCM). The player is offered
+// MOD, XM, S3M, IT and MTM modules only, each known by its signature before it sees the bytes; a
+// MIDI file, an ABC tune, a patch or a packed module is refused, as the player's loaders for those
+// read files from the disk. It does not start playing. A music already under that number is
+// stopped and freed first. Gives nonzero when loaded; 0 when the format is refused, the player
+// reads no module in the bytes or the range is outside the live blocks, and then `music` holds no
+// music.
 int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount);
 
 // =============================================================================================

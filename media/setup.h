@@ -38,10 +38,12 @@ bool PutBytes(int64_t address, const void* bytes, int64_t size);
 // Diagnostics: why a call gave 0, for a person reading a log. Off by default, so the greeting
 // stays silent; a program that wants the reasons installs a sink, which is then given one line
 // (without its newline) for each failed start-up call (StartSoundOutput, StartSpriteEngine,
-// StartKeyboardInput, OpenFullScreen) and each refused picture (SpriteFromMemory) or module
-// (MusicFromMemory), on the thread that made the call, such as
+// StartKeyboardInput, OpenFullScreen), each refused picture (SpriteFromMemory) or module
+// (MusicFromMemory), each font not made (OpenFont), and once when the sound output goes away
+// during the show (found by PresentFrame), on the thread that made the call, such as
 //     StartSoundOutput gave 0: no sound output device opened: ALSA: Couldn't open audio device
 //     SpriteFromMemory gave 0: JPEG 2000: 1 component; 3 or 4 needed
+//     the sound output went away during the show, which goes on without its music
 // The reason comes from the runtime's own checks, the machine (with the system's own message
 // where there is one) or the decoder. nullptr turns the diagnostics off again.
 using DiagnosticSink = std::function<void(std::string_view line)>;

@@ -237,9 +237,13 @@ std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header
     RgbImage image = blankImage(header);
     uint64_t at = header.pixelOffset;
     int64_t x = 0, y = 0;
-    const auto paint = [&](Rgb colour) {
-        if (x < header.width) putPixel(image, x, y, colour);
-        ++x;
+    // Paints the `count` pixels from the pen on, the colour of each from `colourOf`, and moves the
+    // pen past them: one step for those past the row's width, whatever their number, so that the
+    // time follows the picture's size rather than the data's.
+    const auto paint = [&](int count, const auto& colourOf) {
+        const int visible = int(std::clamp<int64_t>(header.width - x, 0, count));
+        for (int i = 0; i < visible; ++i) putPixel(image, x + i, y, colourOf(i));
+        x += count;
     };
     const std::string aboveTop = "BMP: run-length pixels above the top row";
     while (true) {
@@ -252,7 +256,7 @@ std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header
         at += 2;
         if (*count > 0) {
             if (y >= header.height) return refuse(why, aboveTop);
-            for (int i = 0; i < *count; ++i) paint(palette[*value]);
+            paint(*count, [&](int) { return palette[*value]; });
         } else if (*value == 0) {
             x = 0;
             ++y;
@@ -271,7 +275,8 @@ std::optional<RgbImage> decodeRle8(const ByteReader& in, const BmpHeader& header
             if (!in.has(at, static_cast<uint64_t>(run))) {
                 return refuse(why, "BMP: the run-length data ends inside a literal run");
             }
-            for (int i = 0; i < run; ++i) paint(palette[in.at(at)[i]]);
+            const uint8_t* indices = in.at(at);
+            paint(run, [&](int i) { return palette[indices[i]]; });
             at += static_cast<uint64_t>(run + (run & 1));
         }
     }

@@ -12,6 +12,7 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* bytes, size_t count) : bytes_(bytes), count_(bytes ? count : 0) {}
 
+    uint64_t size() const { return count_; }
     // True when the `length` bytes from `offset` lie inside the range (no overflow on huge values).
     bool has(uint64_t offset, uint64_t length) const { return offset <= count_ && length <= count_ - offset; }
     // The byte at `offset`; nullopt past the end.

@@ -66,6 +66,7 @@ struct TileNeeds {
     uint64_t precincts = 0;
     uint64_t codeBlocks = 0;
     uint64_t packetSlots = 0;
+    uint64_t packetVisits = 0;  // the slots the packet iterator goes through, once for each progression
 };
 
 // Code-blocks of one component at resolution r, in a band of spans (x, y).
@@ -116,6 +117,7 @@ TileNeeds tileNeeds(const J2kHeader& header, uint64_t tile) {
         }
     }
     needs.packetSlots = (uint64_t{coding.layers} + 1) * mostResolutions * header.components.size() * mostPrecincts;
+    needs.packetVisits = needs.packetSlots * std::max<uint64_t>(coding.progressionChanges, 1);
     return needs;
 }
 
@@ -133,13 +135,30 @@ unsigned j2kDecodingThreads(const J2kHeader& header, unsigned cores) {
     return unsigned(std::clamp<uint64_t>(tilePixels / kPixelsEach, 1, std::clamp(cores, 1u, kMostJ2kThreads)));
 }
 
-uint64_t j2kDecodingCost(const J2kHeader& header) {
+namespace {
+
+// The estimate in its parts: the RGB picture and OpenJPEG's copy of the coded data (each tile's,
+// which the decoders share out), what each OpenJPEG decoder holds (the state of every tile and
+// the largest tile's needs), and the work.
+struct CostParts {
+    uint64_t picture = 0;
+    uint64_t eachDecoder = 0;
+    uint64_t work = 0;
+    uint64_t total(unsigned decoders) const {
+        uint64_t held = 0;
+        for (unsigned d = 0; d < decoders; ++d) held = saturatingAdd(held, eachDecoder);
+        return saturatingAdd(saturatingAdd(picture, held), work);
+    }
+};
+
+CostParts costParts(const J2kHeader& header) {
     const uint64_t tiles = header.tiles();
     const uint64_t perTile = kTileBytes + kTileComponentBytes * header.components.size();
     // Past the budget on the tiles alone: the count of them is enough (and counting more could take long).
-    if (tiles > kJ2kCostBudget / perTile) return tiles * perTile;
+    if (tiles > kJ2kCostBudget / perTile) return {0, tiles * perTile, 0};
     const bool whole = j2kDecoding(header) == J2kDecoding::Whole;
-    uint64_t cost = tiles * perTile + (whole ? 0 : kRgbBytes * header.width() * header.height());
+    CostParts parts{(whole ? 0 : kRgbBytes * header.width() * header.height()) + header.codestreamBytes,
+                    tiles * perTile, 0};
     uint64_t largestTile = 0;
     for (uint64_t tile = 0; tile < tiles; ++tile) {
         const TileNeeds needs = tileNeeds(header, tile);
@@ -147,10 +166,23 @@ uint64_t j2kDecodingCost(const J2kHeader& header) {
                               kPrecinctBytes * needs.precincts + kCodeBlockBytes * needs.codeBlocks +
                               kPacketSlotBytes * needs.packetSlots;
         largestTile = std::max(largestTile, held);
-        cost = saturatingAdd(cost, kPrecinctWork * needs.precincts + kCodeBlockWork * needs.codeBlocks +
-                                       kPacketSlotWork * needs.packetSlots);
+        parts.work = saturatingAdd(parts.work, kPrecinctWork * needs.precincts + kCodeBlockWork * needs.codeBlocks +
+                                                   kPacketSlotWork * needs.packetVisits);
     }
-    return saturatingAdd(cost, largestTile);
+    parts.eachDecoder = saturatingAdd(parts.eachDecoder, largestTile);
+    return parts;
+}
+
+}  // namespace
+
+uint64_t j2kDecodingCost(const J2kHeader& header, unsigned decoders) { return costParts(header).total(decoders); }
+
+unsigned j2kTileDecoders(const J2kHeader& header, unsigned threads) {
+    if (j2kDecoding(header) == J2kDecoding::Whole) return 1;
+    const CostParts parts = costParts(header);
+    unsigned decoders = unsigned(std::min<uint64_t>({std::max(threads, 1u), header.tilesDown, kMostJ2kThreads}));
+    while (decoders > 1 && parts.total(decoders) > kJ2kCostBudget) --decoders;
+    return decoders;
 }
 
 }  // namespace media::image

@@ -7,7 +7,14 @@
 namespace media::image {
 namespace {
 
-constexpr uint16_t kSoc = 0xFF4F, kSiz = 0xFF51, kCod = 0xFF52, kCoc = 0xFF53, kSot = 0xFF90, kSod = 0xFF93;
+constexpr uint16_t kSoc = 0xFF4F, kSiz = 0xFF51, kCod = 0xFF52, kCoc = 0xFF53, kPoc = 0xFF5F, kSot = 0xFF90,
+                   kSod = 0xFF93, kEoc = 0xFFD9;
+// The marker segments read by their lengths, besides COD, COC and POC: QCD, QCC, RGN, COM, and
+// TLM, PLM, PPM, CRG in the main header, PLT, PPT in a tile-part header.
+constexpr uint16_t kMainHeaderMarkers[] = {0xFF5C, 0xFF5D, 0xFF5E, 0xFF64, 0xFF55, 0xFF57, 0xFF60, 0xFF63};
+constexpr uint16_t kTilePartMarkers[] = {0xFF5C, 0xFF5D, 0xFF5E, 0xFF64, 0xFF58, 0xFF61};
+// A POC entry for fewer than 257 components: RSpoc, CSpoc, LYEpoc (2 bytes), REpoc, CEpoc, Ppoc.
+constexpr uint64_t kPocEntryBytes = 7;
 // SIZ field offsets in the codestream: SOC (2 bytes), the SIZ marker (2), then the segment.
 constexpr uint64_t kSizLength = 4, kGridWidth = 8, kGridHeight = 12, kImageLeft = 16, kImageTop = 20, kTileWidth = 24,
                    kTileHeight = 28, kTileLeft = 32, kTileTop = 36, kComponents = 40, kComponentFields = 42;
@@ -27,6 +34,40 @@ bool failed(std::string* why, const std::string& reason) {
 uint64_t tilesAlong(uint64_t gridEnd, uint64_t imageStart, uint64_t tileStart, uint64_t tileSize) {
     if (tileSize == 0 || tileStart > imageStart || tileStart + tileSize <= imageStart) return 0;
     return (gridEnd - tileStart + tileSize - 1) / tileSize;
+}
+
+std::string hex(uint16_t marker) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(marker >> shift) & 0xF];
+    return text;
+}
+
+// Whether a marker is one of those `known` in a header (COD, COC and POC are in both); a marker
+// that is not is refused, naming the header it is in.
+template <size_t N>
+bool knownMarker(uint16_t marker, const uint16_t (&known)[N], const char* where, std::string* why) {
+    if (marker == kCod || marker == kCoc || marker == kPoc) return true;
+    for (uint16_t other : known) {
+        if (marker == other) return true;
+    }
+    return failed(why, "a marker " + hex(marker) + " in " + where + ", which is not read by its length");
+}
+
+bool changesCoding(uint16_t marker) { return marker == kCod || marker == kCoc || marker == kPoc; }
+
+// Counts a POC segment's progression changes in `coding`.
+bool applyPocSegment(uint64_t at, uint64_t end, J2kTileCoding& coding, std::string* why) {
+    const uint64_t length = end - at;
+    if (length == 0 || length % kPocEntryBytes != 0) {
+        return failed(why, "a POC segment of " + std::to_string(length) + " bytes, not whole entries");
+    }
+    coding.progressionChanges += uint32_t(length / kPocEntryBytes);
+    if (coding.progressionChanges > kMaxJ2kProgressionChanges) {
+        return failed(why, std::to_string(coding.progressionChanges) + " progression changes for a tile; at most " +
+                               std::to_string(kMaxJ2kProgressionChanges));
+    }
+    return true;
 }
 
 // Reads the component style fields (SPcod or SPcoc) at `at` in a segment ending at `end`.
@@ -59,11 +100,12 @@ std::optional<J2kCodingStyle> readStyle(const ByteReader& in, uint64_t at, uint6
     return style;
 }
 
-// Applies the COD or COC segment whose fields start at `at` (after the length) and end at `end`
-// to `coding`, as OpenJPEG does: COD sets every component's style and the layers, COC one
-// component's style.
+// Applies the COD, COC or POC segment whose fields start at `at` (after the length) and end at
+// `end` to `coding`, as OpenJPEG does: COD sets every component's style and the layers, COC one
+// component's style, POC adds its progression changes.
 bool applyCodingSegment(const ByteReader& in, uint16_t marker, uint64_t at, uint64_t end, J2kTileCoding& coding,
                         std::string* why) {
+    if (marker == kPoc) return applyPocSegment(at, end, coding, why);
     const size_t components = coding.components.size();
     if (marker == kCod) {
         if (at + 5 > end) return failed(why, "a COD segment too short for its fields");
@@ -145,7 +187,7 @@ std::optional<J2kHeader> readSiz(const ByteReader& in, std::string* why) {
     return header;
 }
 
-// The main header after SIZ, up to the first tile-part: its COD and COC segments. Gives the
+// The main header after SIZ, up to the first tile-part: its COD, COC and POC segments. Gives the
 // offset of the first SOT.
 std::optional<uint64_t> readMainHeader(const ByteReader& in, J2kHeader& header, std::string* why) {
     uint64_t at = kSizLength + *in.u16be(kSizLength);
@@ -153,11 +195,11 @@ std::optional<uint64_t> readMainHeader(const ByteReader& in, J2kHeader& header, 
     while (in.u16be(at) != kSot) {
         auto segment = segmentAt(in, at);
         if (!segment) return refused(why, "the main header is cut short or damaged at byte " + std::to_string(at));
-        if (segment->marker == kCod || segment->marker == kCoc) {
-            hasCod = hasCod || segment->marker == kCod;
-            if (!applyCodingSegment(in, segment->marker, segment->fields, segment->end, header.mainCoding, why)) {
-                return std::nullopt;
-            }
+        hasCod = hasCod || segment->marker == kCod;
+        if (!knownMarker(segment->marker, kMainHeaderMarkers, "the main header", why)) return std::nullopt;
+        if (changesCoding(segment->marker) &&
+            !applyCodingSegment(in, segment->marker, segment->fields, segment->end, header.mainCoding, why)) {
+            return std::nullopt;
         }
         at = segment->end;
     }
@@ -165,25 +207,39 @@ std::optional<uint64_t> readMainHeader(const ByteReader& in, J2kHeader& header, 
     return at;
 }
 
-// Every tile-part header the tile-part lengths lead to: the COD and COC segments in it change
-// its tile's coding, as they do for OpenJPEG.
+// Every tile-part, each where the one before it ends: the COD, COC and POC segments in its header
+// change its tile's coding, as they do for OpenJPEG. Bytes that end inside a tile-part header end
+// the reading: OpenJPEG fails there too.
 bool readTilePartHeaders(const ByteReader& in, uint64_t at, J2kHeader& header, std::string* why) {
-    while (in.u16be(at) == kSot && in.u16be(at + 2) == kSotLength && in.has(at, 2 + kSotLength)) {
+    while (in.has(at, 2 + kSotLength)) {
+        if (in.u16be(at) == kEoc) return true;
+        if (in.u16be(at) != kSot || in.u16be(at + 2) != kSotLength) {
+            return failed(why, "byte " + std::to_string(at) + " starts neither a tile-part nor EOC");
+        }
         const uint64_t tile = *in.u16be(at + 4);
         const uint64_t length = *in.u32be(at + 6);
+        if (tile >= header.tiles()) {
+            return failed(why,
+                          "a tile-part for tile " + std::to_string(tile) + " of " + std::to_string(header.tiles()));
+        }
+        const uint64_t end = length == 0 ? in.size() : at + length;
+        if (length != 0 && length < 2 + kSotLength + 2) return failed(why, "a tile-part shorter than its header");
         uint64_t marker = at + 2 + kSotLength;
         while (in.u16be(marker) != kSod) {
             auto segment = segmentAt(in, marker);
-            if (!segment) break;
-            if ((segment->marker == kCod || segment->marker == kCoc) && tile < header.tiles()) {
-                auto [coding, fresh] = header.tileCoding.try_emplace(tile, header.mainCoding);
-                if (!applyCodingSegment(in, segment->marker, segment->fields, segment->end, coding->second, why)) {
-                    return false;
-                }
+            if (!segment) {
+                if (!in.has(marker, 4) || !in.has(marker + 2, *in.u16be(marker + 2))) return true;  // cut short
+                return failed(why, "a tile-part header damaged at byte " + std::to_string(marker));
+            }
+            if (segment->end > end) return failed(why, "a tile-part header longer than its tile-part");
+            if (!knownMarker(segment->marker, kTilePartMarkers, "a tile-part header", why)) return false;
+            if (changesCoding(segment->marker)) {
+                J2kTileCoding& coding = header.tileCoding.try_emplace(tile, header.mainCoding).first->second;
+                if (!applyCodingSegment(in, segment->marker, segment->fields, segment->end, coding, why)) return false;
             }
             marker = segment->end;
         }
-        if (length < 2 + kSotLength) break;  // 0: the last tile-part, running to the end
+        if (length == 0) return true;
         at += length;
     }
     return true;
@@ -200,6 +256,7 @@ std::optional<J2kHeader> readJ2kHeader(const uint8_t* bytes, size_t count, std::
     ByteReader in(bytes, count);
     auto header = readSiz(in, why);
     if (!header) return std::nullopt;
+    header->codestreamBytes = count;
     auto firstTilePart = readMainHeader(in, *header, why);
     if (!firstTilePart || !readTilePartHeaders(in, *firstTilePart, *header, why)) return std::nullopt;
     return header;

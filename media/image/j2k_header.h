@@ -42,9 +42,15 @@ struct J2kCodingStyle {
     std::array<uint8_t, kMaxJ2kLevels + 1> precinctHeightLog2{};
 };
 
-// The coding of one tile: its quality layers and each component's style.
+// Most progression changes (POC entries) a tile may have, the main header's included; OpenJPEG
+// refuses more.
+inline constexpr uint32_t kMaxJ2kProgressionChanges = 31;
+
+// The coding of one tile: its quality layers, its progression changes (OpenJPEG goes through the
+// packets once for each, or once when there are none) and each component's style.
 struct J2kTileCoding {
     uint32_t layers = 1;
+    uint32_t progressionChanges = 0;
     std::vector<J2kCodingStyle> components;
 };
 
@@ -53,6 +59,7 @@ struct J2kHeader {
     uint64_t gridWidth = 0, gridHeight = 0, imageLeft = 0, imageTop = 0;
     uint64_t tileWidth = 0, tileHeight = 0, tileLeft = 0, tileTop = 0;
     uint64_t tilesAcross = 0, tilesDown = 0;
+    uint64_t codestreamBytes = 0;  // all of them, headers and coded data
     std::vector<J2kComponent> components;
     J2kTileCoding mainCoding;                      // what every tile uses unless it says otherwise
     std::map<uint64_t, J2kTileCoding> tileCoding;  // tiles whose tile-part headers change it
@@ -64,13 +71,20 @@ struct J2kHeader {
 };
 
 // Reads the SIZ segment right after SOC, the main header up to the first tile-part and the header
-// of every tile-part that the tile-part lengths lead to (stopping quietly at the first one that is
-// not where its predecessor's length says, or at a length of 0, which runs to the end). Refuses,
-// with a reason in *why when why is not null: bytes that do not start SOC, SIZ; a SIZ segment cut
-// short or of the wrong length; fewer than 3 or more than 4 components; an empty image area; a
-// picture past the size limits; a tile grid that does not cover the image; a main header without
-// COD, cut short or with a marker segment that does not fit; a coding style with more than
-// kMaxJ2kLevels levels or a code-block size out of range; a COC for a component there is not.
+// of every tile-part, each where its predecessor's length says (a length of 0 runs to the end).
+// OpenJPEG reads a marker segment it knows by its length, but looks for the next marker it knows
+// byte by byte after one it does not, so it would find segments inside an unknown one that a
+// reader going by lengths never sees: every marker must be one both read alike. Refuses, with a
+// reason in *why when why is not null: bytes that do not start SOC, SIZ; a SIZ segment cut short
+// or of the wrong length; fewer than 3 or more than 4 components; an empty image area; a picture
+// past the size limits; a tile grid that does not cover the image; a main header without COD, cut
+// short or with a marker segment that does not fit; a marker other than COD, COC, QCD, QCC, RGN,
+// POC, TLM, PLM, PPM, CRG and COM in the main header, or than COD, COC, QCD, QCC, RGN, POC, PPT,
+// PLT and COM in a tile-part header; a tile-part header that does not fit in its tile-part, or for
+// a tile there is not; a tile-part followed by neither a tile-part, EOC nor the end of the bytes;
+// a coding style with more than kMaxJ2kLevels levels or a code-block size out of range; a COC for
+// a component there is not; a POC segment not of whole entries, or more than
+// kMaxJ2kProgressionChanges of them for a tile.
 std::optional<J2kHeader> readJ2kHeader(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 }  // namespace media::image

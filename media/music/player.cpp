@@ -4,6 +4,8 @@
 
 #include <libmodplug/modplug.h>
 
+#include "media/music/module_format.h"
+
 namespace media::music {
 
 void configurePlayer() {
@@ -20,10 +22,18 @@ void configurePlayer() {
     ModPlug_SetSettings(&settings);
 }
 
-std::unique_ptr<Module> Module::load(const uint8_t* bytes, size_t count) {
-    if (!bytes || count == 0 || count > size_t(INT_MAX)) return nullptr;
+std::unique_ptr<Module> Module::load(const uint8_t* bytes, size_t count, std::string* why) {
+    const std::string_view format = trackerFormat(bytes, count, why);
+    if (format.empty()) return nullptr;
+    if (count > size_t(INT_MAX)) {
+        if (why) *why = "more than " + std::to_string(INT_MAX) + " bytes";
+        return nullptr;
+    }
     ModPlugFile* file = ModPlug_Load(bytes, int(count));
-    if (!file) return nullptr;
+    if (!file) {
+        if (why) *why = "the player reads no " + std::string(format) + " module in these bytes";
+        return nullptr;
+    }
     ModPlug_SetMasterVolume(file, 512);
     return std::unique_ptr<Module>(new Module(file));
 }

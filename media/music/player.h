@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct _ModPlugFile;  // the player library's module type
 
@@ -19,9 +20,11 @@ void configurePlayer();
 
 class Module {
 public:
-    // Loads the module in `bytes` (the player recognises its format and copies it), at its first
-    // order entry, row 0, master volume 512. nullptr when no module is recognised.
-    static std::unique_ptr<Module> load(const uint8_t* bytes, size_t count);
+    // Loads the module in `bytes` (the player copies it), at its first order entry, row 0, master
+    // volume 512, when trackerFormat (media/music/module_format.h) offers it to the player.
+    // nullptr, with the reason in *why when why is not null, when the format is refused or the
+    // player reads no module in the bytes.
+    static std::unique_ptr<Module> load(const uint8_t* bytes, size_t count, std::string* why = nullptr);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;

@@ -109,11 +109,13 @@ private:
     std::atomic<uint64_t> fills_[2] = {0, 0};
 };
 
-// What the window system told the display's window since the last pump.
+// What the window system told the display's window since the last pump, and the sound output
+// going away, which comes the same way.
 enum class WindowEvent {
-    Activated,       // the window came to the foreground
-    Deactivated,     // the window lost the foreground
-    CloseRequested,  // the user asked to close the window (the runtime ignores it)
+    Activated,        // the window came to the foreground
+    Deactivated,      // the window lost the foreground
+    CloseRequested,   // the user asked to close the window (the runtime ignores it)
+    SoundOutputLost,  // the open sound output went away (its server ended); given once
 };
 
 // The drawing device's condition, asked for before each present.

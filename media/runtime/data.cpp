@@ -196,12 +196,11 @@ int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
     rt.music.erase(music);  // a playing music stops as it goes
     std::unique_ptr<runtime::Music> stream;
     const uint8_t* bytes = runtime::blockRange(address, byteCount);
-    if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount));
+    std::string why;
+    if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount), &why);
     bool loaded = stream != nullptr;
     if (!loaded && runtime::diagnosing())
-        runtime::refused("MusicFromMemory", rt.started && bytes ? "the player recognises no module in these " +
-                                                                      std::to_string(byteCount) + " bytes"
-                                                                : outsideReason(rt, byteCount));
+        runtime::refused("MusicFromMemory", rt.started && bytes ? why : outsideReason(rt, byteCount));
     if (loaded) rt.music[music] = std::move(stream);
     return runtime::traced(int64_t(loaded), "MusicFromMemory", music, runtime::Address{address}, byteCount);
 }

@@ -24,6 +24,10 @@ void refused(std::string_view call, std::string_view reason) {
     installedSink()(line);
 }
 
+void noticed(std::string_view what) {
+    if (diagnosing()) installedSink()(what);
+}
+
 }  // namespace runtime
 
 void SetDiagnosticSink(DiagnosticSink sink) { runtime::installedSink() = std::move(sink); }

@@ -12,4 +12,7 @@ bool diagnosing();
 // happens when none is installed.
 void refused(std::string_view call, std::string_view reason);
 
+// Gives the sink `what` happened, for something that went wrong without a call giving 0 for it.
+void noticed(std::string_view what);
+
 }  // namespace media::runtime

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/media.h"
+#include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 
@@ -61,6 +62,8 @@ int64_t present(runtime::Runtime& rt, Platform& platform) {
     for (WindowEvent event : platform.pumpEvents()) {
         if (event == WindowEvent::Activated) rt.active = true;
         if (event == WindowEvent::Deactivated) rt.active = false;
+        if (event == WindowEvent::SoundOutputLost)
+            runtime::noticed("the sound output went away during the show, which goes on without its music");
         // A close request is ignored: only Escape or the frame limit ends the show.
     }
     if (!rt.active) {

@@ -9,8 +9,8 @@
 namespace media {
 namespace runtime {
 
-std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count) {
-    std::unique_ptr<music::Module> module = music::Module::load(bytes, count);
+std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count, std::string* why) {
+    std::unique_ptr<music::Module> module = music::Module::load(bytes, count, why);
     if (!module) return nullptr;
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }

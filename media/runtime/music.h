@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "media/music/player.h"
@@ -24,8 +25,9 @@ inline constexpr int64_t kFeederWakeMilliseconds = 10;
 
 class Music {
 public:
-    // Loads the module and makes its ring; nullptr when the player recognises no module.
-    static std::unique_ptr<Music> load(const uint8_t* bytes, size_t count);
+    // Loads the module and makes its ring; nullptr, with the reason in *why when why is not null,
+    // when music::Module::load refuses the bytes.
+    static std::unique_ptr<Music> load(const uint8_t* bytes, size_t count, std::string* why = nullptr);
     // Stops a playing music as stop() does, so the feeder has left its loop before it is joined,
     // whoever destroys the music.
     ~Music();

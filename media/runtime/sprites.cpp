@@ -7,6 +7,7 @@
 
 #include "media/media.h"
 #include "media/raster/resample.h"
+#include "media/runtime/diagnostics.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 #include "media/setup.h"
@@ -206,12 +207,20 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
         rt.fonts.erase(old);
     }
     std::unique_ptr<text::Font> font;
+    int64_t em = 0;
     if (rt.fontSystem) {
         const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::machine()->fontDpi();
-        int64_t em = text::emPixels(points, dpi);
+        em = text::emPixels(points, dpi);
         if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
     }
     bool made = font != nullptr;
+    if (!made && runtime::diagnosing()) {
+        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
+                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
+                                     : em < 1
+                                         ? "a character height of " + std::to_string(em) + " pixels"
+                                         : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");
+    }
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);
 }

@@ -1,5 +1,6 @@
-// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/ and DIR/lzma/,
-// every picture seed one the decoders accept.
+// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/, DIR/lzma/
+// and DIR/module/, every picture seed one the decoders accept; the module seeds are a module of every
+// format the player is offered, which it loads, and one of every format refused.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -7,11 +8,18 @@
 #include <vector>
 
 #include "media/image/picture.h"
+#include "media/music/player.h"
 #include "tests/image/bmp_builder.h"
+#include "tests/image/hostile_codestreams.h"
 #include "tests/image/j2k_encoder.h"
+#include "tests/music/module_files.h"
 #include "tests/unpack/lzma_packer.h"
 
 namespace tests::fuzz {
+
+// The name every hostile codestream's seed starts with.
+inline const std::string kHostile = "hostile-";
+
 namespace {
 
 bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -66,6 +74,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> pictureSeeds() {
         for (int i = 0; i < 9 * 7; ++i) components[c].samples.push_back((i * 29 + c * 70) % 256);
     }
     seeds.emplace_back("j2k-tiles", image::encodeJ2k(9, 7, components, image::J2kFormat::Codestream, 4));
+    for (const auto& hostile : image::hostileCodestreams()) seeds.emplace_back(kHostile + hostile.name, hostile.bytes);
     return seeds;
 }
 
@@ -85,6 +94,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> lzmaSeeds() {
     return seeds;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> moduleSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (const auto& file : music::acceptedModules()) seeds.emplace_back(file.name, file.bytes);
+    for (const auto& file : music::refusedModules()) seeds.emplace_back("refused-" + file.name, file.bytes);
+    return seeds;
+}
+
 }  // namespace
 }  // namespace tests::fuzz
 
@@ -95,12 +111,24 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     const std::pair<const char*, std::vector<std::pair<std::string, std::vector<uint8_t>>>> sets[] = {
-        {"picture", tests::fuzz::pictureSeeds()}, {"lzma", tests::fuzz::lzmaSeeds()}};
-    // A picture seed the decoders refuse would only start the fuzzer at their first checks.
+        {"picture", tests::fuzz::pictureSeeds()},
+        {"lzma", tests::fuzz::lzmaSeeds()},
+        {"module", tests::fuzz::moduleSeeds()}};
+    // A picture seed the decoders refuse would only start the fuzzer at their first checks; the
+    // hostile codestreams, which they refuse for what they hide, start it next to those checks.
     for (const auto& [name, bytes] : sets[0].second) {
+        if (name.rfind(tests::fuzz::kHostile, 0) == 0) continue;
         std::string why;
         if (!media::image::decodePicture(bytes.data(), bytes.size(), &why)) {
             std::fprintf(stderr, "seed picture/%s is refused: %s\n", name.c_str(), why.c_str());
+            return 1;
+        }
+    }
+    media::music::configurePlayer();
+    for (const auto& file : tests::music::acceptedModules()) {
+        std::string why;
+        if (!media::music::Module::load(file.bytes.data(), file.bytes.size(), &why)) {
+            std::fprintf(stderr, "seed module/%s is refused: %s\n", file.name.c_str(), why.c_str());
             return 1;
         }
     }

@@ -11,11 +11,9 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v & 0xFFFF);
 }
 
-// A marker segment: the marker, the length (counting itself) and the fields.
 void segment(std::vector<uint8_t>& out, uint16_t marker, const std::vector<uint8_t>& fields) {
-    put16(out, marker);
-    put16(out, uint32_t(fields.size() + 2));
-    out.insert(out.end(), fields.begin(), fields.end());
+    const std::vector<uint8_t> bytes = markerSegment(marker, fields);
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 // SPcod / SPcoc: levels, code-block size, style 0, the reversible transform, the precincts.
@@ -25,8 +23,8 @@ void styleFields(std::vector<uint8_t>& out, const StyleFields& style) {
     out.insert(out.end(), style.precincts.begin(), style.precincts.end());
 }
 
-std::vector<uint8_t> cod(const StyleFields& style, uint16_t layers) {
-    std::vector<uint8_t> fields = {uint8_t(style.precincts.empty() ? 0 : 1), 0};  // Scod, progression LRCP
+std::vector<uint8_t> cod(const StyleFields& style, uint16_t layers, uint8_t progression) {
+    std::vector<uint8_t> fields = {uint8_t(style.precincts.empty() ? 0 : 1), progression};  // Scod, progression
     put16(fields, layers);
     fields.push_back(0);  // no multiple component transform
     styleFields(fields, style);
@@ -40,6 +38,28 @@ std::vector<uint8_t> coc(const CodestreamFields::Coc& c) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> markerSegment(uint16_t marker, const std::vector<uint8_t>& fields) {
+    std::vector<uint8_t> out;
+    put16(out, marker);
+    put16(out, uint32_t(fields.size() + 2));
+    out.insert(out.end(), fields.begin(), fields.end());
+    return out;
+}
+
+std::vector<uint8_t> codSegment(const StyleFields& style, uint16_t layers, uint8_t progression) {
+    return markerSegment(0xFF52, cod(style, layers, progression));
+}
+
+std::vector<uint8_t> pocSegment(int entries, uint16_t layers) {
+    std::vector<uint8_t> fields;
+    for (int i = 0; i < entries; ++i) {
+        fields.insert(fields.end(), {0, 0});  // from resolution 0, component 0
+        put16(fields, layers);
+        fields.insert(fields.end(), {33, 4, 2});  // up to every resolution and component, RPCL
+    }
+    return markerSegment(0xFF5F, fields);
+}
 
 std::vector<uint8_t> buildCodestream(const CodestreamFields& f) {
     std::vector<uint8_t> out = {0xFF, 0x4F};
@@ -56,7 +76,7 @@ std::vector<uint8_t> buildCodestream(const CodestreamFields& f) {
     for (const auto& c : f.cocs) {
         if (c.beforeCod) segment(out, 0xFF53, coc(c));
     }
-    segment(out, 0xFF52, cod(f.style, f.layers));
+    segment(out, 0xFF52, cod(f.style, f.layers, f.progression));
     for (const auto& c : f.cocs) {
         if (!c.beforeCod) segment(out, 0xFF53, coc(c));
     }
@@ -64,17 +84,19 @@ std::vector<uint8_t> buildCodestream(const CodestreamFields& f) {
     std::vector<uint8_t> qcd = {2 << 5};
     qcd.insert(qcd.end(), 3 * size_t{f.style.levels} + 1, 9 << 3);
     segment(out, 0xFF5C, qcd);
+    out.insert(out.end(), f.mainExtra.begin(), f.mainExtra.end());
     const uint64_t across = f.tileWidth ? (uint64_t{f.gridWidth} - f.tileLeft + f.tileWidth - 1) / f.tileWidth : 0;
     const uint64_t down = f.tileHeight ? (uint64_t{f.gridHeight} - f.tileTop + f.tileHeight - 1) / f.tileHeight : 0;
     const uint64_t tiles = f.tileParts < 0 ? across * down : uint64_t(f.tileParts);
     for (uint64_t t = 0; t < tiles; ++t) {
         std::vector<uint8_t> header;
-        for (const StyleFields& style : f.tileCods) segment(header, 0xFF52, cod(style, f.layers));
+        for (const StyleFields& style : f.tileCods) segment(header, 0xFF52, cod(style, f.layers, f.progression));
+        header.insert(header.end(), f.tilePartExtra.begin(), f.tilePartExtra.end());
         const std::vector<uint8_t> packets(8, 0);  // empty packets
         put16(out, 0xFF90);
         put16(out, 10);
         put16(out, uint32_t(t));
-        put32(out, uint32_t(12 + header.size() + 2 + packets.size()));
+        put32(out, uint32_t(int64_t(12 + header.size() + 2 + packets.size()) + (t == 0 ? f.tilePartLengthChange : 0)));
         out.insert(out.end(), {0, 1});
         out.insert(out.end(), header.begin(), header.end());
         put16(out, 0xFF93);

@@ -29,10 +29,22 @@ struct CodestreamFields {
         StyleFields style;
         bool beforeCod = false;
     };
-    std::vector<Coc> cocs;              // in the main header
-    std::vector<StyleFields> tileCods;  // a COD for each in every tile-part header
-    int64_t tileParts = -1;             // tile-parts written, one for each of the first tiles; -1: all
+    std::vector<Coc> cocs;               // in the main header
+    std::vector<StyleFields> tileCods;   // a COD for each in every tile-part header
+    int64_t tileParts = -1;              // tile-parts written, one for each of the first tiles; -1: all
+    uint8_t progression = 0;             // the COD's progression order: 0 LRCP to 4 CPRL
+    std::vector<uint8_t> mainExtra;      // written as they are after QCD: more marker segments
+    std::vector<uint8_t> tilePartExtra;  // written as they are after the CODs of every tile-part header
+    int64_t tilePartLengthChange = 0;    // added to the first tile-part's length (Psot)
 };
+
+// A marker segment's bytes: the marker, the length (counting itself) and the fields.
+std::vector<uint8_t> markerSegment(uint16_t marker, const std::vector<uint8_t>& fields);
+// A COD segment's bytes, as buildCodestream writes it.
+std::vector<uint8_t> codSegment(const StyleFields& style, uint16_t layers, uint8_t progression = 0);
+// A POC segment of `entries` progression changes, each over every resolution, component and one
+// of `layers` layers in progression order RPCL.
+std::vector<uint8_t> pocSegment(int entries, uint16_t layers);
 
 // SOC, SIZ (8-bit unsigned components, subsampled only as firstComponentStep says), the COC segments marked beforeCod,
 // COD, the other COC segments, QCD (no quantization), the tile-parts, EOC.

@@ -10,6 +10,7 @@
 #include "media/image/j2k_header.h"
 #include "media/image/picture.h"
 #include "tests/image/codestream_builder.h"
+#include "tests/image/hostile_codestreams.h"
 
 namespace tests::image {
 namespace {
@@ -39,6 +40,10 @@ uint64_t costOf(const std::vector<uint8_t>& bytes, const char* name) {
     const auto header = readJ2kHeader(bytes.data(), bytes.size(), &why);
     EXPECT_TRUE(header) << name << ": " << why;
     return header ? j2kDecodingCost(*header) : 0;
+}
+// The cost of what the headers declare, without OpenJPEG's copy of the codestream.
+uint64_t structureCostOf(const std::vector<uint8_t>& bytes, const char* name) {
+    return costOf(bytes, name) - bytes.size();
 }
 
 // Everything within the runtime's size limit that uses 64 x 64 code-blocks and at most 4096 tiles.
@@ -129,7 +134,37 @@ TEST(J2kCost, HostileHeadersAreRefusedBeforeOpenJpegSeesThem) {
     }
 }
 
-// A COC before the COD is overwritten by it, in OpenJPEG as in the estimate.
+// Codestreams whose headers hide from a reader going by lengths what OpenJPEG does with them, or
+// ask for work the size of their headers does not suggest: each refused for what it hides, before
+// OpenJPEG decodes anything.
+TEST(J2kCost, HostileCodestreamsAreRefusedForWhatTheyHide) {
+    for (const HostileCodestream& c : hostileCodestreams()) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.hides);
+        EXPECT_LT(c.bytes.size(), 1024u);
+        std::string why;
+        EXPECT_FALSE(decodeJ2k(c.bytes.data(), c.bytes.size(), &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// The packets are gone through once for each progression change: what is within the budget with
+// none is past it with 31, the most a tile may have.
+TEST(J2kCost, ProgressionChangesMultiplyThePacketWork) {
+    CodestreamFields f = picture(2048, 2048, [](CodestreamFields& f) {
+        f.style = StyleFields{5, 6, 6, std::vector<uint8_t>(6, 0x55)};
+        f.layers = 80;
+        f.progression = 2;
+    });
+    const uint64_t without = costOf(buildCodestream(f), "without");
+    const uint64_t structure = structureCostOf(buildCodestream(f), "without");
+    f.mainExtra = pocSegment(1, 80);
+    EXPECT_EQ(structureCostOf(buildCodestream(f), "one"), structure);
+    f.mainExtra = pocSegment(31, 80);
+    const uint64_t with31 = costOf(buildCodestream(f), "31");
+    EXPECT_LE(without, kJ2kCostBudget);
+    EXPECT_GT(with31, kJ2kCostBudget);
+}
+
 // Tiles too small to share out decode on one thread, whatever the machine; large ones on as many
 // as the machine has cores, up to the most a decode takes.
 TEST(J2kCost, ThreadsGrowWithTheTileUpToTheCores) {
@@ -160,12 +195,52 @@ TEST(J2kCost, ThreadsGrowWithTheTileUpToTheCores) {
     }
 }
 
+// A COC before the COD is overwritten by it, in OpenJPEG as in the estimate.
 TEST(J2kCost, CocBeforeCodCostsNothing) {
     const auto plain = buildCodestream(picture(4096, 4096, [](CodestreamFields&) {}));
     const auto overwritten = buildCodestream(picture(4096, 4096, [](CodestreamFields& f) {
         f.cocs = {{1, style(5, 2), true}};
     }));
-    EXPECT_EQ(costOf(overwritten, "coc-before-cod"), costOf(plain, "plain"));
+    EXPECT_EQ(structureCostOf(overwritten, "coc-before-cod"), structureCostOf(plain, "plain"));
+}
+
+// A picture in several rows of tiles is shared out among decoders side by side, one for each
+// thread up to the tile rows and the most a decode takes, and as many as the budget holds.
+TEST(J2kCost, TileRowsAreSharedOutAmongDecodersTheBudgetHolds) {
+    const struct {
+        const char* name;
+        CodestreamFields fields;
+        unsigned threads, decoders;
+    } cases[] = {
+        {"4096x4096-tiles-of-256", picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 256; }),
+         15, 15},
+        {"4096x4096-tiles-of-256-on-4",
+         picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 256; }), 4, 4},
+        {"4096x4096-tiles-of-256-on-64",
+         picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 256; }), 64, 16},
+        {"2048x2048-two-rows-of-tiles",
+         picture(2048, 2048, [](CodestreamFields& f) { f.tileWidth = 2048, f.tileHeight = 1024; }), 15, 2},
+        // Two tiles of 8 million pixels, 125 MB each to decode: the budget holds one decoder.
+        {"4096x4096-two-rows-of-tiles",
+         picture(4096, 4096, [](CodestreamFields& f) { f.tileWidth = 4096, f.tileHeight = 2048; }), 15, 1},
+        {"4096x4096-one-tile", picture(4096, 4096, [](CodestreamFields&) {}), 15, 1},
+        {"4096x4096-4096-tiles-of-4-components-32-levels",
+         picture(
+             4096, 4096,
+             [](CodestreamFields& f) { f.tileWidth = f.tileHeight = 64, f.components = 4, f.style = style(32, 6); }),
+         15, 1},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = buildCodestream(c.fields);
+        const auto header = readJ2kHeader(bytes.data(), bytes.size());
+        ASSERT_TRUE(header) << c.name;
+        const unsigned decoders = media::image::j2kTileDecoders(*header, c.threads);
+        EXPECT_EQ(decoders, c.decoders) << c.name;
+        EXPECT_LE(j2kDecodingCost(*header, decoders), kJ2kCostBudget) << c.name;
+        if (decoders < std::min<unsigned>(c.threads, unsigned(header->tilesDown)) && decoders < 16) {
+            EXPECT_GT(j2kDecodingCost(*header, decoders + 1), kJ2kCostBudget) << c.name;
+        }
+    }
 }
 
 TEST(J2kCost, WholeDecodingOnlyForOneTileWithAFullFirstComponent) {

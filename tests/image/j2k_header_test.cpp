@@ -156,5 +156,21 @@ TEST(J2kHeader, AppliesCodingStylesInOrder) {
     }
 }
 
+// POC entries add up for a tile: the main header's, then its tile-part headers'.
+TEST(J2kHeader, CountsProgressionChangesForEachTile) {
+    CodestreamFields f;
+    f.gridWidth = f.gridHeight = 256;
+    f.tileWidth = f.tileHeight = 128;
+    f.mainExtra = pocSegment(2, 1);
+    f.tilePartExtra = pocSegment(3, 1);
+    f.tileParts = 1;  // only tile 0 has a tile-part
+    const auto bytes = buildCodestream(f);
+    std::string why;
+    const auto header = readJ2kHeader(bytes.data(), bytes.size(), &why);
+    ASSERT_TRUE(header) << why;
+    EXPECT_EQ(header->coding(0).progressionChanges, 5u);
+    EXPECT_EQ(header->coding(1).progressionChanges, 2u);
+}
+
 }  // namespace
 }  // namespace tests::image

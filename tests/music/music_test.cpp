@@ -14,6 +14,7 @@
 #include "media/music/player.h"
 #include "media/runtime/music.h"
 #include "media/setup.h"
+#include "tests/music/module_files.h"
 #include "tests/music/test_modules.h"
 #include "tests/support/headless_show.h"
 

@@ -1,9 +1,12 @@
 // The diagnostic sink: one line for each start-up call and loader that gives 0, saying why, and
 // nothing for calls that succeed or when no sink is installed.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/fontconfig_file.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tests::runtime {
@@ -97,7 +100,18 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         {"bytes that are no module",
          [](Machine&) {},
          [] { media::MusicFromMemory(0, blockOf(std::vector<uint8_t>(64, 7)), 64); },
-         {"MusicFromMemory gave 0: the player recognises no module in these 64 bytes"}},
+         {"MusicFromMemory gave 0: no tracker module signature (MOD, XM, S3M, IT or MTM)"}},
+        {"a font under a pixel high",
+         [](Machine&) {},
+         [] { media::OpenFont(1, u"Sans", 0); },
+         {"OpenFont gave 0: a character height of 0 pixels"}},
+        {"the sound output going away during the show",
+         [](Machine& m) { m.script.soundLostIn = 2; },
+         [] {
+             startChain();
+             for (int pass = 0; pass < 4; ++pass) media::PresentFrame();
+         },
+         {"the sound output went away during the show, which goes on without its music"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +143,22 @@ TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
     startChain();
     media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64);
     EXPECT_TRUE(lines_.empty());
+}
+
+// With no fonts installed, fontconfig matches no face: the show would run as its picture alone.
+TEST_F(Diagnostics, AFontNoFaceMatchesSaysSo) {
+    const std::string path = (std::filesystem::current_path() / "no-fonts.fonts.conf").string();
+    {
+        std::ofstream file(path);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-fonts</dir></fontconfig>\n";
+    }
+    support::ScopedFontconfigFile noFonts(path);
+    machine();
+    start();
+    lines_.clear();
+    EXPECT_EQ(media::OpenFont(1, u"Liberation Sans", 20), 0);
+    EXPECT_EQ(lines_,
+              (std::vector<std::string>{"OpenFont gave 0: no face fontconfig matched for \"Liberation Sans\" opens"}));
 }
 
 }  // namespace

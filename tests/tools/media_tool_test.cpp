@@ -84,6 +84,7 @@ protected:
         write("noprops.bin", asset_tools::Bytes(64, 0xFF));
         write("carol.mod", asset_tools::writeModFile(asset_tools::makeCarol()));
         write("noise.bin", asset_tools::Bytes(4000, 0x5A));
+        write("tune.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96});
         namespace fx = image;
         write("rle4.bmp", runLength4Bmp());
         write("grey.j2k", fx::encodeJ2k(4, 3, {plane(90)}));
@@ -172,7 +173,9 @@ TEST_F(MediaTool, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"module {dir}/carol.mod", {0, "loaded\n", {}}},
         {"module -- {dir}/carol.mod", {0, "loaded\n", {}}},
         {"module {dir}/noise.bin",
-         {1, "", {"{dir}/noise.bin: MusicFromMemory gave 0: the player recognises no module in these 4000 bytes"}}},
+         {1, "", {"{dir}/noise.bin: MusicFromMemory gave 0: no tracker module signature (MOD, XM, S3M, IT or MTM)"}}},
+        {"module {dir}/tune.mid",
+         {1, "", {"{dir}/tune.mid: MusicFromMemory gave 0: a Standard MIDI file: the player's"}}},
     };
     for (const Case& c : cases) expectRun(MEDIA_TOOL, kTool, c.args, dir(), c.expected);
 }

@@ -91,6 +91,7 @@ std::vector<WindowEvent> HeadlessPlatform::pumpEvents() {
         if (at == pass) lostUntil_ = clock_.now() + milliseconds * 1'000'000;
     if (contains(script.deviceNeedsRestore, pass)) restoreDue_ = true;
     if (contains(script.deviceBroken, pass)) broken_ = true;
+    if (pass == script.soundLostIn && soundOpen_) events.push_back(WindowEvent::SoundOutputLost);
     return events;
 }
 

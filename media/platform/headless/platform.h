@@ -34,6 +34,7 @@ struct Script {
     std::vector<std::pair<int64_t, int64_t>> deviceLost;  // in pass N the device is lost for M milliseconds
     std::vector<int64_t> deviceBroken;                    // the device breaks for good in pass N
     std::vector<int64_t> deviceNeedsRestore;              // in pass N the device needs restoring
+    int64_t soundLostIn = 0;                              // the open sound output goes away in pass N; 0: never
 };
 
 struct Machine {

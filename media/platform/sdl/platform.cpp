@@ -175,7 +175,6 @@ public:
         }
         // Set after SDL's video is up, so that it is the one Xlib calls.
         previousIoErrorHandler_ = XSetIOErrorHandler(&displayServerGone);
-        live_ = this;
     }
     std::vector<DesktopMode> desktopModes() override {
         if (!started_) return {};
@@ -202,14 +201,16 @@ public:
         if (started_) {
             SDL_Quit();
             XSetIOErrorHandler(previousIoErrorHandler_);
-            live_ = nullptr;
         }
         started_ = false;
     }
 
     std::string lastFailure() override { return failure_; }
 
-    bool openSound() override { return sound_.open(failure_); }
+    bool openSound() override {
+        soundLossTold_ = false;
+        return sound_.open(failure_);
+    }
     void closeSound() override { sound_.close(); }
     void startRing(const SoundRing& ring) override { sound_.startRing(ring); }
     void stopRing() override { sound_.stopRing(); }
@@ -231,7 +232,14 @@ public:
         return display_.open(width, height, depth, titleUtf8, waitForVerticalBlank, failure_);
     }
     void closeDisplay() override { display_.close(); }
-    std::vector<WindowEvent> pumpEvents() override { return display_.pumpEvents(); }
+    std::vector<WindowEvent> pumpEvents() override {
+        std::vector<WindowEvent> events = display_.pumpEvents();
+        if (!soundLossTold_ && sound_.lost()) {
+            soundLossTold_ = true;
+            events.push_back(WindowEvent::SoundOutputLost);
+        }
+        return events;
+    }
     DeviceCondition deviceCondition() override { return display_.condition(); }
     bool restoreDevice() override { return display_.restore(); }
     bool present() override { return display_.present(); }
@@ -264,25 +272,25 @@ private:
     // Xlib calls this when the connection to the display server breaks (the server killed or
     // gone), on the thread whose call found it broken, and exits the process with status 1 if it
     // returns: the static destructors would then run while the music plays. Nothing can be drawn
-    // or closed on the display any more, so the sound device is given back and the process ends
-    // at once, with the status the program always has.
-    [[noreturn]] static int displayServerGone(Display*) {
-        if (live_ != nullptr) live_->sound_.close();
-        std::_Exit(0);
-    }
+    // or closed on the display any more, so the process ends at once, with the status the program
+    // always has. The sound device is not closed first: closing a PulseAudio stream in its first
+    // 2 s waits until then, and the sound server ends the stream of a process that went away as
+    // soon as its connection closes, which ending the process does (60 ms after the display
+    // server, early or mid-show, against 1.5 s early when the device was closed here).
+    [[noreturn]] static int displayServerGone(Display*) { std::_Exit(0); }
 
     bool fail(const std::string& why) {
         failure_ = why;
         return false;
     }
 
-    static inline SdlPlatformImpl* live_ = nullptr;  // the started platform
     XIOErrorHandler previousIoErrorHandler_ = nullptr;
 
     bool started_ = false;
     std::string notStarted_;  // SDL's message when start() failed
     std::string failure_;
     bool keyboardStarted_ = false;
+    bool soundLossTold_ = false;  // the loss of the sound output reported
     sdl::SdlSound sound_;
     sdl::SdlDisplay display_;
 };

@@ -20,7 +20,8 @@
 // - The font resolution and smoothing are X11 notions: without an X server they read 96 and
 //   nothing said (fontconfig decides).
 // - Nothing goes on once the X server is gone (killed, or the connection broken): the process
-//   gives the sound device back and ends at once with status 0, without closing anything else.
+//   ends at once with status 0, without closing anything; the sound server ends its stream as
+//   the connection closes.
 // - On Wayland the window is drawn in the compositor's logical pixels (SDL's desktop mode), which
 //   the compositor scales to the output, and the font resolution is 96 at any output scale:
 //   Wayland publishes none, and XWayland's Xft.dpi is meant for X clients that the compositor

@@ -49,6 +49,9 @@ public:
     void startRing(const SoundRing& ring);
     // Silence from now on; the ring is no longer read once this returns.
     void stopRing();
+    // Whether the open device went away (SDL stops a device whose sound server ended); false when
+    // none is open.
+    bool lost() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
     // The byte offset in the ring that plays next; 0 when no ring plays (any thread).
     size_t position() const { return position_.load(std::memory_order_acquire); }
 
