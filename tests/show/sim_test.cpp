@@ -50,15 +50,23 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"-x", {2, "", {"unknown option '-x'"}}},
         {"stray", {2, "", {"unexpected argument 'stray'"}}},
         {"--size", {2, "", {"missing value for --size (WxH)"}}},
-        {"--size 0x5", {2, "", {"bad value for --size: '0x5'"}}},
+        {"--size 0x5", {2, "", {"bad value for --size: '0x5' (W and H from 1 to 16384)"}}},
         {"--size=0x5", {2, "", {"bad value for --size: '0x5'"}}},
         {"--size 12", {2, "", {"bad value for --size: '12'"}}},
         {"--size=", {2, "", {"bad value for --size: ''"}}},
         {"--frame x:y.png", {2, "", {"bad value for --frame: 'x:y.png'"}}},
         {"--frame 3:", {2, "", {"bad value for --frame: '3:'"}}},
-        {"--focus-out 5:2", {2, "", {"bad value for --focus-out: '5:2'"}}},
-        {"--escape-at -3", {2, "", {"bad value for --escape-at: '-3'"}}},
-        {"--seed nine", {2, "", {"bad value for --seed: 'nine'"}}},
+        {"--seed nine", {2, "", {"bad value for --seed: 'nine' (a whole number from 0)"}}},
+        // Each bad value is told with what the option takes.
+        {"--refresh 0", {2, "", {"bad value for --refresh: '0' (from 1 to 1000)"}}},
+        {"--refresh 1001", {2, "", {"bad value for --refresh: '1001' (from 1 to 1000)"}}},
+        {"--depth x", {2, "", {"bad value for --depth: 'x' (a whole number from 0)"}}},
+        {"--dpi -1", {2, "", {"bad value for --dpi: '-1' (a whole number from 0)"}}},
+        {"--focus-out 5:2", {2, "", {"bad value for --focus-out: '5:2' (N:M with 1 <= N <= M)"}}},
+        {"--frame 0:a.png", {2, "", {"bad value for --frame: '0:a.png' (N:FILE with N from 1)"}}},
+        {"--escape-at -3", {2, "", {"bad value for --escape-at: '-3' (a whole number from 0, 0 for never)"}}},
+        {"--trace=", {2, "", {"bad value for --trace: '' (a file name)"}}},
+        {"--dump-sprites=", {2, "", {"bad value for --dump-sprites: '' (a folder name)"}}},
         {"--no-sound=yes", {2, "", {"--no-sound takes no value"}}},
         {"--trace", {2, "", {"missing value for --trace (FILE)"}}},
         // Outputs that cannot be written.
@@ -83,6 +91,14 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
         {"--size=64x48 --escape-at=1 --dump-sprites={dir}/new/sprites", {0, "", {}}},
     };
     for (const Case& c : cases) support::expectRun(MERRY_SIM, kTool, c.args, dir(), c.expected);
+}
+
+TEST_F(Sim, HelpTellsEveryExitStatus) {
+    const support::Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* status : {"(0)", "1 when an output could not be written", "2 for a bad command line",
+                               "130 after Ctrl-C", "143 after SIGTERM", "129 when the terminal closed"})
+        EXPECT_NE(help.out.find(status), std::string::npos) << status << "\n" << help.out;
 }
 
 TEST_F(Sim, EqualsFormsAreTheSpacedOnes) {
@@ -140,7 +156,7 @@ TEST_F(Sim, TheScaleIsStatedByDpiAsOnX11OrByScaleAsOnWaylandAndTheTraceShowsWhat
         const support::Outcome r = run(kOneFrame + "--scale=" + bad);
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_EQ(r.errLines, (std::vector<std::string>{std::string("merry-xmas-sim: bad value for --scale: '") + bad +
-                                                        "'; see merry-xmas-sim --help"}))
+                                                        "' (a decimal from 0.01 to 100); see merry-xmas-sim --help"}))
             << bad;
     }
 }

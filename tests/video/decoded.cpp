@@ -1,5 +1,7 @@
 #include "tests/video/decoded.h"
 
+#include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +48,7 @@ std::string tagSeconds(const std::string& tag) {
 
 std::map<std::string, std::string> probeStream(const std::string& path, const std::string& stream, bool countFrames) {
     const std::string command = "ffprobe -v error -select_streams " + stream + (countFrames ? " -count_frames" : "") +
-                                " -show_entries stream=codec_name,r_frame_rate,duration,nb_read_frames"
+                                " -show_entries stream=codec_name,level,r_frame_rate,duration,nb_read_frames"
                                 ":stream_tags=DURATION -of default=noprint_wrappers=1 " +
                                 quoted(path) + " 2>/dev/null";
     int status = 0;
@@ -61,6 +63,20 @@ std::map<std::string, std::string> probeStream(const std::string& path, const st
     if ((fields["duration"].empty() || fields["duration"] == "N/A") && fields.count("TAG:DURATION"))
         fields["duration"] = tagSeconds(fields["TAG:DURATION"]);
     return fields;
+}
+
+std::vector<PacketSize> videoPackets(const std::string& path) {
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,size -of csv=p=0 " + quoted(path);
+    std::istringstream lines(capture(command));
+    std::vector<PacketSize> packets;
+    for (std::string line; std::getline(lines, line);) {
+        PacketSize p{};
+        if (std::sscanf(line.c_str(), "%lf,%" SCNd64, &p.seconds, &p.bytes) == 2) packets.push_back(p);
+    }
+    std::sort(packets.begin(), packets.end(),
+              [](const PacketSize& a, const PacketSize& b) { return a.seconds < b.seconds; });
+    return packets;
 }
 
 std::vector<uint8_t> decodePictures(const std::string& path) {

@@ -12,11 +12,19 @@ namespace tests::video {
 // The standard output of a shell command; its exit status in `status`.
 std::string capture(const std::string& command, int* status = nullptr);
 
-// ffprobe's fields for stream `stream` ("v:0", "a:0") of `path`: codec_name, r_frame_rate,
+// ffprobe's fields for stream `stream` ("v:0", "a:0") of `path`: codec_name, level, r_frame_rate,
 // duration (the container's, or the Matroska DURATION tag in seconds), and nb_read_frames when
 // `countFrames` (every frame decoded). Empty when ffprobe cannot read the file.
 std::map<std::string, std::string> probeStream(const std::string& path, const std::string& stream,
                                                bool countFrames = false);
+
+// A stream's packet as the container holds it.
+struct PacketSize {
+    double seconds;  // its presentation time
+    int64_t bytes;
+};
+// The packets of the first video stream of `path`, in presentation order.
+std::vector<PacketSize> videoPackets(const std::string& path);
 
 // Every picture of `path` decoded to RGB (3 bytes a pixel, frames one after another). A name with
 // a printf-style number reads the numbered PNGs from the lowest on.

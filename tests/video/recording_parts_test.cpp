@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "tools/sim/video/codec_levels.h"
+#include "tools/sim/video/colour_converter.h"
+#include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/frame_pattern.h"
 #include "tools/sim/video/progress_line.h"
 #include "tools/sim/video/sound_track.h"
@@ -44,10 +47,88 @@ TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
 }
 
 TEST(VideoFormat, QualitiesByName) {
+    EXPECT_EQ(videoQualityNamed("send"), VideoQuality::Send);
     EXPECT_EQ(videoQualityNamed("draft"), VideoQuality::Draft);
     EXPECT_EQ(videoQualityNamed("good"), VideoQuality::Good);
     EXPECT_EQ(videoQualityNamed("high"), VideoQuality::High);
     for (const char* refused : {"", "Good", "best", "5", "good "}) EXPECT_FALSE(videoQualityNamed(refused)) << refused;
+}
+
+TEST(ColourConverter, StudioRangeBt709WithChromaFromTheMeanOfItsPixels) {
+    // 3x3: the chroma of the last odd column and row comes from the pixels there are.
+    const uint32_t white = 0xffffff, black = 0, red = 0x0000ff, blue = 0xff0000;
+    const uint32_t pixels[] = {white, black, red, white, black, red, blue, blue, red};
+    ColourConverter converter(3, 3);
+    Frame frame(av_frame_alloc());
+    ASSERT_TRUE(converter.convert(pixels, frame.get()));
+    ASSERT_EQ(frame->format, AV_PIX_FMT_YUV420P);
+    auto luma = [&](int x, int y) { return int(frame->data[0][y * frame->linesize[0] + x]); };
+    auto cb = [&](int x, int y) { return int(frame->data[1][y * frame->linesize[1] + x]); };
+    auto cr = [&](int x, int y) { return int(frame->data[2][y * frame->linesize[2] + x]); };
+    // Y' = 16 + 219 (0.2126 R + 0.7152 G + 0.0722 B); red 62.6, blue 31.8.
+    EXPECT_EQ(luma(0, 0), 235);
+    EXPECT_EQ(luma(1, 0), 16);
+    EXPECT_EQ(luma(2, 0), 63);
+    EXPECT_EQ(luma(0, 2), 32);
+    // White and black average to grey: no colour. Red alone: Cb 128 - 112 * 0.2126 / 0.9278,
+    // Cr 240.
+    EXPECT_EQ(cb(0, 0), 128);
+    EXPECT_EQ(cr(0, 0), 128);
+    EXPECT_EQ(cb(1, 0), 102);
+    EXPECT_EQ(cr(1, 0), 240);
+    // The bottom row: blue twice (Cb 240, Cr 128 - 112 * 0.0722 / 0.7874 = 117.7); red once.
+    EXPECT_EQ(cb(0, 1), 240);
+    EXPECT_EQ(cr(0, 1), 118);
+    EXPECT_EQ(cb(1, 1), 102);
+    EXPECT_EQ(cr(1, 1), 240);
+    // A frame an encoder still holds is left to it: the next conversion gets other planes.
+    Frame held(av_frame_clone(frame.get()));
+    const uint8_t* before = frame->data[0];
+    ASSERT_TRUE(converter.convert(pixels, frame.get()));
+    EXPECT_NE(frame->data[0], before);
+    EXPECT_EQ(held->data[0][0], 235);
+}
+
+TEST(CodecLevels, TheLowestLevelThatHoldsTheSizeTheRateAndThePeak) {
+    struct Case {
+        VideoCodec codec;
+        LevelNeed need;
+        int level;
+    };
+    const Case cases[] = {
+        // H.264's picture and macroblock rate limits.
+        {VideoCodec::H264, {64, 48, 60, 0}, 10},
+        {VideoCodec::H264, {1280, 720, 30, 0}, 31},
+        {VideoCodec::H264, {1280, 720, 60, 0}, 32},
+        {VideoCodec::H264, {1920, 1080, 30, 0}, 40},
+        {VideoCodec::H264, {1920, 1080, 60, 0}, 42},
+        {VideoCodec::H264, {3840, 2160, 60, 0}, 52},
+        {VideoCodec::H264, {8192, 4320, 30, 0}, 60},
+        // A side longer than the level's square allows: 4096x256 fits 3.2's picture count, and
+        // its width needs 4.
+        {VideoCodec::H264, {4096, 256, 30, 0}, 40},
+        // More bits than the picture's level allows raise it; past the highest, the highest.
+        {VideoCodec::H264, {1920, 1080, 30, 30'000'000}, 41},
+        {VideoCodec::H264, {1920, 1080, 30, 100'000'000}, 50},
+        {VideoCodec::H264, {640, 360, 30, 2'000'000'000}, 62},
+        // VP9's luma sample limits.
+        {VideoCodec::Vp9, {320, 180, 30, 0}, 11},
+        {VideoCodec::Vp9, {1280, 720, 30, 0}, 31},
+        {VideoCodec::Vp9, {1920, 1080, 30, 0}, 40},
+        {VideoCodec::Vp9, {1920, 1080, 60, 0}, 41},
+        {VideoCodec::Vp9, {1920, 1080, 30, 20'000'000}, 41},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CodecLevel> level = levelFor(c.codec, c.need);
+        ASSERT_TRUE(level) << c.need.width << "x" << c.need.height;
+        EXPECT_EQ(level->number, c.level) << c.need.width << "x" << c.need.height << " at " << c.need.picturesPerSecond;
+        EXPECT_EQ(levelNumbered(c.codec, c.level)->maxBitRate, level->maxBitRate);
+    }
+    // No level holds these.
+    EXPECT_FALSE(levelFor(VideoCodec::H264, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelFor(VideoCodec::H264, {3840, 2160, 600, 0}));
+    EXPECT_FALSE(levelFor(VideoCodec::Vp9, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelNumbered(VideoCodec::H264, 33));
 }
 
 TEST(FramePattern, NamesFilesAsPrintfWould) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -19,6 +21,7 @@
 
 #include "tests/support/tool_run.h"
 #include "tests/video/decoded.h"
+#include "tools/sim/video/codec_levels.h"
 
 namespace tests::video {
 namespace {
@@ -66,12 +69,14 @@ protected:
     const fs::path& dir() const { return scratch_.path(); }
     std::string path(const std::string& name) const { return (dir() / name).string(); }
     support::Outcome run(const std::string& args) { return support::runTool(MERRY_SIM, args, dir()); }
-    // Records a show's first `frames` presents at width × height as a WebM and as an MP4 video,
-    // each beside a PNG sequence; checks that both hold every frame whole and hands each
-    // recording to `check`.
-    void recordEach(int width, int height, int64_t frames, const std::function<void(const Recorded&)>& check);
+    // Records a show's first `frames` presents at width × height as a WebM and as an MP4 video
+    // with the options `video`, each beside a PNG sequence; checks that both hold every frame
+    // whole (the video one in `every` presents) and hands each recording to `check`.
+    void recordEach(int width, int height, int64_t frames, const std::string& video, int64_t every,
+                    const std::function<void(const Recorded&)>& check);
     // One of those recordings, as a video of kind `c`, into `recorded`.
-    void record(int width, int height, int64_t frames, const Container& c, Recorded* recorded);
+    void record(int width, int height, int64_t frames, const std::string& video, int64_t every, const Container& c,
+                Recorded* recorded);
 
     support::ScratchDir scratch_{"merry-video"};
 };
@@ -90,28 +95,41 @@ const Show kShows[] = {
     {"--size 320x180 --focus-out 70:2000", 60, 69},  // ends in the background
 };
 
-TEST_F(VideoFiles, EveryPresentOnceAtTheRefreshRateWithSoundAsLong) {
+// A video at `fps` pictures a second keeps one present in the refresh rate over it, to the
+// nearest whole number: every other at 60 Hz for 30, every third at 75 Hz.
+int64_t presentsPerPicture(int64_t hz, int64_t fps) {
+    return std::max<int64_t>(1, std::lround(double(hz) / double(fps)));
+}
+
+TEST_F(VideoFiles, EveryKeptPresentOnceAtItsRateWithSoundAsLong) {
     for (const Container& c : kContainers) {
         for (const Show& show : kShows) {
-            // A .mkv holds what a .webm does: one show is enough to tell its streams.
-            if (c.extension == std::string("mkv") && &show != &kShows[0]) continue;
-            SCOPED_TRACE(show.args + " ." + c.extension);
-            const std::string file = path(std::string("show.") + c.extension);
-            const support::Outcome ran = run(show.args + " --video " + file);
-            ASSERT_EQ(ran.status, 0);
-            EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();  // no progress line off a terminal
+            for (int64_t fps : {30, 60}) {
+                // A .mkv holds what a .webm does: one show is enough to tell its streams.
+                if (c.extension == std::string("mkv") && &show != &kShows[0]) continue;
+                SCOPED_TRACE(show.args + " ." + c.extension + " at " + std::to_string(fps));
+                const std::string file = path(std::string("show.") + c.extension);
+                // 30 pictures a second is what a video gets when it does not ask.
+                const std::string rate = fps == 30 ? "" : " --video-fps 60";
+                const support::Outcome ran = run(show.args + rate + " --video " + file);
+                ASSERT_EQ(ran.status, 0);
+                EXPECT_TRUE(ran.errLines.empty()) << ran.errLines.front();  // no progress line off a terminal
 
-            std::map<std::string, std::string> video = probeStream(file, "v:0", true);
-            std::map<std::string, std::string> sound = probeStream(file, "a:0");
-            EXPECT_EQ(video["codec_name"], c.video);
-            EXPECT_EQ(sound["codec_name"], c.sound);
-            EXPECT_EQ(video["nb_read_frames"], std::to_string(show.presents));
-            EXPECT_EQ(video["r_frame_rate"], std::to_string(show.hz) + "/1");
-            const double seconds = double(show.presents) / double(show.hz);
-            EXPECT_NEAR(number(video["duration"]), seconds, 0.0015);  // Matroska counts milliseconds
-            EXPECT_NEAR(number(sound["duration"]), seconds, c.soundFrameSeconds);
-            const double decoded = double(decodeSound(file).size() / 2) / kSoundRate;
-            EXPECT_NEAR(decoded, seconds, c.soundFrameSeconds);
+                const int64_t every = presentsPerPicture(show.hz, fps);
+                const int64_t pictures = (show.presents + every - 1) / every;
+                std::map<std::string, std::string> video = probeStream(file, "v:0", true);
+                std::map<std::string, std::string> sound = probeStream(file, "a:0");
+                EXPECT_EQ(video["codec_name"], c.video);
+                EXPECT_EQ(sound["codec_name"], c.sound);
+                EXPECT_EQ(video["nb_read_frames"], std::to_string(pictures));
+                EXPECT_EQ(video["r_frame_rate"], std::to_string(show.hz / every) + "/1");
+                // The last picture lasts its whole share of presents.
+                const double seconds = double(pictures * every) / double(show.hz);
+                EXPECT_NEAR(number(video["duration"]), seconds, 0.0015);  // Matroska counts milliseconds
+                EXPECT_NEAR(number(sound["duration"]), seconds, c.soundFrameSeconds);
+                const double decoded = double(decodeSound(file).size() / 2) / kSoundRate;
+                EXPECT_NEAR(decoded, seconds, c.soundFrameSeconds);
+            }
         }
     }
 }
@@ -120,7 +138,7 @@ TEST_F(VideoFiles, AWholeShowHoldsAllItsFrames) {
     const std::string file = path("whole.mp4");
     ASSERT_EQ(run("--size 160x90 --video " + file).status, 0);
     std::map<std::string, std::string> video = probeStream(file, "v:0", true);
-    EXPECT_EQ(video["nb_read_frames"], "1920");
+    EXPECT_EQ(video["nb_read_frames"], "960");
     EXPECT_NEAR(number(video["duration"]), 32.0, 0.001);
     EXPECT_NEAR(number(probeStream(file, "a:0")["duration"]), 32.0, 1024.0 / kSoundRate);
 }
@@ -149,48 +167,133 @@ TEST_F(VideoFiles, TheSoundIsTheDevicesInStepWithThePictures) {
     }
 }
 
-void VideoFiles::record(int width, int height, int64_t frames, const Container& c, Recorded* recorded) {
+void VideoFiles::record(int width, int height, int64_t frames, const std::string& video, int64_t every,
+                        const Container& c, Recorded* recorded) {
     const std::string file = path(std::string("recorded.") + c.extension), shots = path("recorded-%03d.png");
     const std::string size = std::to_string(width) + "x" + std::to_string(height), count = std::to_string(frames);
-    ASSERT_EQ(
-        run("--size " + size + " --escape-at " + count + " --video " + file + " --frames 1-" + count + ":" + shots)
-            .status,
-        0);
+    ASSERT_EQ(run("--size " + size + " --escape-at " + count + " " + video + " --video " + file + " --frames 1-" +
+                  count + ":" + shots)
+                  .status,
+              0);
     recorded->frameBytes = size_t(width) * size_t(height) * 3;
     recorded->pictures = decodePictures(file);
     recorded->shown = decodePictures(shots);
-    ASSERT_EQ(recorded->pictures.size(), recorded->frameBytes * frames);
+    ASSERT_EQ(recorded->pictures.size(), recorded->frameBytes * size_t((frames + every - 1) / every));
     ASSERT_EQ(recorded->shown.size(), recorded->frameBytes * frames);
 }
 
-void VideoFiles::recordEach(int width, int height, int64_t frames, const std::function<void(const Recorded&)>& check) {
+void VideoFiles::recordEach(int width, int height, int64_t frames, const std::string& video, int64_t every,
+                            const std::function<void(const Recorded&)>& check) {
     for (const Container& c : {kContainers[0], kContainers[1]}) {
         SCOPED_TRACE(c.extension);
         Recorded r;
-        ASSERT_NO_FATAL_FAILURE(record(width, height, frames, c, &r));
+        ASSERT_NO_FATAL_FAILURE(record(width, height, frames, video, every, c, &r));
         check(r);
     }
 }
 
 TEST_F(VideoFiles, DecodedPicturesMatchTheFramesShown) {
-    // The default quality's promise, at the size it is made for: 4:2:0 colour leaves smaller
+    // good's promise, and high's, at the size they are made for: 4:2:0 colour leaves smaller
     // displays' snow edges less room.
     const int64_t frames = 24;
-    recordEach(1920, 1080, frames, [&](const Recorded& r) {
-        for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
-    });
+    for (const char* quality : {"good", "high"}) {
+        SCOPED_TRACE(quality);
+        recordEach(1920, 1080, frames, std::string("--video-quality ") + quality + " --video-fps 60", 1,
+                   [&](const Recorded& r) {
+                       for (int64_t n = 0; n < frames; ++n) EXPECT_GE(r.match(n, n), 38.0) << "frame " << n + 1;
+                   });
+    }
 }
 
 TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
-    // Long enough for several of the segments that VP9 encodes at once.
+    struct Case {
+        std::string video;
+        int64_t every;
+    };
+    // Long enough for several of the segments that VP9 encodes at once at a constant quality;
+    // at 30 pictures a second each is the first of its two presents.
+    const Case cases[] = {{"--video-quality draft --video-fps 60", 1}, {"", 2}};
     const int64_t frames = 150;
-    recordEach(320, 180, frames, [&](const Recorded& r) {
-        // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
-        for (int64_t n = 2; n + 1 < frames; ++n) {
-            EXPECT_GT(r.match(n, n), r.match(n, n - 1)) << "picture " << n + 1;
-            EXPECT_GT(r.match(n, n), r.match(n, n + 1)) << "picture " << n + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.video);
+        recordEach(320, 180, frames, c.video, c.every, [&](const Recorded& r) {
+            // Frame 1 is the still picture; from frame 2 on the snow moves every frame.
+            for (int64_t n = 2; n + 1 < frames / c.every; ++n) {
+                const int64_t shown = n * c.every;
+                EXPECT_GT(r.match(n, shown), r.match(n, shown - 1)) << "picture " << n + 1;
+                EXPECT_GT(r.match(n, shown), r.match(n, shown + 1)) << "picture " << n + 1;
+            }
+        });
+    }
+}
+
+// Whether the video packets keep to `level`: its coded picture buffer, filled at the level's
+// rate, never has to hold more than its size, one picture period's inflow allowed for the
+// packet's own arrival. Says where a packet breaks it.
+::testing::AssertionResult keepsTo(const std::vector<PacketSize>& packets, const sim::video::CodecLevel& level,
+                                   double period) {
+    double held = 0, last = packets.empty() ? 0 : packets.front().seconds;
+    for (const PacketSize& p : packets) {
+        held = std::max(0.0, held - double(level.maxBitRate) * (p.seconds - last)) + 8.0 * double(p.bytes);
+        last = p.seconds;
+        if (held > double(level.bufferBits) + double(level.maxBitRate) * period)
+            return ::testing::AssertionFailure() << "the buffer holds " << held << " bits at " << p.seconds
+                                                 << " s, over " << level.bufferBits << " at " << level.maxBitRate;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(VideoFiles, EveryFileKeepsToItsLevel) {
+    // The qualities at sizes whose lowest levels are tight (64x48: H.264 level 1, 64 kbit/s) and
+    // roomy; H.264 declares its level in the stream, VP9 keeps to the lowest level that holds
+    // its size and rate.
+    struct Case {
+        std::string args;
+        int64_t width, height, fps;
+    };
+    const Case cases[] = {
+        {"--size 64x48", 64, 48, 30},
+        {"--size 64x48 --video-fps 60", 64, 48, 60},
+        {"--size 320x180", 320, 180, 30},
+        {"--size 320x180 --video-fps 60", 320, 180, 60},
+    };
+    for (const Container& c : {kContainers[0], kContainers[1]}) {
+        const bool h264 = c.video == std::string("h264");
+        for (const Case& k : cases) {
+            for (const char* quality : {"send", "draft", "good", "high"}) {
+                SCOPED_TRACE(k.args + " " + quality + " ." + c.extension);
+                const std::string file = path(std::string("level.") + c.extension);
+                ASSERT_EQ(run(k.args + " --escape-at 240 --video-quality " + quality + " --video " + file).status, 0);
+                const sim::video::VideoCodec codec = h264 ? sim::video::VideoCodec::H264 : sim::video::VideoCodec::Vp9;
+                const std::optional<sim::video::CodecLevel> least =
+                    sim::video::levelFor(codec, {k.width, k.height, double(k.fps), 0});
+                ASSERT_TRUE(least);
+                std::optional<sim::video::CodecLevel> level = least;
+                if (h264) {
+                    const std::string declared = probeStream(file, "v:0")["level"];
+                    level = sim::video::levelNumbered(codec, int(number(declared)));
+                    ASSERT_TRUE(level) << "level " << declared;
+                    EXPECT_GE(level->number, least->number);
+                } else if (quality != std::string("send") && quality != std::string("draft")) {
+                    continue;  // VP9 declares nothing: the constant qualities take what they need
+                }
+                EXPECT_TRUE(keepsTo(videoPackets(file), *level, 1.0 / double(k.fps))) << "level " << level->number;
+            }
         }
-    });
+    }
+}
+
+TEST_F(VideoFiles, TheSendingSizeFitsAMessage) {
+    // 1280x720 takes at most 10 MB for the whole show: a quarter of it, a quarter of that.
+    for (const Container& c : {kContainers[0], kContainers[1]}) {
+        SCOPED_TRACE(c.extension);
+        const std::string file = path(std::string("send.") + c.extension);
+        ASSERT_EQ(run("--size 1280x720 --escape-at 480 --video " + file).status, 0);
+        EXPECT_LE(fs::file_size(file), 10'000'000ull * 480 / 1920);
+        // And spends most of it, as a rate target does: a constant quality is several times
+        // larger or smaller.
+        EXPECT_GE(fs::file_size(file), 10'000'000ull * 480 / 1920 / 3);
+    }
 }
 
 // Starts the runner with `args` (split at spaces), its output into files in `dir`.
@@ -214,10 +317,11 @@ TEST_F(VideoFiles, AnInterruptedRecordingIsFinishedAndPlaysToItsLastFrame) {
         int status;
         const Container& container;
     };
-    const Case cases[] = {{SIGINT, 130, kContainers[1]}, {SIGTERM, 143, kContainers[0]}};
+    // A closed terminal (SIGHUP) is taken as SIGTERM is.
+    const Case cases[] = {{SIGINT, 130, kContainers[1]}, {SIGTERM, 143, kContainers[0]}, {SIGHUP, 129, kContainers[1]}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        const std::string file = path(std::string("cut.") + c.container.extension);
+        const std::string file = path("cut-" + std::to_string(c.status) + "." + c.container.extension);
         const pid_t pid = start({"--size", "640x360", "--video", file}, dir());
         // Interrupted once the encoder has written some frames, long before the show's end.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -235,8 +339,8 @@ TEST_F(VideoFiles, AnInterruptedRecordingIsFinishedAndPlaysToItsLastFrame) {
         std::map<std::string, std::string> video = probeStream(file, "v:0", true);
         const int64_t frames = std::stoll(video["nb_read_frames"].empty() ? "0" : video["nb_read_frames"]);
         EXPECT_GT(frames, 0);
-        EXPECT_LT(frames, 1920);
-        const double seconds = double(frames) / 60;
+        EXPECT_LT(frames, 960);
+        const double seconds = double(frames) / 30;
         EXPECT_NEAR(number(video["duration"]), seconds, 0.0015);
         EXPECT_NEAR(number(probeStream(file, "a:0")["duration"]), seconds, c.container.soundFrameSeconds);
         // Decodes to the end without a complaint.
@@ -257,9 +361,13 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
         {"--video show", {2, "", {"cannot tell the video's kind from 'show'"}}},
         {"--video show.webm.txt", {2, "", {"cannot tell the video's kind from 'show.webm.txt'"}}},
         {"--video=", {2, "", {"bad value for --video: ''"}}},
-        {"--video-quality best", {2, "", {"bad value for --video-quality: 'best'"}}},
+        {"--video-quality best", {2, "", {"bad value for --video-quality: 'best' (send, draft, good or high)"}}},
+        {"--video-fps 25", {2, "", {"bad value for --video-fps: '25' (30 or 60)"}}},
+        {"--size 16384x16384 --video show.mp4",
+         {2, "", {"no level of H.264 holds 16384x16384 at 30 pictures a second"}}},
         {"--size 321x180 --video show.mp4", {2, "", {"H.264 video needs an even width and height, not 321x180"}}},
-        {"--frames 5:shot%d.png", {2, "", {"bad value for --frames: '5:shot%d.png'"}}},
+        {"--frames 5:shot%d.png",
+         {2, "", {"bad value for --frames: '5:shot%d.png' (A-B:PATTERN with 1 <= A <= B and one %d in PATTERN)"}}},
         {"--frames 3-2:%d.png", {2, "", {"bad value for --frames: '3-2:%d.png'"}}},
         {"--frames 0-2:%d.png", {2, "", {"bad value for --frames: '0-2:%d.png'"}}},
         {"--frames 1-2:shot.png", {2, "", {"bad value for --frames: '1-2:shot.png'"}}},
@@ -270,32 +378,98 @@ TEST_F(VideoFiles, CommandLinesForRecordingsGiveTheirStatusAndOneLineMessages) {
          {1, "", {"cannot write {dir}/none/show.webm: No such file or directory"}}},
         {"--no-sound --video {dir}/silent.webm",
          {1, "", {"StartSoundOutput gave 0", "no frame was shown: {dir}/silent.webm not written"}}},
-        {show + "--frames 1-5:{dir}/none/%d.png",
-         {1, "", {"cannot write {dir}/none/1.png", "cannot write {dir}/none/2.png", "cannot write {dir}/none/3.png"}}},
+        {show + "--frames 1-5:/dev/null/%d.png", {1, "", {"cannot create /dev/null: Not a directory"}}},
         {show + "--frames 5-6:{dir}/%d.png", {1, "", {"presents 5-6 never came (the show ended after 3)"}}},
+        {show + "--frames 2-6:{dir}/%d.png",
+         {1, "", {"presents 4-6 never came (the show ended after 3): {dir}/4.png and on not written"}}},
+        {show + "--frames 3-4:{dir}/%d.png",
+         {1, "", {"present 4 never came (the show ended after 3): {dir}/4.png not written"}}},
+        // A full disk and a file size limit: the reason, and no file that does not play.
+        {show + "--video {dir}/full.webm", {1, "", {"cannot write {dir}/full.webm: no space left on the device"}}},
+        {show + "--video {dir}/full.mp4", {1, "", {"cannot write {dir}/full.mp4: no space left on the device"}}},
         // Any size in a .webm or .mkv; every quality.
         {"--size 321x181 --escape-at 3 --video {dir}/odd.webm", {0, "", {}}},
         {show + "--video-quality draft --video {dir}/draft.mkv", {0, "", {}}},
         {show + "--video-quality high --video {dir}/high.mp4", {0, "", {}}},
     };
+    // The disk is full where the video goes.
+    for (const char* full : {"full.webm", "full.mp4"}) fs::create_symlink("/dev/full", dir() / full);
     for (const Case& c : cases) support::expectRun(MERRY_SIM, "merry-xmas-sim", c.args, dir(), c.expected);
     EXPECT_FALSE(fs::exists(dir() / "silent.webm"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    // Three presents at 30 pictures a second: the first and the third.
     for (const char* written : {"odd.webm", "draft.mkv", "high.mp4"})
-        EXPECT_EQ(probeStream(path(written), "v:0", true)["nb_read_frames"], "3") << written;
+        EXPECT_EQ(probeStream(path(written), "v:0", true)["nb_read_frames"], "2") << written;
+}
+
+TEST_F(VideoFiles, AVideoThatCannotBeFinishedIsRemovedWithTheReason) {
+    // The file size limit is met mid-show: what was written cannot be closed, so nothing is left.
+    for (const Container& c : {kContainers[0], kContainers[1]}) {
+        SCOPED_TRACE(c.extension);
+        const std::string file = path(std::string("cut.") + c.extension);
+        int status = -1;
+        const std::string err =
+            capture("ulimit -f 100; '" + std::string(MERRY_SIM) +
+                        "' --size 320x180 --escape-at 300 --video-quality high --video '" + file + "' 2>&1 >/dev/null",
+                    &status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "merry-xmas-sim: cannot write " + file + ": the file grew past the largest size allowed; " +
+                           file + " removed\n");
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// Every line of `err` is one of the runner's own.
+::testing::AssertionResult allTheRunnersLines(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("merry-xmas-sim: ")) return ::testing::AssertionFailure() << "a bare line: " << line;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(VideoFiles, WhatLibrariesPrintComesAsTheRunnersOwnLines) {
+    // fontconfig without its configuration says so on stderr itself.
+    int status = -1;
+    const std::string err = capture(
+        "FONTCONFIG_FILE=/nonexistent '" + std::string(MERRY_SIM) + "' --size 64x48 --escape-at 2 2>&1 >/dev/null",
+        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find("merry-xmas-sim: Fontconfig error: "), std::string::npos) << err;
+    EXPECT_TRUE(allTheRunnersLines(err));
+}
+
+TEST_F(VideoFiles, MemoryRunningOutLeavesOneLineMessagesAndAFileThatPlaysOrNone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address space limit";
+#endif
+    // Wherever it runs out (x264 says so on stderr itself).
+    const std::string file = path("limited.mp4");
+    int status = -1;
+    const std::string err = capture("ulimit -v 600000; '" + std::string(MERRY_SIM) +
+                                        "' --size 1280x720 --escape-at 300 --video '" + file + "' 2>&1 >/dev/null",
+                                    &status);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_TRUE(allTheRunnersLines(err));
+    if (fs::exists(file)) {
+        EXPECT_EQ(capture("ffmpeg -v error -i '" + file + "' -f null - 2>&1", &status), "");
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
-    ASSERT_EQ(run("--size 320x180 --escape-at 40 --frames 5-8:{dir}/shot-%03d.png --frames 39-45:{dir}/end%d.png "
+    // Its folders are made as needed.
+    ASSERT_EQ(run("--size 320x180 --escape-at 40 --frames 5-8:{dir}/shots/shot-%03d.png --frames 39-45:{dir}/end%d.png "
                   "--frame 6:{dir}/six.png --frame 40:{dir}/forty.png")
                   .status,
-              0);
-    for (const char* name : {"shot-005.png", "shot-006.png", "shot-007.png", "shot-008.png", "end39.png", "end40.png"})
+              1);
+    for (const char* name : {"shots/shot-005.png", "shots/shot-006.png", "shots/shot-007.png", "shots/shot-008.png",
+                             "end39.png", "end40.png"})
         EXPECT_TRUE(fs::exists(dir() / name)) << name;
-    for (const char* name : {"shot-004.png", "shot-009.png", "end41.png"})
+    for (const char* name : {"shots/shot-004.png", "shots/shot-009.png", "end41.png"})
         EXPECT_FALSE(fs::exists(dir() / name)) << name;
-    EXPECT_EQ(slurp(dir() / "shot-006.png"), slurp(dir() / "six.png"));
+    EXPECT_EQ(slurp(dir() / "shots/shot-006.png"), slurp(dir() / "six.png"));
     EXPECT_EQ(slurp(dir() / "end40.png"), slurp(dir() / "forty.png"));
-    EXPECT_NE(slurp(dir() / "shot-005.png"), slurp(dir() / "shot-006.png"));
+    EXPECT_NE(slurp(dir() / "shots/shot-005.png"), slurp(dir() / "shots/shot-006.png"));
 }
 
 TEST_F(VideoFiles, ATerminalSeesProgressOnOneLine) {
@@ -304,7 +478,7 @@ TEST_F(VideoFiles, ATerminalSeesProgressOnOneLine) {
     const std::string screen = capture("script -qfec '" + command + "' /dev/null", &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(screen.find("\rframe "), std::string::npos) << screen;
-    EXPECT_NE(screen.find("frame 120/120"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("frame 60/60"), std::string::npos) << screen;
     EXPECT_NE(screen.find(" fps "), std::string::npos) << screen;
     EXPECT_NE(screen.find(" left"), std::string::npos) << screen;
     // One line, redrawn: a single line end, after the final figures.

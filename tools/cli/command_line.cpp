@@ -72,6 +72,7 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
         }
         if (!apply(size_t(found), value)) {
             error = "bad value for " + name + ": '" + value + "'";
+            if (!option.accepted.empty()) error += " (" + std::string(option.accepted) + ")";
             return std::nullopt;
         }
     }

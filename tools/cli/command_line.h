@@ -26,6 +26,7 @@ struct OptionText {
     std::string_view name;       // with its dashes: "--size"
     std::string_view valueName;  // what --help calls the value ("WxH"); empty for a switch
     std::string_view help;       // what it does, on one line
+    std::string_view accepted;   // the values it takes, for the message about one it does not
 };
 
 // One entry of a tool's option table. `apply` is given the value ("" for a switch), writes it

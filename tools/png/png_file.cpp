@@ -125,6 +125,12 @@ bool writeFile(png_structp png, png_infop info, int64_t width, int64_t height, i
     return true;
 }
 
+// libpng's own messages stay off the tool's stderr: an error comes back as a failed write, which
+// the tool reports in one line of its own with the system's reason; warnings say nothing a user
+// can act on.
+void failQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void warnQuietly(png_structp, png_const_charp) {}
+
 bool writeRows(const std::string& path, int64_t width, int64_t height, int channels, PngWrite how,
                const RowFiller& fillRow) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
@@ -135,7 +141,7 @@ bool writeRows(const std::string& path, int64_t width, int64_t height, int chann
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(size_t(width) * channels);
     bool ok = false;

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tools/png/png_file.h"
 #include "tools/sim/options.h"
 #include "tools/sim/recordings.h"
+#include "tools/sim/stderr_lines.h"
 #include "tools/sim/wav_file.h"
 
 namespace {
@@ -63,17 +65,24 @@ int main(int argc, char** argv) {
     }
     if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, sim::usage())) return *status;
 
+    // From here on, what libraries print on stderr comes out as the runner's own lines.
+    sim::StderrLines lines(std::string(kTool) + ": ");
+
     if (std::string refusal = sim::videoRefusal(options); !refusal.empty()) {
         cli::complain(kTool, refusal);
         return cli::kBadUsage;
     }
 
-    // Outputs that can be refused before the show are refused before it.
-    if (!options.spriteDumpDir.empty()) {
+    // Outputs that can be refused before the show are refused before it, their folders made.
+    std::vector<std::string> folders;
+    if (!options.spriteDumpDir.empty()) folders.push_back(options.spriteDumpDir);
+    for (const sim::video::FrameRange& range : options.frameRanges)
+        folders.push_back(std::filesystem::path(sim::video::framePath(range.pattern, range.first)).parent_path());
+    for (const std::string& folder : folders) {
         std::error_code made;
-        std::filesystem::create_directories(options.spriteDumpDir, made);
+        if (!folder.empty()) std::filesystem::create_directories(folder, made);
         if (made) {
-            cli::complain(kTool, "cannot create " + options.spriteDumpDir + ": " + made.message());
+            cli::complain(kTool, "cannot create " + folder + ": " + made.message());
             return cli::kRefused;
         }
     }
@@ -86,7 +95,7 @@ int main(int argc, char** argv) {
     Outputs outputs;
     auto owned = std::make_unique<media::headless::HeadlessPlatform>(options.machine);
     media::headless::HeadlessPlatform& platform = *owned;
-    sim::Recordings recordings(options, platform);
+    sim::Recordings recordings(options, platform, lines.terminal());
     if (!recordings.start(error)) {
         cli::complain(kTool, error);
         return cli::kRefused;
@@ -108,7 +117,14 @@ int main(int argc, char** argv) {
     // A show that does not start says here which start-up call gave 0 and why.
     media::SetDiagnosticSink([](std::string_view line) { cli::complain(kTool, line); });
 
-    const int64_t status = greeting::RunGreeting();
+    // Memory running out ends the show where it is: every file is finished as far as it goes, and
+    // the runner says so.
+    int64_t status = 0;
+    try {
+        status = greeting::RunGreeting();
+    } catch (const std::bad_alloc&) {
+        outputs.failed("out of memory after present " + std::to_string(platform.framesShown()));
+    }
 
     media::SetDiagnosticSink(nullptr);
     media::SetTraceOutput(nullptr);

@@ -27,7 +27,8 @@ struct Options {
     std::string spriteDumpDir;
     std::vector<FrameRequest> frames;
     std::string videoPath;
-    video::VideoQuality videoQuality = video::VideoQuality::Good;
+    video::VideoQuality videoQuality = video::VideoQuality::Send;
+    int64_t videoFps = 30;
     std::vector<video::FrameRange> frameRanges;
 };
 

@@ -1,11 +1,11 @@
 #include "tools/sim/recordings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-#include <unistd.h>
-
 #include "demo/run.h"
+#include "tools/sim/video/codec_levels.h"
 #include "tools/sim/video/interruption.h"
 
 namespace sim {
@@ -19,7 +19,16 @@ std::string videoRefusal(const Options& options) {
     if (format->video == video::VideoCodec::H264 && (mode.width % 2 || mode.height % 2))
         return "H.264 video needs an even width and height, not " + std::to_string(mode.width) + "x" +
                std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
+    const double rate = double(options.machine.refreshHz) / double(presentsPerPicture(options));
+    if (!video::levelFor(format->video, {mode.width, mode.height, rate, 0}))
+        return std::string("no level of ") + (format->video == video::VideoCodec::H264 ? "H.264" : "VP9") + " holds " +
+               std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " +
+               std::to_string(std::lround(rate)) + " pictures a second";
     return "";
+}
+
+int64_t presentsPerPicture(const Options& options) {
+    return std::max<int64_t>(1, std::lround(double(options.machine.refreshHz) / double(options.videoFps)));
 }
 
 int64_t expectedPresents(const media::headless::Machine& machine) {
@@ -35,8 +44,8 @@ int64_t expectedPresents(const media::headless::Machine& machine) {
     return presents;
 }
 
-Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform& platform)
-    : options_(options), platform_(platform) {}
+Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform& platform, std::FILE* terminal)
+    : options_(options), platform_(platform), terminal_(terminal) {}
 
 bool Recordings::start(std::string& error) {
     if (options_.videoPath.empty() && options_.frameRanges.empty()) return true;
@@ -47,9 +56,11 @@ bool Recordings::start(std::string& error) {
         settings.quality = options_.videoQuality;
         settings.width = options_.machine.displays[0].width;
         settings.height = options_.machine.displays[0].height;
-        settings.framesPerSecond = options_.machine.refreshHz;
-        progress_ = std::make_unique<video::ProgressLine>(isatty(STDERR_FILENO) ? stderr : nullptr,
-                                                          expectedPresents(options_.machine));
+        settings.refreshHz = options_.machine.refreshHz;
+        settings.presentsPerPicture = presentsPerPicture(options_);
+        const int64_t pictures =
+            (expectedPresents(options_.machine) + settings.presentsPerPicture - 1) / settings.presentsPerPicture;
+        progress_ = std::make_unique<video::ProgressLine>(terminal_, pictures);
         video_ = video::VideoRecorder::create(settings, progress_.get(), error);
         if (!video_) return false;
     }
@@ -74,10 +85,14 @@ std::vector<std::string> Recordings::finish() {
         for (const std::string& failure : sequence_->finish()) failures.push_back("cannot write " + failure);
     const int64_t shown = platform_.framesShown();
     for (const video::FrameRange& range : options_.frameRanges) {
-        if (range.first > shown)
-            failures.push_back("presents " + std::to_string(range.first) + "-" + std::to_string(range.last) +
-                               " never came (the show ended after " + std::to_string(shown) +
-                               "): " + video::framePath(range.pattern, range.first) + " and on not written");
+        if (range.last <= shown) continue;
+        const int64_t first = std::max(range.first, shown + 1);
+        const std::string presents = first == range.last
+                                         ? "present " + std::to_string(first)
+                                         : "presents " + std::to_string(first) + "-" + std::to_string(range.last);
+        const std::string files = video::framePath(range.pattern, first) + (first == range.last ? "" : " and on");
+        failures.push_back(presents + " never came (the show ended after " + std::to_string(shown) + "): " + files +
+                           " not written");
     }
     return failures;
 }

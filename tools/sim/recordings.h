@@ -3,6 +3,7 @@
 // every file is finished before the runner exits.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +20,19 @@ namespace sim {
 // cannot take); "" when they can or ask for none. Found before anything runs: a bad command line.
 std::string videoRefusal(const Options& options);
 
+// The video keeps one present in this many: the refresh rate over --video-fps, to the nearest
+// whole number, at least 1.
+int64_t presentsPerPicture(const Options& options);
+
 // The frames a show on `machine` presents, as far as its script tells: the passes until Escape
 // or the show's end, less those in the background.
 int64_t expectedPresents(const media::headless::Machine& machine);
 
 class Recordings {
 public:
-    // Nothing to record when the options ask for neither a video nor a sequence.
-    Recordings(const Options& options, media::headless::HeadlessPlatform& platform);
+    // Nothing to record when the options ask for neither a video nor a sequence. A video's
+    // progress goes to `terminal` (nullptr: nowhere).
+    Recordings(const Options& options, media::headless::HeadlessPlatform& platform, std::FILE* terminal);
 
     // Creates the video file and starts the threads, before the show. False, with a one-line
     // reason in `error`, when the file cannot be created.
@@ -41,6 +47,7 @@ public:
 private:
     const Options& options_;
     media::headless::HeadlessPlatform& platform_;
+    std::FILE* terminal_;
     std::unique_ptr<video::ProgressLine> progress_;
     std::unique_ptr<video::VideoRecorder> video_;
     std::unique_ptr<video::FrameSequence> sequence_;

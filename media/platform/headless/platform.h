@@ -157,6 +157,7 @@ private:
     const SoundRing* ring_ = nullptr;
     int64_t ringStartFrame_ = 0;
     std::vector<int16_t> played_;
+    bool soundLost_ = false;  // memory ran out keeping the sound
 };
 
 }  // namespace media::headless

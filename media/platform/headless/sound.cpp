@@ -2,6 +2,7 @@
 #include "media/platform/headless/platform.h"
 
 #include <cstring>
+#include <new>
 
 namespace media::headless {
 namespace {
@@ -49,16 +50,21 @@ size_t HeadlessPlatform::ringPosition() {
 // Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays (the
 // clock's lock orders the feeders' writes before these reads; the ring's handing over is kept
 // all the same).
+// Memory running out ends the keeping, not the run: what was kept stays, and nothing more joins it.
 void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
-    if (!machine_.recordSound || !soundOpen_) return;
+    if (!machine_.recordSound || !soundOpen_ || soundLost_) return;
     for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
         int16_t sample[2] = {0, 0};
         if (ring_) {
             size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ring_->size();
             ring_->copyOut(at, reinterpret_cast<uint8_t*>(sample), sizeof sample);
         }
-        played_.push_back(sample[0]);
-        played_.push_back(sample[1]);
+        try {
+            played_.insert(played_.end(), sample, sample + 2);
+        } catch (const std::bad_alloc&) {
+            soundLost_ = true;
+            return;
+        }
     }
 }
 

@@ -1,31 +1,28 @@
 // Shown frames to the encoders' colours: 4:2:0 Y'CbCr with BT.709 coefficients in the studio
-// range (16-235), the form every phone and browser plays, through libswscale.
+// range (16-235), the form every phone and browser plays. Each chroma sample is made from the
+// mean of the four pixels it covers (at a last odd column or row, of the two there are), so the
+// snow's edges keep their colour.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+struct AVBufferPool;
 struct AVFrame;
-struct SwsContext;
 
 namespace sim::video {
 
 class ColourConverter {
 public:
-    // For frames of width × height; `threads` slices each frame between that many threads.
-    ColourConverter(int64_t width, int64_t height, int threads);
+    // For frames of width × height.
+    ColourConverter(int64_t width, int64_t height);
+    // Planes still held by an encoder are freed when it lets them go.
     ~ColourConverter();
 
-    // False when libswscale cannot convert frames of this size.
-    bool ready() const { return context_ != nullptr; }
-
-    // Copies `pixels` (red in bits 0-7, green 8-15, blue 16-23; rows top first, no gaps) into
-    // `shown`, giving it a buffer of the converter's size when it has none or shares it. False
-    // when memory runs out.
-    bool take(const uint32_t* pixels, AVFrame* shown) const;
-    // Converts a frame filled by take() into `frame`, giving it 4:2:0 planes of the converter's
-    // size when it has none or shares them. False when libswscale fails or memory runs out.
-    bool convert(const AVFrame* shown, AVFrame* frame);
+    // Converts `pixels` (red in bits 0-7, green 8-15, blue 16-23; rows top first, no gaps) into
+    // `frame`, giving it 4:2:0 planes of the converter's size when it has none or an encoder
+    // still holds them: planes an encoder let go are used again, rather than new memory the
+    // system must clear. False when memory runs out.
+    bool convert(const uint32_t* pixels, AVFrame* frame) const;
 
     ColourConverter(const ColourConverter&) = delete;
     ColourConverter& operator=(const ColourConverter&) = delete;
@@ -33,7 +30,7 @@ public:
 private:
     int64_t width_;
     int64_t height_;
-    SwsContext* context_ = nullptr;
+    AVBufferPool* planes_;
 };
 
 }  // namespace sim::video

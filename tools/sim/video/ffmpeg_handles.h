@@ -34,4 +34,14 @@ inline std::string ffmpegError(int code) {
     return text;
 }
 
+// Why writing the file failed, in words a user can act on for the limits one meets ("no space
+// left on the device"), else FFmpeg's.
+inline std::string writeFailure(int code) {
+    if (code == AVERROR(ENOSPC)) return "no space left on the device";
+    if (code == AVERROR(EDQUOT)) return "over the disk quota";
+    if (code == AVERROR(EFBIG)) return "the file grew past the largest size allowed";
+    if (code == AVERROR(ENOMEM)) return "out of memory";
+    return ffmpegError(code);
+}
+
 }  // namespace sim::video

@@ -19,8 +19,11 @@ void catchInterruptions() {
     sigemptyset(&action.sa_mask);
     // Back to the default at once, so a second signal ends the runner.
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    // A reader that went away (a pipe's) or a file size limit makes that write fail, not the
+    // runner end mid-file.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int interruption() { return caught.load(); }

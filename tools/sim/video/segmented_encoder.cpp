@@ -1,5 +1,6 @@
 #include "tools/sim/video/segmented_encoder.h"
 
+#include <new>
 #include <optional>
 
 #include "tools/sim/video/ffmpeg_handles.h"
@@ -73,45 +74,55 @@ void SegmentedEncoder::encodeOn(Worker& worker) {
     Codec codec;
     Packet packet(av_packet_alloc());
     while (std::optional<Item> item = worker.items.pop()) {
-        {
-            std::lock_guard lock(mutex_);
-            if (failed_) continue;
-            if (!codec && item->segment == 0) {
-                codec.reset(first_);
-                first_ = nullptr;
-            }
+        // Memory running out fails the encoding; the worker still takes what comes, so that
+        // nothing waits on it.
+        try {
+            encodeItem(*item, codec, packet);
+        } catch (const std::bad_alloc&) {
+            fail("out of memory");
         }
-        std::string error;
-        if (!codec) codec.reset(open_(error));
-        if (!codec || !packet) {
-            fail(codec ? "out of memory" : error);
-            continue;
-        }
-        int status = avcodec_send_frame(codec.get(), item->frame.get());
-        std::vector<Packet> made;
-        while (status >= 0) {
-            status = avcodec_receive_packet(codec.get(), packet.get());
-            if (status < 0) break;
-            Packet out(av_packet_alloc());
-            if (!out) {
-                status = AVERROR(ENOMEM);
-                break;
-            }
-            av_packet_move_ref(out.get(), packet.get());
-            made.push_back(std::move(out));
-        }
-        if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) {
-            fail(std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status));
-            continue;
-        }
-        const bool ends = !item->frame;
-        if (ends) codec.reset();
-        std::lock_guard lock(mutex_);
-        Output& output = outputs_[item->segment];
-        for (Packet& p : made) output.packets.push_back(std::move(p));
-        output.complete = ends;
-        segmentDone_.notify_all();
     }
+}
+
+void SegmentedEncoder::encodeItem(Item& item, Codec& codec, Packet& packet) {
+    {
+        std::lock_guard lock(mutex_);
+        if (failed_) return;
+        if (!codec && item.segment == 0) {
+            codec.reset(first_);
+            first_ = nullptr;
+        }
+    }
+    std::string error;
+    if (!codec) codec.reset(open_(error));
+    if (!codec || !packet) {
+        fail(codec ? "out of memory" : error);
+        return;
+    }
+    int status = avcodec_send_frame(codec.get(), item.frame.get());
+    std::vector<Packet> made;
+    while (status >= 0) {
+        status = avcodec_receive_packet(codec.get(), packet.get());
+        if (status < 0) break;
+        Packet out(av_packet_alloc());
+        if (!out) {
+            status = AVERROR(ENOMEM);
+            break;
+        }
+        av_packet_move_ref(out.get(), packet.get());
+        made.push_back(std::move(out));
+    }
+    if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_EOF) {
+        fail(std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status));
+        return;
+    }
+    const bool ends = !item.frame;
+    if (ends) codec.reset();
+    std::lock_guard lock(mutex_);
+    Output& output = outputs_[item.segment];
+    for (Packet& p : made) output.packets.push_back(std::move(p));
+    output.complete = ends;
+    segmentDone_.notify_all();
 }
 
 bool SegmentedEncoder::writeDone(bool wait) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/work_queue.h"
 
 struct AVCodecContext;
@@ -57,6 +58,9 @@ private:
 
     void fail(const std::string& reason);
     void encodeOn(Worker& worker);
+    // On a worker's thread: sends the item to the segment's encoder (`codec`, opened for its
+    // first frame, closed after its end) and keeps the packets it gives.
+    void encodeItem(Item& item, Codec& codec, Packet& packet);
     Worker& workerFor(int64_t segment);
     // Writes the packets that are next in order; with `wait`, every one still to come.
     bool writeDone(bool wait);

@@ -1,6 +1,6 @@
 // A video file being written through FFmpeg's libraries: the encoders, the sound's resampler and
-// the container. Frames go in already converted (colour_converter.h), in order, one per refresh
-// period; the sound goes in as the sound device plays it, 44,100 Hz 16-bit stereo, and is
+// the container. Frames go in already converted (colour_converter.h), in order, one per
+// presentsPerPicture refresh periods; the sound goes in as the sound device plays it, 44,100 Hz 16-bit stereo, and is
 // resampled when the codec needs another rate (Opus: 48,000 Hz).
 //
 // Not thread-safe: one thread writes the frames and the sound (the recorder's encoder thread).
@@ -23,8 +23,16 @@ struct VideoSettings {
     VideoQuality quality = VideoQuality::Good;
     int64_t width = 0;
     int64_t height = 0;
-    int64_t framesPerSecond = 60;
+    int64_t refreshHz = 60;          // the show's presents a second
+    int64_t presentsPerPicture = 1;  // the video keeps the first of every this many presents
 };
+
+// Removes a video that cannot play, when `path` names a regular file (never a device such as
+// /dev/full, which a run may write to). Whether it removed one.
+bool removeVideo(const std::string& path);
+
+// The video's pictures a second: the refresh rate over presentsPerPicture.
+double picturesPerSecond(const VideoSettings& settings);
 
 // The sound the file takes: interleaved left/right 16-bit frames at this rate.
 constexpr int64_t kSoundRate = 44100;
@@ -44,6 +52,10 @@ public:
     // Drains the encoders, writes the container's index and closes the file. After it the file
     // plays to its last frame.
     bool finish();
+
+    // After a failure, before finish(): stops the encoders and writes the container's index for
+    // the packets it holds, so the file plays as far as they go. False when it cannot play.
+    bool salvage();
 
     // Why the last call failed.
     const std::string& error() const { return error_; }

@@ -27,6 +27,7 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path) {
 }
 
 std::optional<VideoQuality> videoQualityNamed(const std::string& name) {
+    if (name == "send") return VideoQuality::Send;
     if (name == "draft") return VideoQuality::Draft;
     if (name == "good") return VideoQuality::Good;
     if (name == "high") return VideoQuality::High;

@@ -23,10 +23,12 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path);
 extern const char* const kVideoExtensions;
 
 // How much of the frames' detail the encoders keep, against the file's size and the time taken.
-// good is the default: every frame at least 38 dB PSNR against the frame shown, from 1280x720 up.
-enum class VideoQuality { Draft, Good, High };
+// send is the default: a size for messages and mail, about 4 Mbit/s at 1920x1080 (a whole show
+// in 16 MB) whatever the frame rate. draft, good and high keep a constant quality instead; good
+// gives every frame at least 38 dB PSNR against the frame shown, from 1280x720 up.
+enum class VideoQuality { Send, Draft, Good, High };
 
-// The quality called `name` (draft, good, high); nullopt for any other.
+// The quality called `name` (send, draft, good, high); nullopt for any other.
 std::optional<VideoQuality> videoQualityNamed(const std::string& name);
 
 }  // namespace sim::video

@@ -1,62 +1,51 @@
 #include "tools/sim/video/video_recorder.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <new>
 #include <optional>
 
 #include "tools/sim/video/colour_converter.h"
-#include "tools/sim/video/cores.h"
 #include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/work_queue.h"
 
 namespace sim::video {
 namespace {
 
-// A frame on its way (none for the sound that ends the track), with the sound that joined the
-// track when it was shown.
-struct Job {
-    Frame frame;
-    std::vector<int16_t> sound;
-};
-
-// Frames in flight between each pair of stages: enough to ride over an encoder's uneven pace,
-// few enough that an interrupted show ends promptly.
+// Pictures in flight between the show and the encoder: enough to ride over an encoder's uneven
+// pace, few enough that an interrupted show ends promptly.
 constexpr size_t kFramesInFlight = 4;
-// libswscale's slices per frame: at 4, a 1920x1080 conversion keeps up with the drawing.
-constexpr int kConversionThreads = 4;
 
-// The samples of `piece`: its frames of what the device played, then its silence.
-std::vector<int16_t> soundOf(const SoundPiece& piece, const std::vector<int16_t>& played) {
-    std::vector<int16_t> sound;
-    sound.reserve(size_t(2 * (piece.to - piece.from + piece.silence)));
+// Adds the samples of `piece` to `sound`: its frames of what the device played, then its silence.
+void addSound(const SoundPiece& piece, const std::vector<int16_t>& played, std::vector<int16_t>& sound) {
     sound.insert(sound.end(), played.begin() + 2 * piece.from, played.begin() + 2 * piece.to);
     sound.resize(sound.size() + size_t(2 * piece.silence), 0);
-    return sound;
 }
 
 }  // namespace
 
+// A frame on its way (none for the sound that ends the track), with the sound that joined the
+// track since the last one.
+struct VideoRecorder::Job {
+    Frame frame;
+    std::vector<int16_t> sound;
+};
+
 struct VideoRecorder::Pipeline {
     Pipeline(std::unique_ptr<VideoFile> file, int64_t width, int64_t height)
-        : file(std::move(file)), converter(width, height, std::min(usableCores(), kConversionThreads)) {
-        for (size_t i = 0; i < kFramesInFlight; ++i) {
-            freeShown.push(Frame(av_frame_alloc()));
-            freeConverted.push(Frame(av_frame_alloc()));
-        }
+        : file(std::move(file)), converter(width, height) {
+        for (size_t i = 0; i < kFramesInFlight; ++i) freeConverted.push(Frame(av_frame_alloc()));
     }
 
     std::unique_ptr<VideoFile> file;
     ColourConverter converter;
-    WorkQueue<Frame> freeShown{kFramesInFlight};
     WorkQueue<Frame> freeConverted{kFramesInFlight};
-    WorkQueue<Job> toConvert{kFramesInFlight};
     WorkQueue<Job> toEncode{kFramesInFlight};
-    std::thread converting;
+    std::vector<int16_t> sound;  // joined the track since the last picture
     std::thread encoding;
 };
 
 VideoRecorder::VideoRecorder(const VideoSettings& settings, ProgressLine* progress)
-    : settings_(settings), progress_(progress), track_(settings.framesPerSecond) {}
+    : settings_(settings), progress_(progress), track_(settings.refreshHz) {}
 
 std::unique_ptr<VideoRecorder> VideoRecorder::create(const VideoSettings& settings, ProgressLine* progress,
                                                      std::string& error) {
@@ -65,45 +54,37 @@ std::unique_ptr<VideoRecorder> VideoRecorder::create(const VideoSettings& settin
     std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(settings, progress));
     recorder->pipeline_ = std::make_unique<Pipeline>(std::move(file), settings.width, settings.height);
     Pipeline& p = *recorder->pipeline_;
-    if (!p.converter.ready()) {
-        error = "libswscale cannot convert " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                " frames";
-        recorder->pipeline_.reset();
-        recorder->finished_ = true;
-        std::remove(settings.path.c_str());
-        return nullptr;
-    }
     VideoRecorder* self = recorder.get();
-    p.converting = std::thread([self, &p] {
-        while (std::optional<Job> job = p.toConvert.pop()) {
-            Job out{nullptr, std::move(job->sound)};
-            if (job->frame) {
-                out.frame = std::move(*p.freeConverted.pop());
-                if (!self->failed_ && !p.converter.convert(job->frame.get(), out.frame.get()))
-                    self->fail("the colour conversion failed");
-                p.freeShown.push(std::move(job->frame));
-            }
-            p.toEncode.push(std::move(out));
-        }
-        p.toEncode.close();
-    });
     p.encoding = std::thread([self, &p] {
         while (std::optional<Job> job = p.toEncode.pop()) {
-            if (!self->failed_ && job->frame) {
-                if (p.file->writeFrame(job->frame.get())) {
-                    ++self->written_;
-                    if (self->progress_) self->progress_->update(self->written_);
-                } else {
-                    self->fail(p.file->error());
-                }
+            // Memory running out fails the recording, not the runner: the frame still goes back,
+            // so the show never waits for it.
+            try {
+                self->encode(*job, *p.file);
+            } catch (const std::bad_alloc&) {
+                self->fail("out of memory");
             }
-            if (!self->failed_ && !p.file->writeSound(job->sound.data(), int64_t(job->sound.size() / 2)))
-                self->fail(p.file->error());
             if (job->frame) p.freeConverted.push(std::move(job->frame));
         }
-        if (!self->failed_ && self->written_ > 0 && !p.file->finish()) self->fail(p.file->error());
+        try {
+            if (!self->failed_ && self->written_ > 0 && !p.file->finish()) self->fail(p.file->error());
+        } catch (const std::bad_alloc&) {
+            self->fail("out of memory");
+        }
     });
     return recorder;
+}
+
+void VideoRecorder::encode(const Job& job, VideoFile& file) {
+    if (!failed_ && job.frame) {
+        if (file.writeFrame(job.frame.get())) {
+            ++written_;
+            if (progress_) progress_->update(written_);
+        } else {
+            fail(file.error());
+        }
+    }
+    if (!failed_ && !file.writeSound(job.sound.data(), int64_t(job.sound.size() / 2))) fail(file.error());
 }
 
 VideoRecorder::~VideoRecorder() {
@@ -129,14 +110,17 @@ bool VideoRecorder::addFrame(media::raster::ConstCanvas pixels, const std::vecto
         return false;
     }
     Pipeline& p = *pipeline_;
-    const SoundPiece piece = track_.atPicture(++shown_, int64_t(played.size() / 2));
-    Frame frame = std::move(*p.freeShown.pop());
-    if (!p.converter.take(pixels.pixels, frame.get())) {
-        p.freeShown.push(std::move(frame));
+    addSound(track_.atPicture(++shown_, int64_t(played.size() / 2)), played, p.sound);
+    if ((shown_ - 1) % settings_.presentsPerPicture != 0) return !failed_;
+    ++pictures_;
+    Frame frame = std::move(*p.freeConverted.pop());
+    if (!p.converter.convert(pixels.pixels, frame.get())) {
+        p.freeConverted.push(std::move(frame));
         fail("out of memory");
         return false;
     }
-    p.toConvert.push({std::move(frame), soundOf(piece, played)});
+    p.toEncode.push({std::move(frame), std::move(p.sound)});
+    p.sound.clear();
     return !failed_;
 }
 
@@ -144,17 +128,29 @@ bool VideoRecorder::finish(const std::vector<int16_t>& played) {
     if (finished_) return !failed_;
     finished_ = true;
     Pipeline& p = *pipeline_;
-    p.toConvert.push({nullptr, soundOf(track_.atEnd(shown_, int64_t(played.size() / 2)), played)});
-    p.toConvert.close();
-    p.converting.join();
+    // The last picture lasts its whole share of presents, and the sound as long.
+    addSound(track_.atEnd(pictures_ * settings_.presentsPerPicture, int64_t(played.size() / 2)), played, p.sound);
+    p.toEncode.push({nullptr, std::move(p.sound)});
+    p.toEncode.close();
     p.encoding.join();
     if (progress_ && written_ > 0) progress_->finish(written_);
-    pipeline_.reset();
     if (shown_ == 0) {
-        std::remove(settings_.path.c_str());
+        pipeline_.reset();
+        removeVideo(settings_.path);
         if (!failed_) fail("no frame was shown: " + settings_.path + " not written");
+        return false;
     }
-    return !failed_;
+    if (failed_) {
+        // What was written plays when the container can still be closed on it; else nothing is left.
+        const bool plays = written_ > 0 && p.file->salvage();
+        pipeline_.reset();
+        std::lock_guard lock(errorMutex_);
+        if (plays) error_ += "; " + settings_.path + " holds the first " + std::to_string(written_) + " pictures";
+        else if (removeVideo(settings_.path)) error_ += "; " + settings_.path + " removed";
+        return false;
+    }
+    pipeline_.reset();
+    return true;
 }
 
 }  // namespace sim::video

@@ -1,9 +1,10 @@
 // Recording a show as a video while it runs.
 //
-// The show's thread hands over each frame shown; the recorder copies it and returns, while its
-// own threads convert the colours and encode, so drawing, conversion and encoding overlap. The
-// frames themselves are only copied: the show draws exactly as it would without a recording.
-// When the threads fall behind, handing over a frame waits for one of a few buffers to come free.
+// The show's thread hands over each frame shown; the recorder keeps one in every
+// presentsPerPicture, converts its colours into one of a few buffers and returns, while its own
+// thread encodes, so drawing and encoding overlap. The frames themselves are only read: the show
+// draws exactly as it would without a recording. When the encoder falls behind, handing over a
+// frame waits for a buffer to come free.
 //
 // The file is created before the show, at the size of the desktop the show opens on. Its sound
 // follows sound_track.h.
@@ -48,15 +49,19 @@ public:
     VideoRecorder& operator=(const VideoRecorder&) = delete;
 
 private:
+    struct Job;
     struct Pipeline;
 
     VideoRecorder(const VideoSettings& settings, ProgressLine* progress);
     void fail(const std::string& reason);
+    // On the encoder's thread: writes the job's picture and sound, unless the recording failed.
+    void encode(const Job& job, VideoFile& file);
 
     VideoSettings settings_;
     ProgressLine* progress_;
     SoundTrack track_;
-    int64_t shown_ = 0;
+    int64_t shown_ = 0;     // presents handed over
+    int64_t pictures_ = 0;  // of them, those kept
     std::unique_ptr<Pipeline> pipeline_;
     std::atomic<int64_t> written_{0};
     std::atomic<bool> failed_{false};
