@@ -34,6 +34,8 @@ void LoadAssets() {
     SetDataCursor(assets::PictureBlock);
     BlockBuffer = DecodeDataBlock(assets::PictureLastIndex);
     SpriteFromMemory(BackgroundSprite, BlockBuffer, assets::PictureSize);
+    // Drawn at the show's scale, smoothly resampled once, so that each frame copies it unscaled.
+    if (Scale != 1.0) ScaleSprite(BackgroundSprite, Scaled(PictureWidth), Scaled(PictureHeight));
     SetDataCursor(assets::MusicBlock);
     PackedModule = DecodeDataBlock(assets::MusicLastIndex);
     // The module goes over the picture's bytes, which the sprite no longer needs.

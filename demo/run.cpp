@@ -45,6 +45,7 @@ int64_t RunGreeting() {
     ScreenWidth = desktop.width;
     ScreenHeight = desktop.height;
     if (StartChain()) {
+        ChooseScale(desktop);
         LoadAssets();
         MakeTextSprites();
         SeedSnowField();

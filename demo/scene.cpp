@@ -7,21 +7,33 @@ namespace greeting {
 
 using namespace media;
 
+namespace {
+
+// The picture centred, at the show's scale: at scale 1 from (W/2 - 400, H/2 - 300).
+int64_t PictureLeft() { return ScreenWidth / 2 - Scaled(PictureWidth) / 2; }
+int64_t PictureTop() { return ScreenHeight / 2 - Scaled(PictureHeight) / 2; }
+
+// The captions stand on the picture's bottom rows: at scale 1 from row H/2 + 220.
+int64_t CaptionTop() { return PictureTop() + Scaled(PictureHeight) - Scaled(CaptionHeight); }
+
+}  // namespace
+
 void ShowFirstFrame() {
     ClearFrame(0);
-    DrawSprite(BackgroundSprite, ScreenWidth / 2 - 400, ScreenHeight / 2 - 300);
+    DrawSprite(BackgroundSprite, PictureLeft(), PictureTop());
     StartMusic(0);
 }
 
-void DrawBackground() { DrawSprite(BackgroundSprite, ScreenWidth / 2 - 400, ScreenHeight / 2 - 300); }
+void DrawBackground() { DrawSprite(BackgroundSprite, PictureLeft(), PictureTop()); }
 
-// Odd rows show " Merry" at the picture's bottom left, even rows "Xmas !!!" at its bottom right.
+// Odd rows show " Merry" flush with the picture's left edge, even rows "Xmas !!!" flush with its
+// right edge (at scale 1 from column W/2 + 144).
 void DrawCaption() {
     const int64_t row = MusicRow(0);
     if (row % 2 != 0) {
-        DrawSpriteBlended(MerrySprite, ScreenWidth / 2 - 400, ScreenHeight / 2 + 220);
+        DrawSpriteBlended(MerrySprite, PictureLeft(), CaptionTop());
     } else {
-        DrawSpriteBlended(XmasSprite, ScreenWidth / 2 + 144, ScreenHeight / 2 + 220);
+        DrawSpriteBlended(XmasSprite, PictureLeft() + Scaled(PictureWidth) - Scaled(CaptionWidth), CaptionTop());
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "media/media.h"
+
 namespace greeting {
 
 // Sprite numbers.
@@ -11,6 +13,16 @@ inline constexpr int64_t GlyphSprite = 0;  // 0 to 4: the five snowflake and sta
 inline constexpr int64_t MerrySprite = 5;
 inline constexpr int64_t XmasSprite = 6;
 inline constexpr int64_t BackgroundSprite = 1000;
+
+// Layout: the show's scale, chosen once from the desktop's, and the sizes that follow it.
+void ChooseScale(const media::DesktopMode& desktop);
+int64_t nearest(double v);  // rounded to the nearest integer, ties to even
+int64_t Scaled(int64_t pixels);
+inline constexpr int64_t PictureWidth = 800;  // the picture the layout centres, at scale 1
+inline constexpr int64_t PictureHeight = 600;
+inline constexpr int64_t GlyphSide = 32;  // the glyph sprites' side, at scale 1
+inline constexpr int64_t CaptionWidth = 256;
+inline constexpr int64_t CaptionHeight = 80;
 
 // Assets: rebuilds the picture and the packed module from the data area, loads the picture as
 // BackgroundSprite and the unpacked module as music 0.

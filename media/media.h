@@ -95,11 +95,15 @@ struct DesktopMode {
     int64_t width = 0;
     int64_t height = 0;
     int64_t depth = 0;  // bits stored per pixel: 32 for the usual 8-bit-per-channel desktop, 16, or 0
+    // How many real pixels the desktop gives one of its 96-dpi pixels: its logical font dpi / 96 on
+    // X11 (Xft.dpi), the output's scale on Wayland, where width and height are then the output's
+    // real pixels too (a whole number there: the SDL of Debian 12 knows no fractional scales).
+    double scale = 1.0;
 };
 
 // The mode display `index` had when StartMediaRuntime recorded it; index 0 is the primary display,
 // the others follow in the system's order. An index with no recorded display (negative ones
-// included), or a runtime not started, gives {0, 0, 0}.
+// included), or a runtime not started, gives {0, 0, 0} at scale 1.
 DesktopMode QueryDesktopMode(int64_t index);
 
 // ---------------------------------------------------------------------------------------------
@@ -220,6 +224,14 @@ int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flag
 // that holds no sprite is ignored.
 void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode);
 
+// Replaces sprite `sprite`'s picture by the same picture resampled smoothly to width × height
+// (bilinear when enlarging, a mean over each pixel's span when shrinking; raster/resample.h), which
+// becomes its own size and the size it is drawn at; the angle stays. For a picture shown at the
+// desktop's scale: every later draw copies it unscaled. Gives nonzero when done; 0, with the
+// sprite as it was, for a number that holds no sprite, a size outside 1-16384 in either
+// direction, without the memory for it, or while a drawing context is open on it.
+int64_t ScaleSprite(int64_t sprite, int64_t width, int64_t height);
+
 // Sets the size in pixels the sprite is drawn at from now on; -1 for either restores the sprite's
 // own size in that direction. The whole picture is stretched or shrunk to it. Other negative sizes
 // leave that direction as it was; 0 makes the sprite draw nothing. A sprite number that holds no
@@ -276,10 +288,17 @@ void EndDrawing();
 // the font kept there before (pictures drawn with it are unaffected). The face is matched by name
 // through fontconfig; a name no installed face bears gets the nearest face and does not fail.
 // Characters the face lacks are drawn by a face that has them. The character (em) height is
-// points × dpi / 72 pixels, rounded half away from zero, with the desktop's logical font dpi
-// (96 unless the desktop sets another). Gives nonzero when made; 0 when no font could be made
+// points × dpi / 72 pixels, rounded half away from zero, with the desktop's logical font dpi in
+// real pixels (96 × its scale: 96 unless the desktop sets another), or the one SetFontScale set.
+// Gives nonzero when made; 0 when no font could be made
 // (a height under 1 pixel included), and then fontNo holds no font.
 int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points);
+
+// Makes every later OpenFont size its fonts for `scale` rather than for the desktop's own: at
+// 96 × scale dpi, rounded to a whole dpi, for a show laid out at a smaller scale than the
+// desktop's so that it fits the screen. A scale that is not above 0 (or not a number) goes back
+// to the desktop's dpi. Fonts already made keep their size.
+void SetFontScale(double scale);
 
 // =============================================================================================
 // Data, memory and loading

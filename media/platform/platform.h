@@ -139,9 +139,11 @@ public:
     // --- The runtime as a whole
     // Brings up the window and event machinery. Called once by StartMediaRuntime.
     virtual void start() = 0;
-    // The current desktop mode of every attached display, the primary first.
+    // The current desktop mode of every attached display, the primary first, in real pixels, with
+    // the desktop's scale for it.
     virtual std::vector<DesktopMode> desktopModes() = 0;
-    // The desktop's logical font resolution in dots per inch (not the monitor's physical one).
+    // The desktop's logical font resolution in dots per inch of real pixels (not the monitor's
+    // physical one): 96 × the primary display's scale.
     virtual int64_t fontDpi() = 0;
     // How the desktop asks for text to be smoothed, as it is now; what it does not say is unset.
     virtual text::Smoothing fontSmoothing() = 0;

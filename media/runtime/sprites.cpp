@@ -1,10 +1,12 @@
 // Sprites, drawing into them, and fonts: the numbered sprites with their angle and drawn size,
 // colours, the drawing context with its mode and font, boxes and text, and the numbered system fonts.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numbers>
 
 #include "media/media.h"
+#include "media/raster/resample.h"
 #include "media/runtime/state.h"
 #include "media/runtime/trace.h"
 #include "media/setup.h"
@@ -106,6 +108,27 @@ void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode) {
     s->angle = mode == 0 ? radians : s->angle + radians;
 }
 
+int64_t ScaleSprite(int64_t sprite, int64_t width, int64_t height) {
+    bool scaled = false;
+    SpriteData* s = findSprite(sprite);
+    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide &&
+        height <= runtime::kMaxSpriteSide) {
+        try {
+            std::vector<uint32_t> pixels(size_t(width * height));
+            raster::resample({s->pixels.data(), s->width, s->height}, {pixels.data(), width, height});
+            s->pixels = std::move(pixels);
+            s->width = s->drawWidth = width;
+            s->height = s->drawHeight = height;
+            ++s->pixelsChanged;
+            runtime::uploadIfShown(*s);
+            scaled = true;
+        } catch (const std::bad_alloc&) {
+            // No memory for the new pixels: the sprite stays as it was.
+        }
+    }
+    return runtime::traced(int64_t(scaled), "ScaleSprite", sprite, width, height);
+}
+
 void SetSpriteSize(int64_t sprite, int64_t width, int64_t height) {
     runtime::trace("SetSpriteSize", sprite, width, height);
     SpriteData* s = findSprite(sprite);
@@ -184,12 +207,20 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     std::unique_ptr<text::Font> font;
     if (rt.fontSystem) {
-        int64_t em = text::emPixels(points, runtime::machine()->fontDpi());
+        const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::machine()->fontDpi();
+        int64_t em = text::emPixels(points, dpi);
         if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
     }
     bool made = font != nullptr;
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);
+}
+
+void SetFontScale(double scale) {
+    runtime::trace("SetFontScale", scale);
+    // Whole dpi, as the desktop's own is; a scale beyond any screen's stays within the font sizes.
+    constexpr double kLargestScale = 100.0;
+    state().fontDpi = scale > 0.0 ? int64_t(std::llround(96.0 * std::min(scale, kLargestScale))) : 0;
 }
 
 }  // namespace media

@@ -52,6 +52,7 @@ struct Runtime {
     std::unique_ptr<text::FontSystem> fontSystem;
     std::unique_ptr<text::Font> defaultFont;  // made when a context first needs it
     std::map<int64_t, std::unique_ptr<text::Font>> fonts;
+    int64_t fontDpi = 0;  // the dpi SetFontScale chose; 0: the desktop's
 
     std::map<int64_t, std::unique_ptr<Music>> music;
 

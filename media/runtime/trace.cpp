@@ -60,6 +60,13 @@ void TraceLine::arg(float value) {
     line_.append(buffer, end);
 }
 
+void TraceLine::arg(double value) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    line_ += ' ';
+    line_.append(buffer, end);
+}
+
 void TraceLine::arg(std::u16string_view value) {
     line_ += ' ';
     appendJsonString(line_, value);
@@ -93,6 +100,7 @@ void TraceLine::result(const DesktopMode& mode) {
     arg(mode.width);
     arg(mode.height);
     arg(mode.depth);
+    if (mode.scale != 1.0) arg(mode.scale);  // a fourth value only for a scaled desktop
 }
 
 void TraceLine::result(const std::u16string& value) {

@@ -24,6 +24,7 @@ public:
     explicit TraceLine(std::string_view name);
     void arg(int64_t value);
     void arg(float value);
+    void arg(double value);
     void arg(std::u16string_view value);
     void arg(Address value);
     void result(int64_t value);

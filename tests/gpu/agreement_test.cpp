@@ -46,19 +46,22 @@ SpriteData patternSprite(int64_t width, int64_t height) {
     return spriteOf(width, height, std::move(pixels));
 }
 
-// A white six-armed star with soft edges, drawn the way the snow draws its flakes.
-SpriteData flakeSprite() {
+// A white six-armed star with soft edges, drawn the way the snow draws its flakes: `side` pixels
+// across (32 at scale 1), arms as wide for their length at any side, edges two pixels soft, as
+// text is rendered at any size.
+SpriteData flakeSprite(int side = 32) {
     std::vector<uint32_t> pixels;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
+    const double half = side / 2.0, scale = side / 32.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - half, dy = y + 0.5 - half;
             const double radius = std::hypot(dx, dy);
             const double phase = std::fmod(std::atan2(dy, dx) + 2 * std::numbers::pi, std::numbers::pi / 3);
             const double offArm = radius * std::sin(std::min(phase, std::numbers::pi / 3 - phase));
-            const double alpha = radius > 14.0 ? 0.0 : std::clamp(2.0 - offArm, 0.0, 1.0);
+            const double alpha = radius > 14.0 * scale ? 0.0 : std::clamp(2.0 * scale - offArm, 0.0, 1.0);
             pixels.push_back(alpha > 0 ? 0x00FFFFFFu | static_cast<uint32_t>(alpha * 255) << 24 : 0);
         }
-    return spriteOf(32, 32, std::move(pixels));
+    return spriteOf(side, side, std::move(pixels));
 }
 
 struct Draw {
@@ -133,6 +136,8 @@ TEST_F(GpuAgreement, SingleSprites) {
         {"stretched-24x40", 32, 16, {200, 150, 24, 40, 0}, true, 255, 0},
         {"reduced-16-far-corner", 32, 32, {w - 17, h - 17, 16, 16, 0}, false, 255, 0},
         {"reduced-256-to-128", 256, 256, {w - 300, h - 300, 128, 128, 0}, false, 255, 0},
+        {"turned-37-64-texels", 64, 64, {200, 150, 64, 64, 37 * kDegree}, true, 255, 0},  // a glyph at scale 2
+        {"turned-37-64-texels-to-60", 64, 64, {200, 150, 60, 60, 37 * kDegree}, true, 255, 0},
     };
     for (const Case& c : cases) {
         SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
@@ -183,6 +188,24 @@ TEST_F(GpuAgreement, SnowFrames) {
         SpriteData flake = flakeSprite();
         const std::string name = "snow-" + std::to_string(c.frame);
         EXPECT_TRUE(drawnAlike(name, flake, snowFrame(desktop_.width, desktop_.height, c.frame), c.budget));
+    }
+}
+
+TEST_F(GpuAgreement, SnowFramesAtScale2) {
+    // The snow of a show at scale 2: glyph sprites of 64 pixels, every size, sway and fall twice
+    // as large. Measured budgets, as for SnowFrames: about as many near-tie pixels per flake edge
+    // (the edges are twice as long), none elsewhere.
+    const struct { int64_t frame, budget; } cases[] = {{1, 10}, {400, 3}, {2021, 91}};
+    for (const auto& c : cases) {
+        SpriteData flake = flakeSprite(64);
+        std::vector<Draw> draws = snowFrame(desktop_.width / 2, desktop_.height / 2, c.frame);
+        for (Draw& d : draws) {
+            d.where.x *= 2;
+            d.where.y *= 2;
+            d.where.width *= 2;
+            d.where.height *= 2;
+        }
+        EXPECT_TRUE(drawnAlike("snow-scale2-" + std::to_string(c.frame), flake, draws, c.budget));
     }
 }
 

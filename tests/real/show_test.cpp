@@ -18,6 +18,9 @@ TEST_F(RealShow, TakesOverTheScreenQuietlyAndEndsOnEscape) {
     EXPECT_EQ(session_.netWmName(window.id), kTitle);
     EXPECT_EQ(session_.borderWidth(window.id), 0);
     EXPECT_EQ(session_.wantsDecorations(window.id), false) << "no hint for a borderless window";
+    // The launcher's id, which task bars match to pair the window with the launcher's icon.
+    EXPECT_EQ(session_.wmClass(window.id),
+              (std::vector<std::string>{"org.merryxmas.MerryXmas", "org.merryxmas.MerryXmas"}));
     pause(1s);
     endWithEscape();
     EXPECT_FALSE(session_.findWindow(kTitle).has_value()) << "the window outlives the program";

@@ -73,5 +73,17 @@ TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
     endWithEscape();
 }
 
+TEST_F(RealWayland, NamesTheLaunchersIdAsItsAppId) {
+    // libwayland writes every request the program makes on stderr, set_app_id among them: the
+    // launcher's id, which task bars match to pair the window with the launcher's icon.
+    setenv("WAYLAND_DEBUG", "client", 1);
+    startOnCompositor();
+    unsetenv("WAYLAND_DEBUG");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(support::holdEscape());
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly(*show_, "after Escape was held"));
+    EXPECT_NE(show_->stderrText().find(".set_app_id(\"org.merryxmas.MerryXmas\")"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tests::real

@@ -28,7 +28,7 @@ TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
     EXPECT_TRUE(platform_->startSpriteEngine());
 }
 
-TEST_F(SdlDisplay, FontDpiFollowsXftDpi) {
+TEST_F(SdlDisplay, FontDpiAndTheDesktopsScaleFollowXftDpi) {
     struct Case {
         const char* resources;
         int64_t dpi;
@@ -45,6 +45,8 @@ TEST_F(SdlDisplay, FontDpiFollowsXftDpi) {
         SCOPED_TRACE(c.resources);
         ASSERT_TRUE(support::setXResources(c.resources));
         EXPECT_EQ(platform_->fontDpi(), c.dpi);
+        EXPECT_EQ(platform_->desktopModes().at(0).scale, double(c.dpi) / 96.0);
+        EXPECT_EQ(platform_->desktopModes().at(0).width, 1280);  // X11 pixels are the real ones
     }
     ASSERT_TRUE(support::setXResources(""));
 }

@@ -36,23 +36,24 @@ protected:
     }
 };
 
-TEST_F(SdlWayland, RunsOnTheCompositorAtItsLogicalSize) {
+TEST_F(SdlWayland, RunsOnTheCompositorInTheOutputsRealPixels) {
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "wayland");
-    // The X server is 1280 x 720; weston's output on it is that many pixels at any scale.
-    EXPECT_EQ(desktop_.width, 1280 / outputScale());
-    EXPECT_EQ(desktop_.height, 720 / outputScale());
+    // The X server is 1280 x 720; weston's output on it is that many real pixels at any scale,
+    // and 1280 / scale logical ones.
+    EXPECT_EQ(desktop_.width, 1280);
+    EXPECT_EQ(desktop_.height, 720);
     EXPECT_EQ(desktop_.depth, 32);
+    EXPECT_EQ(desktop_.scale, double(outputScale()));
     ASSERT_TRUE(platform_->startSpriteEngine());
     ASSERT_TRUE(openDesktop());
-    // The frame is the desktop mode's size: no drawable of the output's own pixels, which the
-    // show's coordinates would cover only a part of.
-    EXPECT_EQ(platform_->captureFrame().size(), static_cast<size_t>(desktop_.width * desktop_.height));
+    // The frame is the real size: the window's buffer is its logical size times the scale.
+    EXPECT_EQ(platform_->captureFrame().size(), static_cast<size_t>(1280 * 720));
     EXPECT_FALSE(XSession().findWindow("Merry Xmas").has_value()) << "a window on the X display";
 }
 
-TEST_F(SdlWayland, FontDpiIs96AndSmoothingStillComesFromTheXResources) {
+TEST_F(SdlWayland, FontDpiIs96TimesTheOutputsScaleAndSmoothingStillComesFromTheXResources) {
     ASSERT_TRUE(support::setXResources("Xft.dpi: 144\nXft.antialias: false\nXft.rgba: bgr"));
-    EXPECT_EQ(platform_->fontDpi(), 96);
+    EXPECT_EQ(platform_->fontDpi(), 96 * outputScale());
     EXPECT_TRUE(platform_->fontSmoothing() ==
                 (media::text::Smoothing{.antialias = false, .subpixels = media::text::SubpixelOrder::Bgr}));
 }

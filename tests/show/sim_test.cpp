@@ -125,5 +125,25 @@ TEST_F(Sim, DumpsEverySpriteAfterPreparationIntoAFolderItMakes) {
         EXPECT_TRUE(fs::exists(sprites / ("sprite-" + std::to_string(sprite) + ".png"))) << sprite;
 }
 
+TEST_F(Sim, TheScaleIsStatedByDpiAsOnX11OrByScaleAsOnWaylandAndTheTraceShowsWhatWasMadeAtIt) {
+    const std::string common = "--size 1600x1200 --escape-at 1 --trace ";
+    ASSERT_EQ(run(common + "{dir}/dpi.trace --dpi 192").status, 0);
+    ASSERT_EQ(run(common + "{dir}/scale.trace --scale 2").status, 0);
+    const std::string trace = slurp(dir() / "dpi.trace");
+    EXPECT_EQ(trace, slurp(dir() / "scale.trace"));
+    for (const char* line : {"QueryDesktopMode 0 -> 1600 1200 32 2\n", "ScaleSprite 1000 1600 1200 -> 1\n",
+                             "MakeSprite 0 64 64 8 -> 1\n", "MakeSprite 6 512 160 8 -> 1\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+    ASSERT_EQ(run(common + "{dir}/half.trace --scale 1.5").status, 0);
+    EXPECT_NE(slurp(dir() / "half.trace").find("QueryDesktopMode 0 -> 1600 1200 32 1.5\n"), std::string::npos);
+    for (const char* bad : {"0", "0.001", "two", "-1", "1e2", "1.", ".5", "1.2.3", "101", ""}) {
+        const support::Outcome r = run(kOneFrame + "--scale=" + bad);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.errLines, (std::vector<std::string>{std::string("merry-xmas-sim: bad value for --scale: '") + bad +
+                                                        "'; see merry-xmas-sim --help"}))
+            << bad;
+    }
+}
+
 }  // namespace
 }  // namespace tests::show

@@ -197,6 +197,21 @@ std::string XSession::netWmName(Window window) {
     return std::string(name.items<char>(), name.count());
 }
 
+std::vector<std::string> XSession::wmClass(Window window) {
+    const Property names(display_, window, "WM_CLASS", 1024, XA_STRING);
+    std::vector<std::string> parts;
+    if (names.format() != 8) return parts;
+    // Each name ends in a NUL byte.
+    const std::string all(names.items<char>(), names.count());
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = all.find('\0', start);
+        parts.push_back(all.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
 void XSession::watchTopLevelWindows() {
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);

@@ -51,6 +51,8 @@ public:
     std::vector<std::string> netWmState(Window window);
     // The window's _NET_WM_NAME (UTF-8), empty when it has none.
     std::string netWmName(Window window);
+    // The window's WM_CLASS: its instance name, then its class name; empty when it has none.
+    std::vector<std::string> wmClass(Window window);
     // The window's X border width.
     int borderWidth(Window window);
     // Makes the _MOTIF_WM_HINTS atom exist. Toolkits set the decoration hint only when its atom

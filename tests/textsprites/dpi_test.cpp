@@ -1,4 +1,5 @@
-// The fonts' character heights follow the desktop's font dpi; the sprites keep their sizes.
+// The fonts' character heights follow the desktop's font dpi; at scale 1 the sprites keep their
+// sizes and cut what outgrows them (the show makes them at its own scale: tests/show/scale_test.cpp).
 #include <gtest/gtest.h>
 
 #include <ostream>

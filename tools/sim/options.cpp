@@ -1,5 +1,9 @@
 #include "tools/sim/options.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace sim {
 namespace {
 
@@ -46,8 +50,19 @@ const cli::Option<Options> kOptions[] = {
      [](Options& o, const std::string& v) { return setCount(o.machine.displays[0].depth, v); }},
     {{"--refresh", "HZ", "its refresh rate (60)"},
      [](Options& o, const std::string& v) { return setCount(o.machine.refreshHz, v); }},
-    {{"--dpi", "N", "the desktop's logical font dpi (96)"},
+    {{"--dpi", "N", "the desktop's logical font dpi, as X11 states its scale: N / 96 (96)"},
      [](Options& o, const std::string& v) { return setCount(o.machine.fontDpi, v); }},
+    {{"--scale", "S", "the desktop's scale, as a Wayland output states it: the same as --dpi 96xS"},
+     [](Options& o, const std::string& v) {
+         // A plain decimal: digits with at most one point, from 0.01 to 100.
+         if (v.empty() || v.find_first_not_of("0123456789.") != std::string::npos ||
+             std::count(v.begin(), v.end(), '.') > 1 || v.front() == '.' || v.back() == '.')
+             return false;
+         const double scale = std::strtod(v.c_str(), nullptr);
+         if (!(scale >= 0.01 && scale <= 100.0)) return false;
+         o.machine.fontDpi = std::llround(96.0 * scale);
+         return true;
+     }},
     {{"--no-sound", "", "no sound output device"},
      [](Options& o, const std::string&) { return clear(o.machine.sound); }},
     {{"--no-renderer", "", "no accelerated renderer"},

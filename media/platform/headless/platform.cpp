@@ -13,7 +13,13 @@ HeadlessPlatform::~HeadlessPlatform() { clock_.onTimePassing(nullptr); }
 
 void HeadlessPlatform::start() { log_.push_back("start"); }
 
-std::vector<DesktopMode> HeadlessPlatform::desktopModes() { return machine_.displays; }
+std::vector<DesktopMode> HeadlessPlatform::desktopModes() {
+    // The desktop's scale is its font dpi's ratio to 96, as on X11; a Wayland compositor's scale
+    // is described by its dpi likewise (scale 2: 192 dpi), with the sizes in real pixels.
+    std::vector<DesktopMode> modes = machine_.displays;
+    for (DesktopMode& mode : modes) mode.scale = double(machine_.fontDpi) / 96.0;
+    return modes;
+}
 
 int64_t HeadlessPlatform::fontDpi() { return machine_.fontDpi; }
 

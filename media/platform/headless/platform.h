@@ -42,7 +42,7 @@ struct Machine {
     bool renderer = true;
     bool keyboard = true;
     int64_t refreshHz = 60;
-    int64_t fontDpi = 96;
+    int64_t fontDpi = 96;           // also the desktop's scale: fontDpi / 96
     text::Smoothing fontSmoothing;  // nothing said: fontconfig's own settings
     uint64_t seed = 1;
     bool recordSound = false;  // keep what the sound device plays (stereo 16-bit frames)

@@ -31,6 +31,19 @@ int64_t storedDepth(Uint32 format) {
     }
 }
 
+int outputScale(int index) {
+    // SDL 2.26 keeps a Wayland output's scale to itself, but lists the output's native mode first
+    // and gives its logical size as the desktop mode (measured on weston: 1600 x 900 at scale 2
+    // lists 1600 x 900 first, with an 800 x 450 desktop). A compositor that scales by a fraction
+    // still gives its clients a whole buffer scale, the next one up, and shrinks what they draw.
+    SDL_DisplayMode desktop{};
+    SDL_DisplayMode native{};
+    if (!videoDriverIs("wayland") || SDL_GetDesktopDisplayMode(index, &desktop) != 0 ||
+        SDL_GetDisplayMode(index, 0, &native) != 0 || desktop.w <= 0 || native.w <= desktop.w)
+        return 1;
+    return (native.w + desktop.w - 1) / desktop.w;
+}
+
 std::vector<DesktopMode> desktopModes() {
     std::vector<DesktopMode> modes;
     const int count = SDL_GetNumVideoDisplays();
@@ -40,7 +53,9 @@ std::vector<DesktopMode> desktopModes() {
             modes.push_back(DesktopMode{});
             continue;
         }
-        modes.push_back(DesktopMode{mode.w, mode.h, storedDepth(mode.format)});
+        const int scale = outputScale(index);
+        modes.push_back(
+            DesktopMode{int64_t(mode.w) * scale, int64_t(mode.h) * scale, storedDepth(mode.format), double(scale)});
     }
     return modes;
 }
@@ -97,10 +112,12 @@ void setDisplayHints() {
 std::string sdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 // The window flag that takes the screen at this size and depth, with the mode to switch to
-// for an exclusive one; nullopt, with why in `why`, when the primary display has no such mode.
+// for an exclusive one and the output's scale (the size is in real pixels, the window's in SDL's
+// desktop pixels); nullopt, with why in `why`, when the primary display has no such mode.
 struct FullScreenChoice {
     Uint32 flag = 0;
     SDL_DisplayMode mode{};
+    int scale = 1;
 };
 std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t depth, std::string& why) {
     SDL_DisplayMode desktop{};
@@ -114,7 +131,9 @@ std::optional<FullScreenChoice> chooseFullScreen(int width, int height, int64_t 
               std::to_string(depth) + " bits";
         return std::nullopt;
     }
-    if (desktop.w == width && desktop.h == height) return FullScreenChoice{SDL_WINDOW_FULLSCREEN_DESKTOP, desktop};
+    const int scale = outputScale(0);
+    if (desktop.w * scale == width && desktop.h * scale == height)
+        return FullScreenChoice{SDL_WINDOW_FULLSCREEN_DESKTOP, desktop, scale};
     const int count = SDL_GetNumDisplayModes(0);
     for (int index = 0; index < count; ++index) {
         SDL_DisplayMode mode{};
@@ -166,13 +185,15 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return failed("SDL gave no bounds for the primary display");
     // Made at exactly the requested size: a smaller window switched to full screen reports the
-    // desktop's size but stays small when no window manager runs. Drawn in the desktop mode's
-    // pixels, without SDL's high-resolution drawable: on a Wayland output of scale 2 the mode is
-    // in the compositor's logical pixels and the compositor scales the frame to the output, as
-    // it does every program drawn at scale 1 (X11 desktops report the output's own pixels).
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width), static_cast<int>(height),
-                               flags);
+    // desktop's size but stays small when no window manager runs. On Wayland the window is sized
+    // in the compositor's logical pixels and drawn in the output's real ones, SDL's
+    // high-resolution drawable: at scale 2 the renderer's output is twice the window each way
+    // from the start (measured on weston), and the compositor shows it pixel for pixel. X11
+    // windows are in real pixels already.
+    const bool wayland = videoDriverIs("wayland");
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    window_ = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, static_cast<int>(width) / choice->scale,
+                               static_cast<int>(height) / choice->scale, flags);
     if (window_ == nullptr) return failed("SDL could not make the window");
     SDL_DisplayMode mode = choice->mode;
     if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return failed("SDL could not give the window its mode");

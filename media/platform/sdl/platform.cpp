@@ -160,6 +160,11 @@ public:
         // libdecor would only decorate a window the show keeps borderless, and without its
         // plugin it says so on stderr.
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+        // Task bars pair a window with its launcher by the X11 WM_CLASS or the Wayland app id.
+        // SDL 2.26 reads both from the environment only (no hint), when its video starts; a
+        // value the user set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", MERRY_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", MERRY_APP_ID, 0);
         {
             sdl::QuietStderr quiet;
             started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -173,14 +178,20 @@ public:
         live_ = this;
     }
     std::vector<DesktopMode> desktopModes() override {
-        return started_ ? sdl::desktopModes() : std::vector<DesktopMode>{};
+        if (!started_) return {};
+        std::vector<DesktopMode> modes = sdl::desktopModes();
+        // An X11 desktop states its scale by its font resolution, for every screen alike.
+        if (!sdl::videoDriverIs("wayland")) {
+            const double scale = double(fontDpi()) / double(sdl::kDefaultDpi);
+            for (DesktopMode& mode : modes) mode.scale = scale;
+        }
+        return modes;
     }
     int64_t fontDpi() override {
-        // Wayland publishes no font resolution, and the show draws in the compositor's logical
-        // pixels, which it scales to the output: 96 whatever the output's scale. XWayland's
-        // Xft.dpi is not read there: it is meant for X clients, which the compositor may or
-        // may not scale.
-        if (started_ && sdl::videoDriverIs("wayland")) return sdl::kDefaultDpi;
+        // Wayland publishes no font resolution: text is sized for the output's scale, in the real
+        // pixels the show draws in there. XWayland's Xft.dpi is not read: it is meant for X
+        // clients, which the compositor may or may not scale.
+        if (started_ && sdl::videoDriverIs("wayland")) return sdl::kDefaultDpi * sdl::outputScale(0);
         return sdl::fontDpiFrom(sdl::XResources());
     }
     text::Smoothing fontSmoothing() override { return sdl::fontSmoothingFrom(sdl::XResources()); }
