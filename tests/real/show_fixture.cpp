@@ -99,10 +99,6 @@ void RealShow::expectPresenting(std::chrono::milliseconds gap, const char* why) 
     }
 }
 
-}  // namespace tests::real
-
-namespace tests::real {
-
 void RealShow::waitForSnow() {
     support::Screenshot shot;
     const bool snowing = support::waitFor(
