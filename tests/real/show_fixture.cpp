@@ -41,13 +41,17 @@ support::WindowFacts RealShow::startShow() {
         },
         kStartSeconds, kLookEvery);
     EXPECT_TRUE(mapped && window && window->viewable)
-        << "no mapped window titled \"" << kTitle << "\"; the program "
-        << (show_->running() ? "is still running" : "has ended") << "; stderr: " << show_->stderrText();
+        << "no mapped window titled \"" << kTitle << "\"; " << show_->howItEnded();
     return window.value_or(support::WindowFacts{});
 }
 
+::testing::AssertionResult RealShow::showRunning() {
+    if (show_->running()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the show has ended: " << show_->howItEnded();
+}
+
 void RealShow::endWithEscape() {
-    ASSERT_TRUE(show_->running()) << "the show ended before Escape";
+    ASSERT_TRUE(showRunning()) << "before Escape";
     ASSERT_TRUE(support::holdEscape()) << "xdotool failed";
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly(*show_, "after Escape was held"));
     EXPECT_EQ(show_->stderrText(), "");
@@ -83,15 +87,73 @@ void RealShow::expectPresenting(std::chrono::milliseconds gap, const char* why) 
             first = session_.grab();
             pause(gap);
             second = session_.grab();
-            return support::differingPixels(viewOf(first), viewOf(second)) > 1000;
+            return !show_->running() || support::differingPixels(viewOf(first), viewOf(second)) > 1000;
         },
         kStartSeconds, kLookEvery);
+    ASSERT_TRUE(showRunning()) << "while it was to be presenting";
     EXPECT_TRUE(presenting) << why << " (two screenshots " << gap.count() << " ms apart kept the same pixels for "
                             << kStartSeconds << " s)";
     if (HasFailure()) {
         keep(first, "first");
         keep(second, "second");
     }
+}
+
+void RealShow::waitForSnow() {
+    support::Screenshot shot;
+    const bool snowing = support::waitFor(
+        [&] {
+            if (!show_->running()) return true;
+            shot = session_.grab();
+            const FrameFacts f = factsOf(shot);
+            return f.marginFlake > 300 && f.pictureFlake > 100;
+        },
+        kStartSeconds, kLookEvery);
+    ASSERT_TRUE(showRunning()) << "while waiting for snow";
+    EXPECT_TRUE(snowing) << "no snow on the screen for " << kStartSeconds << " s";
+    if (HasFailure()) keep(shot, "no-snow");
+}
+
+void RealShow::expectBothCaptions(EachShot each) {
+    bool sawRed = false, sawGreen = false;
+    int shots = 0;
+    const bool failedBefore = HasFailure();
+    support::waitFor(
+        [&] {
+            FrameFacts facts;
+            if (each == EachShot::IsAShowFrame) {
+                grabShowFrame(std::to_string(shots), &facts);
+            } else {
+                facts = factsOf(session_.grab());
+            }
+            ++shots;
+            sawRed |= showsRedCaption(facts);
+            sawGreen |= showsGreenCaption(facts);
+            return (HasFailure() && !failedBefore) || (sawRed && sawGreen) || !show_->running();
+        },
+        kStartSeconds, kLookEvery);
+    ASSERT_TRUE(showRunning()) << "while looking for the captions";
+    EXPECT_TRUE(sawRed) << "no red \" Merry\" in " << shots << " screenshots";
+    EXPECT_TRUE(sawGreen) << "no green \"Xmas !!!\" in " << shots << " screenshots";
+}
+
+int64_t RealShow::pixelsChangedSince(const support::Screenshot& before) {
+    return support::differingPixels(viewOf(before), viewOf(session_.grab()));
+}
+
+support::Screenshot RealShow::settledScreen() {
+    support::Screenshot last = session_.grab(), shot;
+    const bool settled = support::waitFor(
+        [&] {
+            pause(kLookEvery);
+            shot = session_.grab();
+            const bool same = support::differingPixels(viewOf(last), viewOf(shot)) == 0;
+            last = shot;
+            return same;
+        },
+        kStartSeconds, std::chrono::milliseconds(0));
+    EXPECT_TRUE(settled) << "the screen kept changing for " << kStartSeconds << " s";
+    return shot;
 }
 
 }  // namespace tests::real

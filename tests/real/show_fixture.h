@@ -43,6 +43,21 @@ protected:
     // later on a busy machine (`why` says what it would mean if not). Once the test has failed,
     // the last two are kept.
     void expectPresenting(std::chrono::milliseconds gap, const char* why);
+    // Waits up to kStartSeconds for a screenshot with snow on the picture and on the margins: the
+    // first frame holds the picture alone.
+    void waitForSnow();
+    // Grabs screenshots until both captions have been seen, up to kStartSeconds (the caption
+    // follows the music's rows, several a second). With EachShot::IsAShowFrame, every one of
+    // them must also be a frame of the show, as grabShowFrame checks.
+    enum class EachShot { IsAShowFrame, IsAnything };
+    void expectBothCaptions(EachShot each);
+    // Waits up to kStartSeconds for two screenshots kLookEvery apart to be the same, and gives the
+    // last: what the window system shows once the clients on it have stopped drawing.
+    support::Screenshot settledScreen();
+    // How many pixels of a screenshot grabbed now differ from `before`.
+    int64_t pixelsChangedSince(const support::Screenshot& before);
+    // Checks that the show is still running, or says how it ended.
+    ::testing::AssertionResult showRunning();
     std::string caseName() const;
 
     support::XSession session_;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -29,14 +31,16 @@ std::string readFile(const std::string& path) {
 ShowProcess::ShowProcess(const std::string& program, const std::string& name)
     : mark_("MERRY_REAL_RUN=" + std::to_string(getpid()) + "-" + name),
       stdoutPath_(name + ".stdout"),
-      stderrPath_(name + ".stderr") {
+      stderrPath_(name + ".stderr"),
+      presentsPath_(std::filesystem::absolute(name + ".presents").string()) {
+    std::filesystem::remove(presentsPath_);
     std::vector<char*> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
     environment.push_back(mark_.data());
-#ifdef MERRY_XMAS_PRELOAD
     std::string preload = "LD_PRELOAD=" MERRY_XMAS_PRELOAD;
     environment.push_back(preload.data());
-#endif
+    std::string presents = "MERRY_PRESENT_COUNT=" + presentsPath_;
+    environment.push_back(presents.data());
     environment.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -75,6 +79,25 @@ std::optional<int> ShowProcess::waitExit(std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!reaped_ || signal_ != 0) return std::nullopt;
     return exitStatus_;
+}
+
+void ShowProcess::suspend() {
+    if (running()) kill(pid_, SIGSTOP);
+}
+
+void ShowProcess::resume() {
+    if (running()) kill(pid_, SIGCONT);
+}
+
+std::string ShowProcess::howItEnded() {
+    if (running()) return "it is still running";
+    std::string how = signal_ != 0 ? "it was ended by signal " + std::to_string(signal_)
+                                   : "it exited with status " + std::to_string(exitStatus_);
+    // The count includes the present of the cleared window when the display opens.
+    uint64_t presents = 0;
+    std::ifstream(presentsPath_, std::ios::binary).read(reinterpret_cast<char*>(&presents), sizeof presents);
+    how += " after presenting " + std::to_string(presents > 0 ? presents - 1 : 0) + " frames";
+    return how + "; stderr: " + stderrText();
 }
 
 std::string ShowProcess::stdoutText() const { return readFile(stdoutPath_); }

@@ -14,8 +14,8 @@ namespace tests::real {
 class ShowProcess {
 public:
     // Starts `program` with no arguments. Its output goes to `<name>.stdout` and `<name>.stderr`
-    // in the working directory; its environment is the test's plus a mark unique to this run,
-    // which every process it starts inherits.
+    // in the working directory, the count of its presents to `<name>.presents`; its environment
+    // is the test's plus a mark unique to this run, which every process it starts inherits.
     ShowProcess(const std::string& program, const std::string& name);
     ~ShowProcess();
     ShowProcess(const ShowProcess&) = delete;
@@ -29,6 +29,13 @@ public:
     std::optional<int> waitExit(std::chrono::milliseconds limit);
     // Whether the child ended by a signal, and which (0 when not).
     int termSignal() const { return signal_; }
+    // Stops the child (SIGSTOP) while the window system does what a test waits for, and lets it
+    // go on (SIGCONT).
+    void suspend();
+    void resume();
+    // How a child that is no longer running ended: its exit status or signal and how many frames
+    // it had presented, then its stderr.
+    std::string howItEnded();
 
     std::string stdoutText() const;
     std::string stderrText() const;
@@ -45,6 +52,7 @@ private:
     std::string mark_;
     std::string stdoutPath_;
     std::string stderrPath_;
+    std::string presentsPath_;
 };
 
 }  // namespace tests::real

@@ -28,8 +28,7 @@ TEST_F(RealShow, TakesOverTheScreenQuietlyAndEndsOnEscape) {
 
 TEST_F(RealShow, ShowsPictureSnowAndOneCaptionAtATime) {
     startShow();
-    ASSERT_TRUE(show_->running());
-    pause(3s);
+    ASSERT_NO_FATAL_FAILURE(waitForSnow());
     for (int i = 0; i < 4; ++i) {
         if (i > 0) pause(900ms);
         FrameFacts facts;
@@ -57,16 +56,29 @@ TEST_F(RealShow, ResumesAfterTheFocusReturns) {
     const support::WindowFacts window = startShow();
     ASSERT_NE(window.id, 0u);
     const Window other = session_.makeOtherWindow();
-    pause(1s);
+    // Out of focus the show runs its passes unpaced; stopped while the focus moves, it is out of
+    // focus only while Escape is held.
+    show_->suspend();
     session_.focus(other);
+    show_->resume();
     // Escape held while another window has the focus is not the show's to see.
     ASSERT_TRUE(support::holdEscape());
-    pause(200ms);
-    ASSERT_TRUE(show_->running()) << "Escape ended the show while it did not have the focus";
+    show_->suspend();
+    ASSERT_TRUE(showRunning()) << "after Escape was held while another window had the focus";
     session_.focus(window.id);
-    pause(500ms);
-    ASSERT_TRUE(show_->running());
+    show_->resume();
     expectPresenting(500ms, "the show does not present after the focus returned");
+    endWithEscape();
+}
+
+// The program with the desktop's own fonts, whatever faces it gives for the families the greeting
+// asks for (every other test draws with the suite's own).
+class RealDesktopFonts : public RealShow {};
+
+TEST_F(RealDesktopFonts, DrawsBothCaptions) {
+    ASSERT_EQ(std::getenv("FONTCONFIG_FILE"), nullptr) << "not the desktop's fonts";
+    startShow();
+    ASSERT_NO_FATAL_FAILURE(expectBothCaptions(EachShot::IsAnything));
     endWithEscape();
 }
 

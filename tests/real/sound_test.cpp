@@ -47,16 +47,17 @@ TEST_F(RealSound, PlaysMusicWhileTheShowRuns) {
     ASSERT_NE(recordPath, nullptr) << "run under with-pulse with PULSE_RECORD set";
     startShow();
     pause(7s);
-    endWithEscape();
-    pause(500ms);  // the recorder lags the sink by its latency
+    // What the sink has played so far, with the show still running: all music after the onset,
+    // however long the show's end takes afterwards.
     const std::vector<int16_t> samples = readRecording(recordPath);
+    endWithEscape();
     size_t onset = 0;
     while (onset < samples.size() && std::abs(samples[onset]) < 64) ++onset;
     ASSERT_LT(onset, samples.size()) << "the recording is silent throughout";
     onset -= onset % 2;
     const std::vector<double> levels = rmsPerSecond(samples, onset);
     // Seven seconds of show, of which the recording holds a little less (it starts late on a
-    // busy machine); the last second may hold the fade after Escape.
+    // busy machine).
     ASSERT_GE(levels.size(), 4u) << "music lasted less than four seconds";
     int loud = 0;
     std::string listed;
@@ -64,7 +65,7 @@ TEST_F(RealSound, PlaysMusicWhileTheShowRuns) {
         loud += level > 500;
         listed += " " + std::to_string(static_cast<int>(level));
     }
-    EXPECT_GE(loud, static_cast<int>(levels.size()) - 1) << "RMS per second after the onset:" << listed;
+    EXPECT_EQ(loud, static_cast<int>(levels.size())) << "RMS per second after the onset:" << listed;
 }
 
 // Runs the program where no sound output opens, with MERRY_XMAS_DEBUG set to `debug` (unset for

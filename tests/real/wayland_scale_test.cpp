@@ -109,8 +109,8 @@ TEST_F(RealWaylandScale, DrawsInRealPixelsWithBothCaptionsOnScreenAndSharpFlakes
             return sawRed && sawGreen && shots >= 4;
         },
         kStartSeconds * 2, kLookEvery);
-    ASSERT_TRUE(done && show_->running()) << "saw red " << sawRed << ", green " << sawGreen << ", " << shots
-                                          << " frames; stderr: " << show_->stderrText();
+    ASSERT_TRUE(done && show_->running())
+        << "saw red " << sawRed << ", green " << sawGreen << ", " << shots << " frames; " << show_->howItEnded();
     RecordProperty("flake_edge_width", std::to_string(edges.width()));
     ASSERT_GT(edges.runs, 200);
     // Measured on weston (pixman): 0.87 at scale 1, 0.78 at scale 2 drawn in real pixels, and

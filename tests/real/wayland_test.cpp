@@ -28,9 +28,7 @@ protected:
                 return f.pictureNonBlack > f.pictureArea * 97 / 100 && f.marginBlack > f.marginArea * 80 / 100;
             },
             kStartSeconds, kLookEvery);
-        ASSERT_TRUE(shown && show_->running())
-            << "the picture never appeared; the program " << (show_->running() ? "is still running" : "has ended")
-            << "; stderr: " << show_->stderrText();
+        ASSERT_TRUE(shown && show_->running()) << "the picture never appeared; " << show_->howItEnded();
     }
     // Checks that the program made no X window: weston's own window was there before it started.
     void expectNoXWindowOfItsOwn() {
@@ -41,17 +39,10 @@ protected:
 
 TEST_F(RealWayland, ShowsPictureSnowAndCaptionsFullScreenOnTheCompositorAndEndsOnEscape) {
     ASSERT_NO_FATAL_FAILURE(startOnCompositor());
-    bool sawRed = false, sawGreen = false;
-    // The pixman compositor under load presents slowly: look for a while for both captions.
-    for (int i = 0; i < 12 && !(sawRed && sawGreen); ++i) {
-        if (i > 0) pause(500ms);
-        // Full screen: black margins to every edge, nothing of the desktop shell's panel.
-        FrameFacts facts;
-        ASSERT_NO_FATAL_FAILURE(grabShowFrame(std::to_string(i), &facts));
-        sawRed |= showsRedCaption(facts);
-        sawGreen |= showsGreenCaption(facts);
-    }
-    EXPECT_TRUE(sawRed || sawGreen);
+    ASSERT_NO_FATAL_FAILURE(waitForSnow());
+    // Full screen in every screenshot: black margins to every edge, nothing of the desktop
+    // shell's panel.
+    ASSERT_NO_FATAL_FAILURE(expectBothCaptions(EachShot::IsAShowFrame));
     expectNoXWindowOfItsOwn();
     endWithEscape();
 }
@@ -59,15 +50,24 @@ TEST_F(RealWayland, ShowsPictureSnowAndCaptionsFullScreenOnTheCompositorAndEndsO
 TEST_F(RealWayland, EscapeIsNotSeenWhileAnotherClientHasTheFocus) {
     ASSERT_NO_FATAL_FAILURE(startOnCompositor());
     // A new window on the compositor takes the keyboard focus; when it goes, the focus comes back.
+    // Out of focus the show has no refresh to wait for and runs its passes unpaced, so it is
+    // stopped while the compositor maps the window and while it hands the focus back: it is in
+    // the background only while Escape is held.
+    show_->suspend();
+    const support::Screenshot still = settledScreen();
     auto other = std::make_unique<ShowProcess>("/usr/bin/weston-simple-shm", caseName() + ".other");
     ASSERT_TRUE(other->started());
-    pause(1500ms);
-    ASSERT_TRUE(other->running()) << other->stderrText();
+    const bool otherShown = support::waitFor([&] { return !other->running() || pixelsChangedSince(still) > 10000; },
+                                             kStartSeconds, kLookEvery);
+    ASSERT_TRUE(otherShown && other->running())
+        << "the other client's window never appeared; its stderr: " << other->stderrText();
+    show_->resume();
     ASSERT_TRUE(support::holdEscape());
-    pause(500ms);
-    ASSERT_TRUE(show_->running()) << "Escape ended the show while another client had the focus";
+    show_->suspend();
+    ASSERT_TRUE(showRunning()) << "after Escape was held while another client had the focus";
     other.reset();
-    pause(1500ms);
+    settledScreen();
+    show_->resume();
     expectPresenting(700ms, "the show does not present after the focus returned");
     expectNoXWindowOfItsOwn();
     endWithEscape();

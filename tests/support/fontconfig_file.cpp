@@ -16,15 +16,17 @@ void setFontconfigFile(const std::optional<std::string>& path) {
 
 std::string writeFontconfigFile(const std::string& name, const std::string& edits) {
     const std::string path = std::filesystem::absolute(name + ".fonts.conf").string();
+    const char* current = std::getenv("FONTCONFIG_FILE");
     std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                        << "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                        << "  <include ignore_missing=\"no\">" << (current ? current : "/etc/fonts/fonts.conf")
+                        << "</include>\n"
                         << "  <match target=\"pattern\">" << edits << "</match>\n</fontconfig>\n";
     return path;
 }
 
 ScopedFontconfigFile::ScopedFontconfigFile(const std::optional<std::string>& path) {
     if (const char* old = std::getenv("FONTCONFIG_FILE")) previous_ = old;
-    setFontconfigFile(path);
+    if (path) setFontconfigFile(path);
 }
 
 ScopedFontconfigFile::~ScopedFontconfigFile() { setFontconfigFile(previous_); }

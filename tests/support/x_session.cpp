@@ -54,9 +54,20 @@ private:
     unsigned char* data_ = nullptr;
 };
 
+// Windows of other clients can go at any time, while the tree is walked too: a request on one that
+// is gone fails (and its reply reads as nothing found) instead of ending the test through Xlib's
+// own handler, which other errors still go to.
+XErrorHandler xlibHandler = nullptr;
+int ignoreGoneWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return xlibHandler(display, error);
+}
+
 }  // namespace
 
-XSession::XSession() : display_(XOpenDisplay(nullptr)) {}
+XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+    if (xlibHandler == nullptr) xlibHandler = XSetErrorHandler(ignoreGoneWindows);
+}
 
 XSession::~XSession() {
     if (display_ == nullptr) return;

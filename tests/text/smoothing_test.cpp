@@ -21,7 +21,7 @@ using media::text::SubpixelOrder;
 using support::ScopedFontconfigFile;
 using support::writeFontconfigFile;
 
-// Renders the caption word under a configuration (none: the system's own) and the desktop's
+// Renders the caption word under a configuration (none: the test's own) and the desktop's
 // smoothing (none stated by default).
 Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text,
                       const Smoothing& desktop = {}) {

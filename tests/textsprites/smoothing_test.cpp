@@ -13,7 +13,7 @@
 namespace tests::textsprites {
 namespace {
 
-// Points FONTCONFIG_FILE, for the life of the object, at a configuration that takes the system's
+// Points FONTCONFIG_FILE, for the life of the object, at a configuration that takes the test's
 // own and then assigns one property in every request. The font system reads it when it starts.
 class ForcedFontSetting {
 public:
