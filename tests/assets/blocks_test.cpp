@@ -8,6 +8,7 @@
 
 #include "assets/asset_sizes.h"
 #include "assets/data_area.h"
+#include "media/music/player.h"
 #include "tests/assets/greeting_decode.h"
 #include "tools/assets/j2k_codec.h"
 #include "tools/assets/lzma_pack.h"
@@ -63,10 +64,7 @@ protected:
         const auto unpacked = asset_tools::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
         ASSERT_TRUE(unpacked);
         module_ = *unpacked;
-        ModPlug_Settings settings;
-        ModPlug_GetSettings(&settings);
-        settings.mLoopCount = -1;
-        ModPlug_SetSettings(&settings);
+        media::music::configurePlayer();
         file_ = ModPlug_Load(module_.data(), static_cast<int>(module_.size()));
         ASSERT_NE(file_, nullptr);
         ModPlug_SetMasterVolume(file_, 512);

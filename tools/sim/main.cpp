@@ -16,7 +16,7 @@
 #include "tools/sim/options.h"
 #include "tools/sim/recordings.h"
 #include "tools/sim/stderr_lines.h"
-#include "tools/sim/wav_file.h"
+#include "tools/wav/wav_file.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                            std::to_string(shown) + "): " + request.path + " not written");
     }
     errno = 0;
-    if (!options.wavPath.empty() && !sim::writeWav(options.wavPath, platform.soundPlayed()))
+    if (!options.wavPath.empty() && !tools::writeWav(options.wavPath, platform.soundPlayed()))
         outputs.cannotWrite(options.wavPath, errno);
     if (int interrupted = recordings.interruptedStatus()) return interrupted;
     return outputs.anyFailed() ? cli::kRefused : int(status);
