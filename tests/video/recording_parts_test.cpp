@@ -143,6 +143,12 @@ TEST(FramePattern, NamesFilesAsPrintfWould) {
     }
 }
 
+TEST(FramePattern, AFixedNameIsEveryFramesNameAsItStands) {
+    for (const char* name : {"shot.png", "100%.png", "a%d.png", "%%"}) {
+        for (int number : {1, 42}) EXPECT_EQ(framePath(fixedName(name), number), name) << name << " " << number;
+    }
+}
+
 TEST(FramePattern, RefusesAnythingButOneIntegerConversion) {
     for (const char* text :
          {"",     "plain.png", "%d%d", "%d-%i.png", "%s.png", "%x.png", "%ld.png", "%lld", "%5",   "%",  "a%",

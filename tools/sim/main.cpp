@@ -103,12 +103,6 @@ int main(int argc, char** argv) {
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         // Every sprite exists once the first frame is shown: preparation is over.
         if (frame.number == 1 && !options.spriteDumpDir.empty()) dumpSprites(options.spriteDumpDir, outputs);
-        for (const sim::FrameRequest& request : options.frames) {
-            errno = 0;
-            if (request.present == frame.number &&
-                !tools::writePng(request.path, frame.pixels.pixels, frame.pixels.width, frame.pixels.height, false))
-                outputs.cannotWrite(request.path, errno);
-        }
         recordings.frameShown(frame);
     };
     media::InstallPlatform(std::move(owned));
@@ -129,16 +123,10 @@ int main(int argc, char** argv) {
     media::SetDiagnosticSink(nullptr);
     media::SetTraceOutput(nullptr);
     for (const std::string& failure : recordings.finish()) outputs.failed(failure);
-    const int64_t shown = platform.framesShown();
     if (trace) {
         const bool writeFailed = std::ferror(trace) != 0;
         errno = 0;
         if ((std::fclose(trace) != 0) || writeFailed) outputs.cannotWrite(options.tracePath, errno);
-    }
-    for (const sim::FrameRequest& request : options.frames) {
-        if (request.present > shown)
-            outputs.failed("present " + std::to_string(request.present) + " never came (the show ended after " +
-                           std::to_string(shown) + "): " + request.path + " not written");
     }
     errno = 0;
     if (!options.wavPath.empty() && !tools::writeWav(options.wavPath, platform.soundPlayed()))

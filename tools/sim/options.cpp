@@ -93,7 +93,7 @@ const cli::Option<Options> kOptions[] = {
          if (at == std::string::npos || !parseInteger(std::string_view(v).substr(0, at), present) || present < 1 ||
              at + 1 == v.size())
              return false;
-         o.frames.push_back({present, v.substr(at + 1)});
+         o.frameRanges.push_back({present, present, video::fixedName(v.substr(at + 1))});
          return true;
      }},
     {{"--dump-sprites", "DIR", "after preparation, write every sprite as DIR/sprite-<number>.png", "a folder name"},

@@ -15,21 +15,15 @@ namespace sim {
 
 inline constexpr char kTool[] = "merry-xmas-sim";
 
-struct FrameRequest {
-    int64_t present;  // 1 for the first frame shown
-    std::string path;
-};
-
 struct Options {
     media::headless::Machine machine;
     std::string tracePath;
     std::string wavPath;
     std::string spriteDumpDir;
-    std::vector<FrameRequest> frames;
     std::string videoPath;
     video::VideoQuality videoQuality = video::VideoQuality::Send;
     int64_t videoFps = 30;
-    std::vector<video::FrameRange> frameRanges;
+    std::vector<video::FrameRange> frameRanges;  // --frames, and --frame as a range of one
 };
 
 // Every option the runner takes, in --help's order. A new option is one more entry here.

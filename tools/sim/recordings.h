@@ -1,5 +1,5 @@
 // What the runner records while the show runs: the video (--video) and the PNG sequence
-// (--frames), and what Ctrl-C or SIGTERM does to them: the show ends as if Escape were held, and
+// (--frames, --frame), and what Ctrl-C or SIGTERM does to them: the show ends as if Escape were held, and
 // every file is finished before the runner exits.
 #pragma once
 

@@ -33,7 +33,15 @@ std::optional<FramePattern> parseFramePattern(const std::string& text) {
     return pattern;
 }
 
+FramePattern fixedName(const std::string& path) {
+    FramePattern pattern;
+    pattern.before = path;
+    pattern.numbered = false;
+    return pattern;
+}
+
 std::string framePath(const FramePattern& pattern, int64_t number) {
+    if (!pattern.numbered) return pattern.before;
     std::string digits = std::to_string(number);
     const size_t width = size_t(pattern.width);
     if (digits.size() < width) {

@@ -1,7 +1,8 @@
-// A run of shown frames written as PNG files, for people who edit frames themselves.
+// The shown frames written as PNG files (--frames, and --frame as a range of one), for tests,
+// docs and people who edit frames themselves.
 //
 // The show's thread hands over each frame in a range; a pool of threads compresses and writes
-// them, so the show goes on drawing meanwhile. The files are the same as --frame writes.
+// them, so the show goes on drawing meanwhile.
 #pragma once
 
 #include <cstdint>
