@@ -264,7 +264,7 @@ TEST_F(VideoFiles, EveryFileKeepsToItsLevel) {
                 SCOPED_TRACE(k.args + " " + quality + " ." + c.extension);
                 const std::string file = path(std::string("level.") + c.extension);
                 ASSERT_EQ(run(k.args + " --escape-at 240 --video-quality " + quality + " --video " + file).status, 0);
-                const sim::video::VideoCodec codec = h264 ? sim::video::VideoCodec::H264 : sim::video::VideoCodec::Vp9;
+                const sim::video::VideoCodec& codec = h264 ? sim::video::kH264 : sim::video::kVp9;
                 const std::optional<sim::video::CodecLevel> least =
                     sim::video::levelFor(codec, {k.width, k.height, double(k.fps), 0});
                 ASSERT_TRUE(least);

@@ -16,14 +16,13 @@ std::string videoRefusal(const Options& options) {
     if (!format)
         return "cannot tell the video's kind from '" + options.videoPath + "': name it " + video::kVideoExtensions;
     const media::DesktopMode& mode = options.machine.displays[0];
-    if (format->video == video::VideoCodec::H264 && (mode.width % 2 || mode.height % 2))
-        return "H.264 video needs an even width and height, not " + std::to_string(mode.width) + "x" +
-               std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
+    if (format->video->evenSides && (mode.width % 2 || mode.height % 2))
+        return std::string(format->video->name) + " video needs an even width and height, not " +
+               std::to_string(mode.width) + "x" + std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
     const double rate = double(options.machine.refreshHz) / double(presentsPerPicture(options));
-    if (!video::levelFor(format->video, {mode.width, mode.height, rate, 0}))
-        return std::string("no level of ") + (format->video == video::VideoCodec::H264 ? "H.264" : "VP9") + " holds " +
-               std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " +
-               std::to_string(std::lround(rate)) + " pictures a second";
+    if (!video::levelFor(*format->video, {mode.width, mode.height, rate, 0}))
+        return std::string("no level of ") + format->video->name + " holds " + std::to_string(mode.width) + "x" +
+               std::to_string(mode.height) + " at " + std::to_string(std::lround(rate)) + " pictures a second";
     return "";
 }
 

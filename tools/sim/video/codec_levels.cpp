@@ -1,22 +1,12 @@
 #include "tools/sim/video/codec_levels.h"
 
 #include <cmath>
-#include <span>
 
 namespace sim::video {
 namespace {
 
-// One row of a codec's level table, its limits in the codec's own units.
-struct Row {
-    int number;
-    double maxSampleRate;  // H.264: macroblocks a second; VP9: luma samples a second
-    int64_t maxPicture;    // H.264: macroblocks; VP9: luma samples
-    int64_t maxBitRate;    // kbit/s
-    int64_t bufferBits;    // kbit
-};
-
-// H.264's table A-1, without level 1b.
-constexpr Row kH264[] = {
+// H.264's table A-1, without level 1b: macroblocks.
+constexpr LevelLimits kH264Rows[] = {
     {10, 1485, 99, 64, 175},
     {11, 3000, 396, 192, 500},
     {12, 6000, 396, 384, 1000},
@@ -38,8 +28,8 @@ constexpr Row kH264[] = {
     {62, 16711680, 139264, 800000, 800000},
 };
 
-// VP9's level table.
-constexpr Row kVp9[] = {
+// VP9's level table: luma samples.
+constexpr LevelLimits kVp9Rows[] = {
     {10, 829440, 36864, 200, 400},
     {11, 2764800, 73728, 800, 1000},
     {20, 4608000, 122880, 1800, 1500},
@@ -56,43 +46,32 @@ constexpr Row kVp9[] = {
     {62, 4706009088, 35651584, 480000, 360000},
 };
 
-std::span<const Row> rowsOf(VideoCodec codec) {
-    if (codec == VideoCodec::H264) return kH264;
-    return kVp9;
-}
-
-CodecLevel levelOf(const Row& row) { return {row.number, row.maxBitRate * 1000, row.bufferBits * 1000}; }
-
-// Whether a picture of this size fits the row: H.264 also bounds each side, to the square root
-// of eight times the largest picture (in macroblocks); VP9 to the same of its luma samples.
-bool holdsPicture(VideoCodec codec, const Row& row, int64_t width, int64_t height) {
-    if (codec == VideoCodec::H264) {
-        const int64_t across = (width + 15) / 16, down = (height + 15) / 16;
-        const double side = std::sqrt(8.0 * double(row.maxPicture));
-        return across * down <= row.maxPicture && double(across) <= side && double(down) <= side;
-    }
-    const double side = std::sqrt(8.0 * double(row.maxPicture));
-    return width * height <= row.maxPicture && double(width) <= side && double(height) <= side;
-}
+CodecLevel levelOf(const LevelLimits& row) { return {row.number, row.maxBitRate * 1000, row.bufferBits * 1000}; }
 
 }  // namespace
 
-std::optional<CodecLevel> levelFor(VideoCodec codec, const LevelNeed& need) {
-    const int64_t units =
-        codec == VideoCodec::H264 ? ((need.width + 15) / 16) * ((need.height + 15) / 16) : need.width * need.height;
-    const double rate = double(units) * need.picturesPerSecond;
-    const Row* fits = nullptr;
-    for (const Row& row : rowsOf(codec)) {
-        if (!holdsPicture(codec, row, need.width, need.height) || rate > row.maxSampleRate) continue;
+const LevelTable kH264Levels{16, kH264Rows};
+const LevelTable kVp9Levels{1, kVp9Rows};
+
+std::optional<CodecLevel> levelFor(const VideoCodec& codec, const LevelNeed& need) {
+    const LevelTable& table = *codec.levels;
+    const int64_t across = (need.width + table.unitSide - 1) / table.unitSide;
+    const int64_t down = (need.height + table.unitSide - 1) / table.unitSide;
+    const double rate = double(across * down) * need.picturesPerSecond;
+    const LevelLimits* fits = nullptr;
+    for (const LevelLimits& row : table.rows) {
+        const double side = std::sqrt(8.0 * double(row.maxPicture));
+        if (across * down > row.maxPicture || double(across) > side || double(down) > side || rate > row.maxSampleRate)
+            continue;
         fits = &row;
         if (row.maxBitRate * 1000 >= need.peakBitRate) return levelOf(row);
     }
     if (!fits) return std::nullopt;
-    return levelOf(rowsOf(codec).back());
+    return levelOf(table.rows.back());
 }
 
-std::optional<CodecLevel> levelNumbered(VideoCodec codec, int number) {
-    for (const Row& row : rowsOf(codec))
+std::optional<CodecLevel> levelNumbered(const VideoCodec& codec, int number) {
+    for (const LevelLimits& row : codec.levels->rows)
         if (row.number == number) return levelOf(row);
     return std::nullopt;
 }

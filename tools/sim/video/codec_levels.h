@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "tools/sim/video/video_format.h"
 
@@ -17,6 +18,26 @@ struct CodecLevel {
     int64_t bufferBits;  // the coded picture buffer: what may arrive above that rate at once
 };
 
+// One row of a codec's level table, its limits in the codec's own units.
+struct LevelLimits {
+    int number;
+    double maxSampleRate;  // units a second
+    int64_t maxPicture;    // units
+    int64_t maxBitRate;    // kbit/s
+    int64_t bufferBits;    // kbit
+};
+
+// A codec's levels, lowest first, and the unit they count: squares of `unitSide` pixels (H.264's
+// macroblocks, 16) or luma samples (VP9, 1). Each side of a picture is bounded too, to the square
+// root of eight times the largest picture, in those units.
+struct LevelTable {
+    int64_t unitSide;
+    std::span<const LevelLimits> rows;
+};
+
+extern const LevelTable kH264Levels;
+extern const LevelTable kVp9Levels;
+
 // What a video asks of its level.
 struct LevelNeed {
     int64_t width = 0;
@@ -27,9 +48,9 @@ struct LevelNeed {
 
 // The lowest level of `codec` that holds `need`; nullopt when even the highest cannot hold the
 // picture size or rate. A need for more bits than the highest level takes gets the highest.
-std::optional<CodecLevel> levelFor(VideoCodec codec, const LevelNeed& need);
+std::optional<CodecLevel> levelFor(const VideoCodec& codec, const LevelNeed& need);
 
 // The level of `codec` numbered `number` as levelFor gives it; nullopt for a number it has none of.
-std::optional<CodecLevel> levelNumbered(VideoCodec codec, int number);
+std::optional<CodecLevel> levelNumbered(const VideoCodec& codec, int number);
 
 }  // namespace sim::video

@@ -25,18 +25,6 @@ extern "C" {
 namespace sim::video {
 namespace {
 
-// Each constant quality's encoder settings, in VideoQuality's order from draft. The figures were
-// chosen by measuring decoded frames against the shown ones over whole 1920x1080 shows; the
-// speeds keep such a show's encoding about as fast as it plays on 16 cores.
-struct EncoderSettings {
-    const char* crf;
-    const char* speed;    // x264's preset; VP9's cpu-used
-    double peakPerPixel;  // the bits a picture's pixel may take at the peak, for the level
-};
-constexpr EncoderSettings kH264Settings[] = {
-    {"26", "ultrafast", 0.4}, {"20", "superfast", 0.8}, {"14", "veryfast", 1.6}};
-constexpr EncoderSettings kVp9Settings[] = {{"36", "8", 0.4}, {"24", "8", 0.8}, {"16", "6", 1.6}};
-
 // The sending size: the video's bits a second at 1920x1080, at any frame rate, leaving room in
 // 4 Mbit/s for the sound and the container; other sizes get it in proportion to their pixels'
 // power 0.6, as detail grows slower than the pixel count.
@@ -46,20 +34,10 @@ constexpr double kSendScaling = 0.6;
 // What a sending encoder may spend above its average over the rate buffer's span, and that span.
 constexpr double kSendPeak = 2;
 constexpr double kSendBufferSeconds = 2;
-// The sending x264 preset and VP9 cpu-used: a 1920x1080 show encodes as fast as it plays on two
-// cores.
-constexpr const char* kSendH264Speed = "veryfast";
-constexpr const char* kSendVp9Speed = "6";
-
 // A key frame every two seconds, so players can seek; five at the sending size, where a key
 // frame of the snow costs as much as a dozen others.
 constexpr int kKeyFrameSeconds = 2;
 constexpr int kSendKeyFrameSeconds = 5;
-constexpr int64_t kAacBitRate = 192000;
-constexpr int64_t kOpusBitRate = 160000;
-constexpr int64_t kSendAacBitRate = 128000;
-constexpr int64_t kSendOpusBitRate = 96000;
-constexpr int kOpusRate = 48000;
 
 // "cannot write FILE: why" for a failed write to `container`'s file.
 std::string cannotWrite(const AVFormatContext* container, int status) {
@@ -149,10 +127,9 @@ struct Split {
 
 Split splitFor(const VideoSettings& s) {
     const int cores = usableCores();
-    if (s.format.video == VideoCodec::H264) return {0, 1, std::min(cores, kMostThreads)};
     // At the sending size one encoder's rate control sees the whole video: segments, each
     // starting afresh, would miss its size by a third.
-    if (s.quality == VideoQuality::Send) return {0, 1, std::min(cores, kMostThreads)};
+    if (!s.format.video->segments || s.quality == VideoQuality::Send) return {0, 1, std::min(cores, kMostThreads)};
     const int threads = int(std::clamp<int64_t>(s.width * s.height / 65536, 1, std::min(4, cores)));
     const int64_t segmentFrames = std::max<int64_t>(1, int64_t(std::lround(picturesPerSecond(s))));
     const int64_t segmentBytes = segmentFrames * s.width * s.height * 3 / 2 + kVp9EncoderBytes;
@@ -173,32 +150,82 @@ CodecLevel levelOf(const VideoSettings& s) {
     if (s.quality == VideoQuality::Send) {
         need.peakBitRate = int64_t(kSendPeak * double(sendBitRate(s)));
     } else {
-        const EncoderSettings& e =
-            (s.format.video == VideoCodec::H264 ? kH264Settings : kVp9Settings)[int(s.quality) - 1];
+        const ConstantQuality& e = constantQuality(*s.format.video, s.quality);
         need.peakBitRate = int64_t(e.peakPerPixel * double(s.width * s.height) * picturesPerSecond(s));
     }
     // The runner's option check refuses sizes no level holds.
-    return *levelFor(s.format.video, need);
+    return *levelFor(*s.format.video, need);
 }
 
-// The encoder of that name; nullptr, with the reason in `error`, when this FFmpeg lacks it.
-const AVCodec* encoderNamed(const char* name, std::string& error) {
+// A context for the encoder of that name; nullptr, with the reason in `error`, when this FFmpeg
+// lacks it or memory runs out.
+AVCodecContext* encoderContext(const char* name, std::string& error) {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
-    if (!codec) error = std::string("this FFmpeg has no ") + name + " encoder";
-    return codec;
+    if (!codec) {
+        error = std::string("this FFmpeg has no ") + name + " encoder";
+        return nullptr;
+    }
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) error = "out of memory";
+    return c;
+}
+
+// Opens the encoder set up in `c` with `options` (freed), or frees it: nullptr, with the reason
+// in `error`, when the encoder refuses `what` ("the video").
+AVCodecContext* openEncoder(AVCodecContext* c, AVDictionary* options, const char* what, std::string& error) {
+    const int status = avcodec_open2(c, c->codec, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        error = std::string(c->codec->name) + " refused " + what + ": " + ffmpegError(status);
+        avcodec_free_context(&c);
+    }
+    return c;
+}
+
+// The sending x264 preset and VP9 cpu-used: a 1920x1080 show encodes as fast as it plays on two
+// cores.
+constexpr const char* kSendH264Speed = "veryfast";
+constexpr const char* kSendVp9Speed = "6";
+
+void x264Options(const VideoSettings& s, const CodecLevel& level, AVCodecContext* c, AVDictionary** options) {
+    c->level = level.number;
+    if (s.quality == VideoQuality::Send) {
+        av_dict_set(options, "preset", kSendH264Speed, 0);
+        // The structural similarity a viewer sees, rather than the signal's.
+        av_dict_set(options, "tune", "ssim", 0);
+    } else {
+        const ConstantQuality& e = constantQuality(kH264, s.quality);
+        av_dict_set(options, "preset", e.speed, 0);
+        av_dict_set(options, "crf", e.crf, 0);
+        // Without the perceptual tunings, which spend bits on texture the eye likes and lose
+        // about a decibel on the snow at the same size.
+        av_dict_set(options, "tune", "psnr", 0);
+    }
+}
+
+void vp9Options(const VideoSettings& s, const CodecLevel& level, AVCodecContext* c, AVDictionary** options) {
+    av_dict_set(options, "level", std::to_string(level.number / 10.0).c_str(), 0);
+    av_dict_set(options, "deadline", "realtime", 0);
+    if (s.quality == VideoQuality::Send) {
+        av_dict_set(options, "cpu-used", kSendVp9Speed, 0);
+    } else {
+        const ConstantQuality& e = constantQuality(kVp9, s.quality);
+        // Constant quality, the level's rate its ceiling.
+        c->bit_rate = level.maxBitRate;
+        av_dict_set(options, "crf", e.crf, 0);
+        av_dict_set(options, "cpu-used", e.speed, 0);
+    }
+    av_dict_set(options, "row-mt", "1", 0);
+    // Tiles of at least 256 columns each let rows be encoded in parallel.
+    int tileColumns = 0;
+    while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
+    av_dict_set_int(options, "tile-columns", tileColumns, 0);
 }
 
 AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, bool globalHeader, std::string& error) {
-    const bool h264 = s.format.video == VideoCodec::H264;
     const bool send = s.quality == VideoQuality::Send;
-    const char* name = h264 ? "libx264" : "libvpx-vp9";
-    const AVCodec* codec = encoderNamed(name, error);
-    if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c) {
-        error = "out of memory";
-        return nullptr;
-    }
+    AVCodecContext* c = encoderContext(s.format.video->encoder, error);
+    if (!c) return nullptr;
     const AVRational rate = pictureRate(s);
     c->width = int(s.width);
     c->height = int(s.height);
@@ -226,72 +253,21 @@ AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, boo
     }
 
     AVDictionary* options = nullptr;
-    if (h264) {
-        c->level = level.number;
-        if (send) {
-            av_dict_set(&options, "preset", kSendH264Speed, 0);
-            // The structural similarity a viewer sees, rather than the signal's.
-            av_dict_set(&options, "tune", "ssim", 0);
-        } else {
-            const EncoderSettings e = kH264Settings[int(s.quality) - 1];
-            av_dict_set(&options, "preset", e.speed, 0);
-            av_dict_set(&options, "crf", e.crf, 0);
-            // Without the perceptual tunings, which spend bits on texture the eye likes and lose
-            // about a decibel on the snow at the same size.
-            av_dict_set(&options, "tune", "psnr", 0);
-        }
-    } else {
-        av_dict_set(&options, "level", std::to_string(level.number / 10.0).c_str(), 0);
-        av_dict_set(&options, "deadline", "realtime", 0);
-        if (send) {
-            av_dict_set(&options, "cpu-used", kSendVp9Speed, 0);
-        } else {
-            const EncoderSettings e = kVp9Settings[int(s.quality) - 1];
-            // Constant quality, the level's rate its ceiling.
-            c->bit_rate = level.maxBitRate;
-            av_dict_set(&options, "crf", e.crf, 0);
-            av_dict_set(&options, "cpu-used", e.speed, 0);
-        }
-        av_dict_set(&options, "row-mt", "1", 0);
-        // Tiles of at least 256 columns each let rows be encoded in parallel.
-        int tileColumns = 0;
-        while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
-        av_dict_set_int(&options, "tile-columns", tileColumns, 0);
-    }
-    const int status = avcodec_open2(c, codec, &options);
-    av_dict_free(&options);
-    if (status < 0) {
-        error = std::string(name) + " refused the video: " + ffmpegError(status);
-        avcodec_free_context(&c);
-        return nullptr;
-    }
-    return c;
+    s.format.video->options(s, level, c, &options);
+    return openEncoder(c, options, "the video", error);
 }
 
 AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
-    const bool opus = s.format.sound == SoundCodec::Opus;
-    const char* name = opus ? "libopus" : "aac";
-    const AVCodec* codec = encoderNamed(name, error);
-    if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c) {
-        error = "out of memory";
-        return nullptr;
-    }
-    c->sample_rate = opus ? kOpusRate : int(kSoundRate);
-    c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    const SoundCodec& codec = *s.format.sound;
+    AVCodecContext* c = encoderContext(codec.encoder, error);
+    if (!c) return nullptr;
+    c->sample_rate = codec.rate;
+    c->sample_fmt = c->codec->sample_fmts ? c->codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     av_channel_layout_default(&c->ch_layout, 2);
-    if (s.quality == VideoQuality::Send) c->bit_rate = opus ? kSendOpusBitRate : kSendAacBitRate;
-    else c->bit_rate = opus ? kOpusBitRate : kAacBitRate;
+    c->bit_rate = s.quality == VideoQuality::Send ? codec.sendBitRate : codec.bitRate;
     c->time_base = {1, c->sample_rate};
     if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int status = avcodec_open2(c, codec, nullptr);
-    if (status < 0) {
-        error = std::string(name) + " refused the sound: " + ffmpegError(status);
-        avcodec_free_context(&c);
-        return nullptr;
-    }
-    return c;
+    return openEncoder(c, nullptr, "the sound", error);
 }
 
 }  // namespace
@@ -337,7 +313,7 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     // A player takes Matroska's codec delay (Opus's pre-skip) off every block's time, and the
     // muxer does not add it: the sound goes in that much later, or it would play 6.5 ms early.
     // MP4 places AAC's priming by an edit list of its own.
-    if (s.format.sound == SoundCodec::Opus) st.soundSamplesOut = st.sound->initial_padding;
+    if (s.format.sound->timesAfterDelay) st.soundSamplesOut = st.sound->initial_padding;
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, 2);
     SwrContext* resampler = nullptr;
@@ -368,7 +344,7 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     }
     AVDictionary* options = nullptr;
     // The index at the front, so a browser or phone starts playing before the whole file is in.
-    if (s.format.video == VideoCodec::H264) av_dict_set(&options, "movflags", "+faststart", 0);
+    if (s.format.indexAtFront) av_dict_set(&options, "movflags", "+faststart", 0);
     status = avformat_write_header(st.container, &options);
     av_dict_free(&options);
     if (status < 0) {
@@ -516,5 +492,20 @@ bool removeVideo(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored) && std::filesystem::remove(path, ignored);
 }
+
+const VideoCodec kH264{"H.264",
+                       "libx264",
+                       &kH264Levels,
+                       true,
+                       false,  // x264 keeps the cores busy on its own
+                       {"26", "ultrafast", 0.4},
+                       {"20", "superfast", 0.8},
+                       {"14", "veryfast", 1.6},
+                       x264Options};
+const VideoCodec kVp9{
+    "VP9", "libvpx-vp9", &kVp9Levels, false, true, {"36", "8", 0.4}, {"24", "8", 0.8}, {"16", "6", 1.6}, vp9Options};
+const SoundCodec kAac{"aac", int(kSoundRate), 192000, 128000, false};
+// Opus's pre-skip, which Matroska's players take off every block's time (VideoFile::create).
+const SoundCodec kOpus{"libopus", 48000, 160000, 96000, true};
 
 }  // namespace sim::video

@@ -1,28 +1,26 @@
 #include "tools/sim/video/video_format.h"
 
-#include <algorithm>
-#include <cctype>
+#include <strings.h>
 
 namespace sim::video {
 
-const char* const kVideoExtensions = ".webm, .mp4 or .mkv";
-
 namespace {
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
+const VideoFormat kFormats[] = {
+    {".webm", "webm", &kVp9, &kOpus, false},
+    {".mp4", "mp4", &kH264, &kAac, true},
+    {".mkv", "matroska", &kVp9, &kOpus, false},
+};
 
 }  // namespace
+
+const char* const kVideoExtensions = ".webm, .mp4 or .mkv";
 
 std::optional<VideoFormat> videoFormatFor(const std::string& path) {
     const size_t dot = path.find_last_of("./");
     if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
-    const std::string extension = lowered(path.substr(dot));
-    if (extension == ".webm") return VideoFormat{"webm", VideoCodec::Vp9, SoundCodec::Opus};
-    if (extension == ".mp4") return VideoFormat{"mp4", VideoCodec::H264, SoundCodec::Aac};
-    if (extension == ".mkv") return VideoFormat{"matroska", VideoCodec::Vp9, SoundCodec::Opus};
+    for (const VideoFormat& format : kFormats)
+        if (strcasecmp(path.c_str() + dot, format.extension) == 0) return format;
     return std::nullopt;
 }
 
@@ -32,6 +30,12 @@ std::optional<VideoQuality> videoQualityNamed(const std::string& name) {
     if (name == "good") return VideoQuality::Good;
     if (name == "high") return VideoQuality::High;
     return std::nullopt;
+}
+
+const ConstantQuality& constantQuality(const VideoCodec& codec, VideoQuality quality) {
+    if (quality == VideoQuality::Draft) return codec.draft;
+    if (quality == VideoQuality::Good) return codec.good;
+    return codec.high;
 }
 
 }  // namespace sim::video
