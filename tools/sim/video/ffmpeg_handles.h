@@ -1,5 +1,5 @@
 // Owning handles for FFmpeg's frames, packets and codec contexts, freed the way FFmpeg frees
-// them, and FFmpeg's words for its error codes.
+// them, an encoder's context found, set up and opened, and FFmpeg's words for its error codes.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 }
@@ -42,6 +43,31 @@ inline std::string writeFailure(int code) {
     if (code == AVERROR(EFBIG)) return "the file grew past the largest size allowed";
     if (code == AVERROR(ENOMEM)) return "out of memory";
     return ffmpegError(code);
+}
+
+// A context for the encoder of that name; nullptr, with the reason in `error`, when this FFmpeg
+// lacks it or memory runs out.
+inline AVCodecContext* encoderContext(const char* name, std::string& error) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) {
+        error = std::string("this FFmpeg has no ") + name + " encoder";
+        return nullptr;
+    }
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c) error = "out of memory";
+    return c;
+}
+
+// Opens the encoder set up in `c` with `options` (freed), or frees it: nullptr, with the reason
+// in `error`, when the encoder refuses `what` ("the video").
+inline AVCodecContext* openEncoder(AVCodecContext* c, AVDictionary* options, const char* what, std::string& error) {
+    const int status = avcodec_open2(c, c->codec, &options);
+    av_dict_free(&options);
+    if (status < 0) {
+        error = std::string(c->codec->name) + " refused " + what + ": " + ffmpegError(status);
+        avcodec_free_context(&c);
+    }
+    return c;
 }
 
 }  // namespace sim::video

@@ -1,55 +1,25 @@
 #include "tools/sim/video/video_file.h"
 
-#include "tools/sim/video/codec_levels.h"
-#include "tools/sim/video/cores.h"
+#include <filesystem>
+
 #include "tools/sim/video/ffmpeg_handles.h"
 #include "tools/sim/video/segmented_encoder.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <filesystem>
-#include <vector>
+#include "tools/sim/video/sound_encoder.h"
+#include "tools/sim/video/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
 #include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 namespace sim::video {
 namespace {
 
-// The sending size: the video's bits a second at 1920x1080, at any frame rate, leaving room in
-// 4 Mbit/s for the sound and the container; other sizes get it in proportion to their pixels'
-// power 0.6, as detail grows slower than the pixel count.
-constexpr double kSendBitRate = 3.4e6;
-constexpr double kSendPixels = 1920.0 * 1080;
-constexpr double kSendScaling = 0.6;
-// What a sending encoder may spend above its average over the rate buffer's span, and that span.
-constexpr double kSendPeak = 2;
-constexpr double kSendBufferSeconds = 2;
-// A key frame every two seconds, so players can seek; five at the sending size, where a key
-// frame of the snow costs as much as a dozen others.
-constexpr int kKeyFrameSeconds = 2;
-constexpr int kSendKeyFrameSeconds = 5;
-
 // "cannot write FILE: why" for a failed write to `container`'s file.
 std::string cannotWrite(const AVFormatContext* container, int status) {
     return std::string("cannot write ") + container->url + ": " + writeFailure(status);
 }
-
-struct ResamplerDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
-struct FifoDeleter {
-    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
-};
 
 }  // namespace
 
@@ -57,28 +27,20 @@ struct VideoFile::Streams {
     AVFormatContext* container = nullptr;
     bool finished = false;
     std::unique_ptr<SegmentedEncoder> video;
-    Codec sound;
+    std::unique_ptr<SoundEncoder> sound;
     AVStream* videoStream = nullptr;
     AVStream* soundStream = nullptr;
-    std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
-    std::unique_ptr<AVAudioFifo, FifoDeleter> soundFifo;
-    Frame soundFrame;
-    Packet packet;
     AVRational videoTimeBase{1, 60};
-    std::vector<uint8_t> converted;  // the resampler's output before it joins the FIFO
-    int64_t soundSamplesOut = 0;     // at the codec's rate
-    int writeStatus = 0;             // of the container's first failed write
+    int writeStatus = 0;  // of the container's first failed write of a video packet
 
     // Writes a video packet from the encoders, its times in videoTimeBase.
     bool writeVideo(AVPacket* packet);
     // Why the video encoders stopped: the container's write, or the encoder.
     std::string videoError() const;
-    // Resamples `count` frames into the FIFO; nullptr drains what the resampler holds back.
-    bool resample(const int16_t* samples, int64_t count);
+    // Writes a sound packet from the encoder, its times in the encoder's time base.
+    bool writeSound(AVPacket* packet, std::string& error);
     // Writes the container's index and closes the file; false, with `error`, when it cannot.
     bool close(std::string& error);
-    // Encodes whole codec frames from the FIFO; with `all`, the last part frame too.
-    bool encodeSound(bool all, std::string& error);
 
     ~Streams() {
         video.reset();  // its last packets still go to the container
@@ -89,188 +51,10 @@ struct VideoFile::Streams {
     }
 };
 
-namespace {
-
-// The video's pictures a second, exactly.
-AVRational pictureRate(const VideoSettings& s) {
-    AVRational rate{};
-    av_reduce(&rate.num, &rate.den, s.refreshHz, s.presentsPerPicture, INT_MAX);
-    return rate;
-}
-
-}  // namespace
-
 double picturesPerSecond(const VideoSettings& s) { return double(s.refreshHz) / double(s.presentsPerPicture); }
 
 VideoFile::VideoFile() : streams_(std::make_unique<Streams>()) {}
 VideoFile::~VideoFile() = default;
-
-namespace {
-
-// A VP9 encoder's memory at the sending size beside the pictures queued for it, and what the
-// queued pictures and encoders together may hold: a recording's memory does not grow with the
-// cores.
-constexpr int64_t kVp9EncoderBytes = 80'000'000;
-constexpr int64_t kQueuedBytes = 400'000'000;
-// An encoder's threads: more gain little speed and hold more pictures each.
-constexpr int kMostThreads = 8;
-
-// How the video is split between encoders: x264 keeps the cores busy on its own; one VP9
-// encoder uses a thread for about every 64K pixels, up to four, so at a constant quality
-// segments of a second, each beginning on a key frame, encode at once on the other cores, as
-// many as the memory allows.
-struct Split {
-    int64_t segmentFrames;  // 0: one encoder for the whole video
-    int encoders;
-    int threadsEach;  // 0: as many as the encoder finds useful
-};
-
-Split splitFor(const VideoSettings& s) {
-    const int cores = usableCores();
-    // At the sending size one encoder's rate control sees the whole video: segments, each
-    // starting afresh, would miss its size by a third.
-    if (!s.format.video->segments || s.quality == VideoQuality::Send) return {0, 1, std::min(cores, kMostThreads)};
-    const int threads = int(std::clamp<int64_t>(s.width * s.height / 65536, 1, std::min(4, cores)));
-    const int64_t segmentFrames = std::max<int64_t>(1, int64_t(std::lround(picturesPerSecond(s))));
-    const int64_t segmentBytes = segmentFrames * s.width * s.height * 3 / 2 + kVp9EncoderBytes;
-    const int encoders =
-        int(std::clamp<int64_t>(std::min<int64_t>(cores / threads, kQueuedBytes / segmentBytes), 1, 8));
-    if (encoders == 1) return {0, 1, std::min(cores, kMostThreads)};
-    return {segmentFrames, encoders, threads};
-}
-
-// The video's average bits a second at the sending size.
-int64_t sendBitRate(const VideoSettings& s) {
-    return int64_t(kSendBitRate * std::pow(double(s.width * s.height) / kSendPixels, kSendScaling));
-}
-
-// The level the video declares, from its size, its picture rate and the peak its quality wants.
-CodecLevel levelOf(const VideoSettings& s) {
-    LevelNeed need{s.width, s.height, picturesPerSecond(s), 0};
-    if (s.quality == VideoQuality::Send) {
-        need.peakBitRate = int64_t(kSendPeak * double(sendBitRate(s)));
-    } else {
-        const ConstantQuality& e = constantQuality(*s.format.video, s.quality);
-        need.peakBitRate = int64_t(e.peakPerPixel * double(s.width * s.height) * picturesPerSecond(s));
-    }
-    // The runner's option check refuses sizes no level holds.
-    return *levelFor(*s.format.video, need);
-}
-
-// A context for the encoder of that name; nullptr, with the reason in `error`, when this FFmpeg
-// lacks it or memory runs out.
-AVCodecContext* encoderContext(const char* name, std::string& error) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(name);
-    if (!codec) {
-        error = std::string("this FFmpeg has no ") + name + " encoder";
-        return nullptr;
-    }
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c) error = "out of memory";
-    return c;
-}
-
-// Opens the encoder set up in `c` with `options` (freed), or frees it: nullptr, with the reason
-// in `error`, when the encoder refuses `what` ("the video").
-AVCodecContext* openEncoder(AVCodecContext* c, AVDictionary* options, const char* what, std::string& error) {
-    const int status = avcodec_open2(c, c->codec, &options);
-    av_dict_free(&options);
-    if (status < 0) {
-        error = std::string(c->codec->name) + " refused " + what + ": " + ffmpegError(status);
-        avcodec_free_context(&c);
-    }
-    return c;
-}
-
-// The sending x264 preset and VP9 cpu-used: a 1920x1080 show encodes as fast as it plays on two
-// cores.
-constexpr const char* kSendH264Speed = "veryfast";
-constexpr const char* kSendVp9Speed = "6";
-
-void x264Options(const VideoSettings& s, const CodecLevel& level, AVCodecContext* c, AVDictionary** options) {
-    c->level = level.number;
-    if (s.quality == VideoQuality::Send) {
-        av_dict_set(options, "preset", kSendH264Speed, 0);
-        // The structural similarity a viewer sees, rather than the signal's.
-        av_dict_set(options, "tune", "ssim", 0);
-    } else {
-        const ConstantQuality& e = constantQuality(kH264, s.quality);
-        av_dict_set(options, "preset", e.speed, 0);
-        av_dict_set(options, "crf", e.crf, 0);
-        // Without the perceptual tunings, which spend bits on texture the eye likes and lose
-        // about a decibel on the snow at the same size.
-        av_dict_set(options, "tune", "psnr", 0);
-    }
-}
-
-void vp9Options(const VideoSettings& s, const CodecLevel& level, AVCodecContext* c, AVDictionary** options) {
-    av_dict_set(options, "level", std::to_string(level.number / 10.0).c_str(), 0);
-    av_dict_set(options, "deadline", "realtime", 0);
-    if (s.quality == VideoQuality::Send) {
-        av_dict_set(options, "cpu-used", kSendVp9Speed, 0);
-    } else {
-        const ConstantQuality& e = constantQuality(kVp9, s.quality);
-        // Constant quality, the level's rate its ceiling.
-        c->bit_rate = level.maxBitRate;
-        av_dict_set(options, "crf", e.crf, 0);
-        av_dict_set(options, "cpu-used", e.speed, 0);
-    }
-    av_dict_set(options, "row-mt", "1", 0);
-    // Tiles of at least 256 columns each let rows be encoded in parallel.
-    int tileColumns = 0;
-    while (tileColumns < 6 && (s.width >> (tileColumns + 1)) >= 256) ++tileColumns;
-    av_dict_set_int(options, "tile-columns", tileColumns, 0);
-}
-
-AVCodecContext* openVideoEncoder(const VideoSettings& s, const Split& split, bool globalHeader, std::string& error) {
-    const bool send = s.quality == VideoQuality::Send;
-    AVCodecContext* c = encoderContext(s.format.video->encoder, error);
-    if (!c) return nullptr;
-    const AVRational rate = pictureRate(s);
-    c->width = int(s.width);
-    c->height = int(s.height);
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->time_base = av_inv_q(rate);
-    c->framerate = rate;
-    const int keySeconds = send ? kSendKeyFrameSeconds : kKeyFrameSeconds;
-    c->gop_size = int(split.segmentFrames > 0 ? split.segmentFrames : std::lround(av_q2d(rate) * keySeconds));
-    c->color_range = AVCOL_RANGE_MPEG;
-    c->colorspace = AVCOL_SPC_BT709;
-    c->color_primaries = AVCOL_PRI_BT709;
-    c->color_trc = AVCOL_TRC_BT709;
-    c->thread_count = split.threadsEach;
-    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-    // The rate limits of the level the file declares: a player of that level plays it.
-    const CodecLevel level = levelOf(s);
-    c->rc_max_rate = level.maxBitRate;
-    c->rc_buffer_size = int(std::min<int64_t>(level.bufferBits, INT32_MAX));
-    if (send) {
-        c->bit_rate = sendBitRate(s);
-        c->rc_max_rate = std::min(c->rc_max_rate, int64_t(kSendPeak * double(c->bit_rate)));
-        c->rc_buffer_size =
-            int(std::min<int64_t>(c->rc_buffer_size, int64_t(kSendBufferSeconds * double(c->rc_max_rate))));
-    }
-
-    AVDictionary* options = nullptr;
-    s.format.video->options(s, level, c, &options);
-    return openEncoder(c, options, "the video", error);
-}
-
-AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
-    const SoundCodec& codec = *s.format.sound;
-    AVCodecContext* c = encoderContext(codec.encoder, error);
-    if (!c) return nullptr;
-    c->sample_rate = codec.rate;
-    c->sample_fmt = c->codec->sample_fmts ? c->codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-    av_channel_layout_default(&c->ch_layout, 2);
-    c->bit_rate = s.quality == VideoQuality::Send ? codec.sendBitRate : codec.bitRate;
-    c->time_base = {1, c->sample_rate};
-    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    return openEncoder(c, nullptr, "the sound", error);
-}
-
-}  // namespace
 
 std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string& error) {
     // The libraries' own chatter stays off the runner's stderr: failures come back as one line.
@@ -302,40 +86,15 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     st.videoStream->avg_frame_rate = pictureRate(s);
     st.videoStream->r_frame_rate = st.videoStream->avg_frame_rate;
 
-    st.sound.reset(openSoundEncoder(s, globalHeader, error));
+    st.sound = SoundEncoder::create(
+        s, globalHeader, [&st](AVPacket* packet, std::string& why) { return st.writeSound(packet, why); }, error);
     if (!st.sound) return nullptr;
     st.soundStream = avformat_new_stream(st.container, nullptr);
-    if (!st.soundStream || avcodec_parameters_from_context(st.soundStream->codecpar, st.sound.get()) < 0) {
+    if (!st.soundStream || avcodec_parameters_from_context(st.soundStream->codecpar, st.sound->context()) < 0) {
         error = "out of memory";
         return nullptr;
     }
-    st.soundStream->time_base = st.sound->time_base;
-    // A player takes Matroska's codec delay (Opus's pre-skip) off every block's time, and the
-    // muxer does not add it: the sound goes in that much later, or it would play 6.5 ms early.
-    // MP4 places AAC's priming by an edit list of its own.
-    if (s.format.sound->timesAfterDelay) st.soundSamplesOut = st.sound->initial_padding;
-    AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, 2);
-    SwrContext* resampler = nullptr;
-    status = swr_alloc_set_opts2(&resampler, &st.sound->ch_layout, st.sound->sample_fmt, st.sound->sample_rate, &stereo,
-                                 AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
-    st.resampler.reset(resampler);
-    if (status < 0 || swr_init(resampler) < 0) {
-        error = "the sound's resampler would not start";
-        return nullptr;
-    }
-    const int frameSize = st.sound->frame_size > 0 ? st.sound->frame_size : 1024;
-    st.soundFifo.reset(av_audio_fifo_alloc(st.sound->sample_fmt, 2, frameSize * 4));
-    st.soundFrame.reset(av_frame_alloc());
-    if (!st.soundFifo || !st.soundFrame) {
-        error = "out of memory";
-        return nullptr;
-    }
-    st.packet.reset(av_packet_alloc());
-    if (!st.packet) {
-        error = "out of memory";
-        return nullptr;
-    }
+    st.soundStream->time_base = st.sound->context()->time_base;
 
     status = avio_open(&st.container->pb, s.path.c_str(), AVIO_FLAG_WRITE);
     if (status < 0) {
@@ -356,35 +115,6 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     return file;
 }
 
-namespace {
-
-// Sends `frame` (nullptr: the end) to the encoder and writes every packet it has ready.
-bool encode(AVFormatContext* container, AVCodecContext* codec, AVStream* stream, AVPacket* packet, const AVFrame* frame,
-            std::string& error) {
-    int status = avcodec_send_frame(codec, frame);
-    if (status < 0) {
-        error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);
-        return false;
-    }
-    for (;;) {
-        status = avcodec_receive_packet(codec, packet);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0) {
-            error = std::string("the ") + codec->codec->name + " encoder failed: " + ffmpegError(status);
-            return false;
-        }
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
-        status = av_interleaved_write_frame(container, packet);
-        if (status < 0) {
-            error = cannotWrite(container, status);
-            return false;
-        }
-    }
-}
-
-}  // namespace
-
 bool VideoFile::Streams::writeVideo(AVPacket* p) {
     // Each video packet is one picture's period long.
     if (p->duration == 0) p->duration = 1;
@@ -392,6 +122,14 @@ bool VideoFile::Streams::writeVideo(AVPacket* p) {
     p->stream_index = videoStream->index;
     const int status = av_interleaved_write_frame(container, p);
     if (status < 0 && !writeStatus) writeStatus = status;
+    return status >= 0;
+}
+
+bool VideoFile::Streams::writeSound(AVPacket* p, std::string& error) {
+    av_packet_rescale_ts(p, sound->context()->time_base, soundStream->time_base);
+    p->stream_index = soundStream->index;
+    const int status = av_interleaved_write_frame(container, p);
+    if (status < 0) error = cannotWrite(container, status);
     return status >= 0;
 }
 
@@ -406,62 +144,15 @@ bool VideoFile::writeFrame(AVFrame* frame) {
     return false;
 }
 
-bool VideoFile::Streams::resample(const int16_t* samples, int64_t count) {
-    const int room = swr_get_out_samples(resampler.get(), int(count));
-    if (room < 0) return false;
-    const int bytes = av_samples_get_buffer_size(nullptr, 2, room > 0 ? room : 1, sound->sample_fmt, 1);
-    if (bytes < 0) return false;
-    converted.resize(size_t(bytes));
-    uint8_t* planes[2] = {};
-    av_samples_fill_arrays(planes, nullptr, converted.data(), 2, room > 0 ? room : 1, sound->sample_fmt, 1);
-    const uint8_t* in = reinterpret_cast<const uint8_t*>(samples);
-    const int made = swr_convert(resampler.get(), planes, room, samples ? &in : nullptr, int(count));
-    if (made < 0) return false;
-    return made == 0 || av_audio_fifo_write(soundFifo.get(), reinterpret_cast<void**>(planes), made) == made;
-}
-
-bool VideoFile::Streams::encodeSound(bool all, std::string& error) {
-    const int frameSize = sound->frame_size > 0 ? sound->frame_size : 1024;
-    while (av_audio_fifo_size(soundFifo.get()) >= (all ? 1 : frameSize)) {
-        const int take = std::min(frameSize, av_audio_fifo_size(soundFifo.get()));
-        av_frame_unref(soundFrame.get());
-        soundFrame->nb_samples = take;
-        soundFrame->format = sound->sample_fmt;
-        soundFrame->sample_rate = sound->sample_rate;
-        if (av_channel_layout_copy(&soundFrame->ch_layout, &sound->ch_layout) < 0 ||
-            av_frame_get_buffer(soundFrame.get(), 0) < 0 ||
-            av_audio_fifo_read(soundFifo.get(), reinterpret_cast<void**>(soundFrame->data), take) != take) {
-            error = "out of memory";
-            return false;
-        }
-        soundFrame->pts = soundSamplesOut;
-        soundSamplesOut += take;
-        if (!encode(container, sound.get(), soundStream, packet.get(), soundFrame.get(), error)) return false;
-    }
-    return true;
-}
-
 bool VideoFile::writeSound(const int16_t* samples, int64_t count) {
-    Streams& st = *streams_;
-    if (count <= 0) return true;
-    if (!st.resample(samples, count)) {
-        error_ = "the sound's resampler failed";
-        return false;
-    }
-    return st.encodeSound(false, error_);
+    return streams_->sound->write(samples, count, error_);
 }
 
 bool VideoFile::finish() {
     Streams& st = *streams_;
     if (st.finished) return true;
     st.finished = true;
-    if (!st.resample(nullptr, 0)) {
-        error_ = "the sound's resampler failed";
-        return false;
-    }
-    if (!st.encodeSound(true, error_) ||
-        !encode(st.container, st.sound.get(), st.soundStream, st.packet.get(), nullptr, error_))
-        return false;
+    if (!st.sound->finish(error_)) return false;
     if (!st.video->finish()) {
         error_ = st.videoError();
         return false;
@@ -492,20 +183,5 @@ bool removeVideo(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored) && std::filesystem::remove(path, ignored);
 }
-
-const VideoCodec kH264{"H.264",
-                       "libx264",
-                       &kH264Levels,
-                       true,
-                       false,  // x264 keeps the cores busy on its own
-                       {"26", "ultrafast", 0.4},
-                       {"20", "superfast", 0.8},
-                       {"14", "veryfast", 1.6},
-                       x264Options};
-const VideoCodec kVp9{
-    "VP9", "libvpx-vp9", &kVp9Levels, false, true, {"36", "8", 0.4}, {"24", "8", 0.8}, {"16", "6", 1.6}, vp9Options};
-const SoundCodec kAac{"aac", int(kSoundRate), 192000, 128000, false};
-// Opus's pre-skip, which Matroska's players take off every block's time (VideoFile::create).
-const SoundCodec kOpus{"libopus", 48000, 160000, 96000, true};
 
 }  // namespace sim::video

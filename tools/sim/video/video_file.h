@@ -1,7 +1,7 @@
-// A video file being written through FFmpeg's libraries: the encoders, the sound's resampler and
-// the container. Frames go in already converted (colour_converter.h), in order, one per
-// presentsPerPicture refresh periods; the sound goes in as the sound device plays it, 44,100 Hz 16-bit stereo, and is
-// resampled when the codec needs another rate (Opus: 48,000 Hz).
+// A video file being written through FFmpeg's libraries: the container, fed by the video's
+// encoders (video_encoder.h) and the sound's (sound_encoder.h). Frames go in already converted
+// (colour_converter.h), in order, one per presentsPerPicture refresh periods; the sound goes in as
+// the sound device plays it, 44,100 Hz 16-bit stereo.
 //
 // Not thread-safe: one thread writes the frames and the sound (the recorder's encoder thread).
 // The encoders run threads of their own.
