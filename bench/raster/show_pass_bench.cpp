@@ -76,8 +76,10 @@ void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64
         const auto degrees = static_cast<float>(std::sin((i + frame) / 100.0) * 360.0);
         const int64_t side = i % 5 == 0 ? size : 32;
         const auto x = static_cast<int64_t>(std::nearbyint(restX + std::sin(frame / (depth * 10 + 80)) * 256));
-        draws.push_back({static_cast<size_t>(i % 5), x, static_cast<int64_t>(y), side, side,
-                         static_cast<float>(M_PI * degrees / 180), true, size * 4 + 128});
+        draws.push_back({static_cast<size_t>(i % 5),
+                         {x, static_cast<int64_t>(y), side, side, static_cast<float>(M_PI * degrees / 180)},
+                         true,
+                         size * 4 + 128});
     }
 }
 
@@ -89,15 +91,13 @@ Scene showScene(int64_t width, int64_t height, int64_t flakes = kFlakes) {
     scene.sprites.push_back(pictureSprite());
     std::mt19937_64 random(2026);
     for (int f = 0; f < kFrames; ++f) {
-        std::vector<SceneDraw> pass{{kPicture, width / 2 - 400, height / 2 - 300, 800, 600, 0.0f, false, 255}};
+        std::vector<SceneDraw> pass{{kPicture, {width / 2 - 400, height / 2 - 300, 800, 600, 0.0f}, false, 255}};
         addSnow(pass, width, height, 1 + f * 97, random, flakes);
-        pass.push_back({kCaption, width / 2 - 400, height / 2 + 220, 256, 80, 0.0f, true, 255});
+        pass.push_back({kCaption, {width / 2 - 400, height / 2 + 220, 256, 80, 0.0f}, true, 255});
         scene.passes.push_back(std::move(pass));
     }
     return scene;
 }
-
-Placement placementOf(const SceneDraw& d) { return {d.x, d.y, d.width, d.height, d.angle}; }
 
 // Frame pixels that a blended draw covers: drawing an opaque white sprite onto the black
 // scratch frame marks them. Only the box the turned rectangle can reach is scanned and cleared.
@@ -123,7 +123,7 @@ void passOf(benchmark::State& state, int64_t flakes) {
     int64_t blendedPixels = 0;
     for (const std::vector<SceneDraw>& pass : scene.passes) {
         for (const SceneDraw& d : pass) {
-            if (d.blended) blendedPixels += coveredPixels(pixels, width, height, placementOf(d));
+            if (d.blended) blendedPixels += coveredPixels(pixels, width, height, d.at);
         }
     }
 
@@ -140,10 +140,10 @@ void passOf(benchmark::State& state, int64_t flakes) {
             const SceneSprite& sprite = scene.sprites[d.sprite];
             const media::raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
             // The scene's sprites never change: their numbers name their pixels.
-            const media::raster::NextDraw next{media::raster::coveredBox(frame, pixels, placementOf(d), d.blended),
-                                               d.sprite + 1, pixels, d.x, d.y};
+            const media::raster::NextDraw next{media::raster::coveredBox(frame, pixels, d.at, d.blended), d.sprite + 1,
+                                               pixels, d.at.x, d.at.y};
             if (clear.beforeDraw(frame, next)) continue;
-            clear.drawn(media::raster::drawSprite(frame, pixels, visible[d.sprite], placementOf(d), d.blended,
+            clear.drawn(media::raster::drawSprite(frame, pixels, visible[d.sprite], d.at, d.blended,
                                                   static_cast<uint32_t>(d.intensity)));
         }
         clear.settle(frame);
@@ -173,15 +173,17 @@ void flakesInCache(benchmark::State& state) {
     for (const SceneSprite& f : flakes) visible.push_back(media::raster::visibleBox({f.pixels.data(), 32, 32}));
     std::vector<SceneDraw> draws;
     for (int i = 0; i < kFlakes; ++i) {
-        draws.push_back({static_cast<size_t>(i % 5), (i * 37) % (kSide - 32), (i * 53) % (kSide - 32), 32, 32,
-                         static_cast<float>(i) * 0.37f, true, 200});
+        draws.push_back({static_cast<size_t>(i % 5),
+                         {(i * 37) % (kSide - 32), (i * 53) % (kSide - 32), 32, 32, static_cast<float>(i) * 0.37f},
+                         true,
+                         200});
     }
     int64_t covered = 0;
-    for (const SceneDraw& d : draws) covered += coveredPixels(pixels, kSide, kSide, placementOf(d));
+    for (const SceneDraw& d : draws) covered += coveredPixels(pixels, kSide, kSide, d.at);
     for (auto _ : state) {
         for (const SceneDraw& d : draws) {
             const SceneSprite& f = flakes[d.sprite];
-            media::raster::drawSprite(frame, {f.pixels.data(), 32, 32}, visible[d.sprite], placementOf(d), true, 200);
+            media::raster::drawSprite(frame, {f.pixels.data(), 32, 32}, visible[d.sprite], d.at, true, 200);
         }
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();

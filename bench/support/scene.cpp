@@ -33,9 +33,10 @@ void SdlScene::queuePass(size_t index) {
         SDL_Texture* texture = textures_[draw.sprite];
         SDL_SetTextureBlendMode(texture, draw.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.blended ? draw.intensity : 255));
-        const SDL_FRect to{static_cast<float>(draw.x), static_cast<float>(draw.y), static_cast<float>(draw.width),
-                           static_cast<float>(draw.height)};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &to, draw.angle * (180.0 / std::numbers::pi), nullptr,
+        const media::raster::Placement& at = draw.at;
+        const SDL_FRect to{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.width),
+                           static_cast<float>(at.height)};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &to, at.angle * (180.0 / std::numbers::pi), nullptr,
                           SDL_FLIP_NONE);
     }
 }
