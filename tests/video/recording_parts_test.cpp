@@ -5,20 +5,20 @@
 #include <cstdio>
 #include <thread>
 
-#include "tools/sim/video/codec_levels.h"
-#include "tools/sim/video/colour_converter.h"
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/frame_pattern.h"
-#include "tools/sim/video/progress_line.h"
-#include "tools/sim/video/sound_track.h"
-#include "tools/sim/video/video_file.h"
-#include "tools/sim/video/video_format.h"
-#include "tools/sim/video/work_queue.h"
+#include "tools/sim/recording/codec_levels.h"
+#include "tools/sim/recording/colour_converter.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/frame_pattern.h"
+#include "tools/sim/recording/progress_line.h"
+#include "tools/sim/recording/sound_track.h"
+#include "tools/sim/recording/video_file.h"
+#include "tools/sim/recording/video_format.h"
+#include "tools/sim/recording/work_queue.h"
 
 namespace tests::video {
 namespace {
 
-using namespace sim::video;
+using namespace sim::recording;
 
 TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
     struct Case {

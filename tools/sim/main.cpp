@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     // Outputs that can be refused before the show are refused before it, their folders made.
     std::vector<std::string> folders;
     if (!options.spriteDumpDir.empty()) folders.push_back(options.spriteDumpDir);
-    for (const sim::video::FrameRange& range : options.frameRanges)
-        folders.push_back(std::filesystem::path(sim::video::framePath(range.pattern, range.first)).parent_path());
+    for (const sim::recording::FrameRange& range : options.frameRanges)
+        folders.push_back(std::filesystem::path(sim::recording::framePath(range.pattern, range.first)).parent_path());
     for (const std::string& folder : folders) {
         std::error_code made;
         if (!folder.empty()) std::filesystem::create_directories(folder, made);

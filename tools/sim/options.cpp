@@ -93,7 +93,7 @@ const cli::Option<Options> kOptions[] = {
          if (at == std::string::npos || !parseInteger(std::string_view(v).substr(0, at), present) || present < 1 ||
              at + 1 == v.size())
              return false;
-         o.frameRanges.push_back({present, present, video::fixedName(v.substr(at + 1))});
+         o.frameRanges.push_back({present, present, recording::fixedName(v.substr(at + 1))});
          return true;
      }},
     {{"--dump-sprites", "DIR", "after preparation, write every sprite as DIR/sprite-<number>.png", "a folder name"},
@@ -111,7 +111,7 @@ const cli::Option<Options> kOptions[] = {
     {{"--video-quality", "NAME", "send (small enough for messages), draft, good or high (send)",
       "send, draft, good or high"},
      [](Options& o, const std::string& v) {
-         std::optional<video::VideoQuality> quality = video::videoQualityNamed(v);
+         std::optional<recording::VideoQuality> quality = recording::videoQualityNamed(v);
          if (quality) o.videoQuality = *quality;
          return quality.has_value();
      }},
@@ -130,7 +130,7 @@ const cli::Option<Options> kOptions[] = {
          if (colon == std::string::npos || !parsePair(v.substr(0, colon), '-', first, last) || first < 1 ||
              last < first)
              return false;
-         std::optional<video::FramePattern> pattern = video::parseFramePattern(v.substr(colon + 1));
+         std::optional<recording::FramePattern> pattern = recording::parseFramePattern(v.substr(colon + 1));
          if (pattern) o.frameRanges.push_back({first, last, *pattern});
          return pattern.has_value();
      }},

@@ -8,8 +8,8 @@
 
 #include "media/platform/headless/platform.h"
 #include "tools/cli/command_line.h"
-#include "tools/sim/video/frame_sequence.h"
-#include "tools/sim/video/video_format.h"
+#include "tools/sim/recording/frame_sequence.h"
+#include "tools/sim/recording/video_format.h"
 
 namespace sim {
 
@@ -21,9 +21,9 @@ struct Options {
     std::string wavPath;
     std::string spriteDumpDir;
     std::string videoPath;
-    video::VideoQuality videoQuality = video::VideoQuality::Send;
+    recording::VideoQuality videoQuality = recording::VideoQuality::Send;
     int64_t videoFps = 30;
-    std::vector<video::FrameRange> frameRanges;  // --frames, and --frame as a range of one
+    std::vector<recording::FrameRange> frameRanges;  // --frames, and --frame as a range of one
 };
 
 // Every option the runner takes, in --help's order. A new option is one more entry here.

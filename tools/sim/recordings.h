@@ -10,9 +10,9 @@
 
 #include "media/platform/headless/platform.h"
 #include "tools/sim/options.h"
-#include "tools/sim/video/frame_sequence.h"
-#include "tools/sim/video/progress_line.h"
-#include "tools/sim/video/video_recorder.h"
+#include "tools/sim/recording/frame_sequence.h"
+#include "tools/sim/recording/progress_line.h"
+#include "tools/sim/recording/video_recorder.h"
 
 namespace sim {
 
@@ -48,9 +48,9 @@ private:
     const Options& options_;
     media::headless::HeadlessPlatform& platform_;
     std::FILE* terminal_;
-    std::unique_ptr<video::ProgressLine> progress_;
-    std::unique_ptr<video::VideoRecorder> video_;
-    std::unique_ptr<video::FrameSequence> sequence_;
+    std::unique_ptr<recording::ProgressLine> progress_;
+    std::unique_ptr<recording::VideoRecorder> video_;
+    std::unique_ptr<recording::FrameSequence> sequence_;
     bool ending_ = false;
 };
 

@@ -1,9 +1,9 @@
-#include "tools/sim/video/interruption.h"
+#include "tools/sim/recording/interruption.h"
 
 #include <atomic>
 #include <csignal>
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 std::atomic<int> caught{0};
@@ -28,4 +28,4 @@ void catchInterruptions() {
 
 int interruption() { return caught.load(); }
 
-}  // namespace sim::video
+}  // namespace sim::recording

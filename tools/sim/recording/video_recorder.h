@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "media/raster/raster.h"
-#include "tools/sim/video/progress_line.h"
-#include "tools/sim/video/sound_track.h"
-#include "tools/sim/video/video_file.h"
+#include "tools/sim/recording/progress_line.h"
+#include "tools/sim/recording/sound_track.h"
+#include "tools/sim/recording/video_file.h"
 
-namespace sim::video {
+namespace sim::recording {
 
 class VideoRecorder {
 public:
@@ -70,4 +70,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,10 +1,10 @@
-#include "tools/sim/video/sound_track.h"
+#include "tools/sim/recording/sound_track.h"
 
 #include <algorithm>
 
-#include "tools/sim/video/video_file.h"
+#include "tools/sim/recording/video_file.h"
 
-namespace sim::video {
+namespace sim::recording {
 
 int64_t SoundTrack::lengthOf(int64_t pictures) const { return pictures * kSoundRate / framesPerSecond_; }
 
@@ -24,4 +24,4 @@ SoundPiece SoundTrack::atPicture(int64_t shown, int64_t played) { return upTo(le
 
 SoundPiece SoundTrack::atEnd(int64_t shown, int64_t played) { return upTo(lengthOf(shown), played, true); }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "media/raster/raster.h"
-#include "tools/sim/video/frame_pattern.h"
-#include "tools/sim/video/work_queue.h"
+#include "tools/sim/recording/frame_pattern.h"
+#include "tools/sim/recording/work_queue.h"
 
-namespace sim::video {
+namespace sim::recording {
 
 // Presents `first` to `last` (1 for the first frame shown), named by `pattern`.
 struct FrameRange {
@@ -56,4 +56,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,11 +1,11 @@
-#include "tools/sim/video/segmented_encoder.h"
+#include "tools/sim/recording/segmented_encoder.h"
 
 #include <new>
 #include <optional>
 
-#include "tools/sim/video/ffmpeg_handles.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
 
-namespace sim::video {
+namespace sim::recording {
 
 // A frame for a worker's encoder, or (no frame) the end of its segment.
 struct SegmentedEncoder::Item {
@@ -184,4 +184,4 @@ bool SegmentedEncoder::finish() {
     return written && !failed_;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

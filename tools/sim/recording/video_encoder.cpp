@@ -1,12 +1,12 @@
-#include "tools/sim/video/video_encoder.h"
+#include "tools/sim/recording/video_encoder.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "tools/sim/video/codec_levels.h"
-#include "tools/sim/video/cores.h"
-#include "tools/sim/video/ffmpeg_handles.h"
+#include "tools/sim/recording/codec_levels.h"
+#include "tools/sim/recording/cores.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +14,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // The sending size: the video's bits a second at 1920x1080, at any frame rate, leaving room in
@@ -173,4 +173,4 @@ const VideoCodec kVp9{.name = "VP9",
                       .high = {"16", "6", 1.6},
                       .options = vp9Options};
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,4 +1,4 @@
-#include "tools/sim/video/sound_encoder.h"
+#include "tools/sim/recording/sound_encoder.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
@@ -140,4 +140,4 @@ bool SoundEncoder::finish(std::string& error) {
     return encodeFrames(true, error) && encode(nullptr, error);
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,8 +1,8 @@
-#include "tools/sim/video/frame_pattern.h"
+#include "tools/sim/recording/frame_pattern.h"
 
 #include <cctype>
 
-namespace sim::video {
+namespace sim::recording {
 
 std::optional<FramePattern> parseFramePattern(const std::string& text) {
     FramePattern pattern;
@@ -51,4 +51,4 @@ std::string framePath(const FramePattern& pattern, int64_t number) {
     return pattern.before + digits + pattern.after;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,8 +1,8 @@
-#include "tools/sim/video/codec_levels.h"
+#include "tools/sim/recording/codec_levels.h"
 
 #include <cmath>
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // H.264's table A-1, without level 1b: macroblocks.
@@ -76,4 +76,4 @@ std::optional<CodecLevel> levelNumbered(const VideoCodec& codec, int number) {
     return std::nullopt;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,8 +1,8 @@
-#include "tools/sim/video/video_format.h"
+#include "tools/sim/recording/video_format.h"
 
 #include <strings.h>
 
-namespace sim::video {
+namespace sim::recording {
 
 namespace {
 
@@ -38,4 +38,4 @@ const ConstantQuality& constantQuality(const VideoCodec& codec, VideoQuality qua
     return codec.high;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,13 +1,13 @@
-#include "tools/sim/video/frame_sequence.h"
+#include "tools/sim/recording/frame_sequence.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "tools/png/png_file.h"
-#include "tools/sim/video/cores.h"
+#include "tools/sim/recording/cores.h"
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // One writer per core but the one the show draws on.
@@ -54,4 +54,4 @@ std::vector<std::string> FrameSequence::finish() {
     return failures_;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,11 +1,11 @@
-#include "tools/sim/video/video_file.h"
+#include "tools/sim/recording/video_file.h"
 
 #include <filesystem>
 
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/segmented_encoder.h"
-#include "tools/sim/video/sound_encoder.h"
-#include "tools/sim/video/video_encoder.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/segmented_encoder.h"
+#include "tools/sim/recording/sound_encoder.h"
+#include "tools/sim/recording/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +13,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // "cannot write FILE: why" for a failed write to `container`'s file.
@@ -184,4 +184,4 @@ bool removeVideo(const std::string& path) {
     return std::filesystem::is_regular_file(path, ignored) && std::filesystem::remove(path, ignored);
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

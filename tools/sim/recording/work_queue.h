@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-namespace sim::video {
+namespace sim::recording {
 
 template <typename T>
 class WorkQueue {
@@ -52,4 +52,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -13,14 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/work_queue.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/work_queue.h"
 
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
-namespace sim::video {
+namespace sim::recording {
 
 class SegmentedEncoder {
 public:
@@ -82,4 +82,4 @@ private:
     AVCodecContext* first_ = nullptr;  // opened by start(), taken by the first segment's worker
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "tools/sim/video/video_format.h"
+#include "tools/sim/recording/video_format.h"
 
 struct AVFrame;
 
-namespace sim::video {
+namespace sim::recording {
 
 struct VideoSettings {
     std::string path;
@@ -71,4 +71,4 @@ private:
     std::string error_;
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,9 +1,9 @@
-#include "tools/sim/video/progress_line.h"
+#include "tools/sim/recording/progress_line.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
@@ -48,4 +48,4 @@ void ProgressLine::finish(int64_t done) {
     std::fflush(terminal_);
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

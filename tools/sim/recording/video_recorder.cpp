@@ -1,14 +1,14 @@
-#include "tools/sim/video/video_recorder.h"
+#include "tools/sim/recording/video_recorder.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 
-#include "tools/sim/video/colour_converter.h"
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/work_queue.h"
+#include "tools/sim/recording/colour_converter.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/work_queue.h"
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // Pictures in flight between the show and the encoder: enough to ride over an encoder's uneven
@@ -153,4 +153,4 @@ bool VideoRecorder::finish(const std::vector<int16_t>& played) {
     return true;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/video_file.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/video_file.h"
 
 struct AVAudioFifo;
 struct SwrContext;
 
-namespace sim::video {
+namespace sim::recording {
 
 class SoundEncoder {
 public:
@@ -66,4 +66,4 @@ private:
     int64_t samplesOut_ = 0;          // at the codec's rate
 };
 
-}  // namespace sim::video
+}  // namespace sim::recording

@@ -1,4 +1,4 @@
-#include "tools/sim/video/colour_converter.h"
+#include "tools/sim/recording/colour_converter.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-namespace sim::video {
+namespace sim::recording {
 namespace {
 
 // BT.709's luma weights.
@@ -125,4 +125,4 @@ bool ColourConverter::convert(const uint32_t* pixels, AVFrame* frame) const {
     return true;
 }
 
-}  // namespace sim::video
+}  // namespace sim::recording
