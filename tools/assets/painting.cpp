@@ -1,4 +1,4 @@
-#include "tools/assets/canvas.h"
+#include "tools/assets/painting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +22,17 @@ Colour mix(Colour a, Colour b, double t) {
 
 Colour scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 
-Canvas::Canvas(int width, int height, Colour fill)
+Painting::Painting(int width, int height, Colour fill)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
-void Canvas::apply(const std::function<Colour(double, double, Colour)>& change) {
+void Painting::apply(const std::function<Colour(double, double, Colour)>& change) {
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) at(x, y) = change(x + 0.5, y + 0.5, at(x, y));
     }
 }
 
-void Canvas::fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
-                        const std::function<Colour(double, double)>& colour, double alpha) {
+void Painting::fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
+                          const std::function<Colour(double, double)>& colour, double alpha) {
     int xa, xb, ya, yb;
     pixelRange(x0, x1, width_, xa, xb);
     pixelRange(y0, y1, height_, ya, yb);
@@ -49,13 +49,13 @@ void Canvas::fillRegion(double x0, double y0, double x1, double y1, const std::f
     }
 }
 
-void Canvas::fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
-                        Colour colour, double alpha) {
+void Painting::fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
+                          Colour colour, double alpha) {
     fillRegion(
         x0, y0, x1, y1, inside, [colour](double, double) { return colour; }, alpha);
 }
 
-void Canvas::fillCircle(double cx, double cy, double radius, Colour colour, double alpha) {
+void Painting::fillCircle(double cx, double cy, double radius, Colour colour, double alpha) {
     int xa, xb, ya, yb;
     pixelRange(cx - radius - 1, cx + radius + 1, width_, xa, xb);
     pixelRange(cy - radius - 1, cy + radius + 1, height_, ya, yb);
@@ -68,7 +68,7 @@ void Canvas::fillCircle(double cx, double cy, double radius, Colour colour, doub
     }
 }
 
-void Canvas::fillPolygon(const std::vector<Point>& points, Colour colour, double alpha) {
+void Painting::fillPolygon(const std::vector<Point>& points, Colour colour, double alpha) {
     if (points.size() < 3) return;
     double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
     for (const Point& p : points) {
@@ -89,7 +89,7 @@ void Canvas::fillPolygon(const std::vector<Point>& points, Colour colour, double
     fillRegion(x0, y0, x1, y1, inside, colour, alpha);
 }
 
-void Canvas::glow(double cx, double cy, double radius, Colour colour, double strength, double stretchX) {
+void Painting::glow(double cx, double cy, double radius, Colour colour, double strength, double stretchX) {
     int xa, xb, ya, yb;
     pixelRange(cx - 3 * radius * stretchX, cx + 3 * radius * stretchX, width_, xa, xb);
     pixelRange(cy - 3 * radius, cy + 3 * radius, height_, ya, yb);
@@ -104,7 +104,7 @@ void Canvas::glow(double cx, double cy, double radius, Colour colour, double str
     }
 }
 
-media::image::RgbImage Canvas::toImage(int floor) const {
+media::image::RgbImage Painting::toImage(int floor) const {
     media::image::RgbImage image;
     image.width = width_;
     image.height = height_;

@@ -1,5 +1,5 @@
-// A floating-point RGB canvas with anti-aliased shapes, gradients and soft glows, for painting the
-// picture procedurally.
+// A picture being painted procedurally: floating-point RGB with anti-aliased shapes, gradients
+// and soft glows (the asset tools' own, apart from the runtime's 8-bit raster canvases).
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 
 namespace asset_tools {
 
-// A colour with channels in 0..255 (values outside are clamped only when the canvas is read out).
+// A colour with channels in 0..255 (values outside are clamped only when the painting is read out).
 struct Colour {
     double r = 0, g = 0, b = 0;
 };
@@ -21,9 +21,9 @@ struct Point {
     double x = 0, y = 0;
 };
 
-class Canvas {
+class Painting {
 public:
-    Canvas(int width, int height, Colour fill);
+    Painting(int width, int height, Colour fill);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -31,9 +31,9 @@ public:
     // Replaces every pixel by `change(x + 0.5, y + 0.5, its colour)`.
     void apply(const std::function<Colour(double, double, Colour)>& change);
 
-    // Blends a region in over the canvas: each pixel of the box (x0, y0)-(x1, y1) is sampled on a 4 x 4
+    // Blends a region in over the painting: each pixel of the box (x0, y0)-(x1, y1) is sampled on a 4 x 4
     // grid, covered by the fraction of points where `inside` holds, and takes `colour` (evaluated at
-    // the pixel centre) by that coverage times `alpha`. The box is clipped to the canvas.
+    // the pixel centre) by that coverage times `alpha`. The box is clipped to the painting.
     void fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
                     const std::function<Colour(double, double)>& colour, double alpha = 1.0);
     void fillRegion(double x0, double y0, double x1, double y1, const std::function<bool(double, double)>& inside,
@@ -49,7 +49,7 @@ public:
     // stretching x by 1 / stretchX (an elongated glow for star rays).
     void glow(double cx, double cy, double radius, Colour colour, double strength, double stretchX = 1.0);
 
-    // Reads the canvas out as 8-bit RGB, rounding and clamping, with no channel below `floor`.
+    // Reads the painting out as 8-bit RGB, rounding and clamping, with no channel below `floor`.
     media::image::RgbImage toImage(int floor) const;
 
 private:
