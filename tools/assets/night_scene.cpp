@@ -215,23 +215,35 @@ std::vector<Point> starShape(double x, double y, double outer, double inner) {
     return points;
 }
 
-void paintChristmasTree(Painting& painting, double x, double base, double height) {
-    const double width = height * 0.62;
-    painting.fillPolygon({{x - 9, base + 2}, {x + 9, base + 2}, {x + 7, base - 28}, {x - 7, base - 28}}, {74, 42, 30});
-    const int tiers = 4;
-    const double tierTop = base - height;
+// A Christmas tree standing at (x, base): its four tiers of needles, bottom first, and the
+// colours its lights and baubles take in turn.
+struct ChristmasTree {
     struct Tier {
         double top, bottom, half;
     };
-    Tier shapes[tiers];
-    for (int t = 0; t < tiers; ++t) {
-        const double bottom = base - 20 - (height - 40) * t / tiers * 0.92;
-        const double top = t == tiers - 1 ? tierTop : bottom - (height - 20) * 0.42;
-        shapes[t] = {top, bottom, width * (0.5 - 0.09 * t)};
+    static constexpr int kTiers = 4;
+
+    ChristmasTree(double x, double base, double height) : x(x), base(base), top(base - height) {
+        const double width = height * 0.62;
+        for (int t = 0; t < kTiers; ++t) {
+            const double bottom = base - 20 - (height - 40) * t / kTiers * 0.92;
+            const double tierTop = t == kTiers - 1 ? top : bottom - (height - 20) * 0.42;
+            tiers[t] = {tierTop, bottom, width * (0.5 - 0.09 * t)};
+        }
     }
-    for (int t = 0; t < tiers; ++t) {
-        const Tier s = shapes[t];
-        // Needles: lit from the moon on the right, darker on the left, with a ragged hem.
+
+    double x, base, top;
+    Tier tiers[kTiers];
+};
+
+constexpr Colour kTreeLights[] = {{255, 70, 60}, {255, 210, 80}, {90, 160, 255}, {255, 120, 210}, {120, 240, 140}};
+
+// The trunk, and each tier's needles (lit from the moon on the right, darker on the left, with a
+// ragged hem) under snow on its upper edges.
+void paintTreeBody(Painting& painting, const ChristmasTree& tree) {
+    const double x = tree.x, base = tree.base;
+    painting.fillPolygon({{x - 9, base + 2}, {x + 9, base + 2}, {x + 7, base - 28}, {x - 7, base - 28}}, {74, 42, 30});
+    for (const ChristmasTree::Tier& s : tree.tiers) {
         auto inside = [s, x](double px, double py) {
             if (py < s.top || py > s.bottom + 6) return false;
             const double along = (py - s.top) / (s.bottom - s.top);
@@ -243,7 +255,6 @@ void paintChristmasTree(Painting& painting, double x, double base, double height
             const double depth = (py - s.top) / (s.bottom - s.top);
             return mix(Colour{18, 64, 40}, Colour{46, 124, 70}, std::clamp(0.5 + 0.5 * side - 0.2 * depth, 0.0, 1.0));
         });
-        // Snow on the tier's upper edges.
         auto snow = [s, x](double px, double py) {
             const double along = (py - s.top) / (s.bottom - s.top);
             const double edge = s.half * along;
@@ -253,14 +264,17 @@ void paintChristmasTree(Painting& painting, double x, double base, double height
         };
         painting.fillRegion(x - s.half, s.top, x + s.half, s.bottom, snow, kSnowLit, 0.9);
     }
-    // Garlands of lights sagging across each tier.
-    const Colour bulbs[] = {{255, 70, 60}, {255, 210, 80}, {90, 160, 255}, {255, 120, 210}, {120, 240, 140}};
+}
+
+// Garlands of lights sagging across each tier, on a gold wire.
+void paintGarlands(Painting& painting, const ChristmasTree& tree) {
+    const double x = tree.x;
     int bulb = 0;
-    for (int t = 0; t < tiers; ++t) {
-        const Tier s = shapes[t];
+    for (int t = 0; t < ChristmasTree::kTiers; ++t) {
+        const ChristmasTree::Tier s = tree.tiers[t];
         const double y0 = s.top + (s.bottom - s.top) * 0.62;
         const double half = s.half * 0.62 - 4;
-        const int count = 4 + 2 * (tiers - t);
+        const int count = 4 + 2 * (ChristmasTree::kTiers - t);
         for (int i = 0; i <= count; ++i) {
             const double u = static_cast<double>(i) / count;
             const double px = x - half + 2 * half * u;
@@ -272,30 +286,40 @@ void paintChristmasTree(Painting& painting, double x, double base, double height
                                         {220, 190, 110}, 0.8);
                 }
             }
-            const Colour c = bulbs[bulb++ % 5];
+            const Colour c = kTreeLights[bulb++ % 5];
             painting.glow(px, py, 6, c, 0.28);
             painting.fillCircle(px, py, 2.6, c);
             painting.fillCircle(px - 0.8, py - 0.8, 0.9, {255, 255, 240}, 0.8);
         }
     }
-    // Baubles hung between the garlands.
+}
+
+// Baubles hung between the garlands, three a tier.
+void paintBaubles(Painting& painting, const ChristmasTree& tree) {
     Random random(1225);
-    for (int t = 0; t < tiers; ++t) {
-        const Tier s = shapes[t];
+    for (int t = 0; t < ChristmasTree::kTiers; ++t) {
+        const ChristmasTree::Tier s = tree.tiers[t];
         for (int i = 0; i < 3; ++i) {
             const double along = random.between(0.8, 0.95);
             const double py = s.top + (s.bottom - s.top) * along;
-            const double px = x + (random.next() * 2 - 1) * s.half * along * 0.8;
-            const Colour c = bulbs[(t + i * 2) % 5];
+            const double px = tree.x + (random.next() * 2 - 1) * s.half * along * 0.8;
+            const Colour c = kTreeLights[(t + i * 2) % 5];
             painting.fillCircle(px, py, 4.2, scale(c, 0.8));
             painting.fillCircle(px - 1.3, py - 1.3, 1.4, {255, 255, 255}, 0.7);
         }
     }
-    // The star on top.
-    painting.glow(x, tierTop - 6, 22, {255, 200, 90}, 0.35);
-    painting.fillPolygon(starShape(x, tierTop - 6, 15, 6.5), {255, 214, 90});
-    painting.fillPolygon(starShape(x, tierTop - 6, 7, 3), {255, 244, 190});
-    // Presents under the tree.
+}
+
+// The star on top.
+void paintTreeStar(Painting& painting, const ChristmasTree& tree) {
+    painting.glow(tree.x, tree.top - 6, 22, {255, 200, 90}, 0.35);
+    painting.fillPolygon(starShape(tree.x, tree.top - 6, 15, 6.5), {255, 214, 90});
+    painting.fillPolygon(starShape(tree.x, tree.top - 6, 7, 3), {255, 244, 190});
+}
+
+// Presents under the tree, each tied with a ribbon and dusted with snow.
+void paintPresents(Painting& painting, const ChristmasTree& tree) {
+    const double x = tree.x, base = tree.base;
     const struct {
         double x, w, h;
         Colour box, ribbon;
@@ -319,6 +343,15 @@ void paintChristmasTree(Painting& painting, double x, double base, double height
                               {p.x - 1, base + 1 - p.h}},
                              kSnowLit, 0.8);
     }
+}
+
+void paintChristmasTree(Painting& painting, double x, double base, double height) {
+    const ChristmasTree tree(x, base, height);
+    paintTreeBody(painting, tree);
+    paintGarlands(painting, tree);
+    paintBaubles(painting, tree);
+    paintTreeStar(painting, tree);
+    paintPresents(painting, tree);
 }
 
 // Darkens the corners a little, to hold the eye on the middle.
