@@ -16,7 +16,7 @@
 namespace tests::assets {
 namespace {
 
-using asset_tools::Bytes;
+using ::tools::assets::Bytes;
 
 // Rebuilds the block whose strings are data-area entries [first, last) as the greeting does, cut to
 // `size` bytes; the whole groups of three it rebuilds must fit the greeting's buffer.
@@ -34,7 +34,7 @@ TEST(kBlocks, PictureIsAnOpaque800x600Codestream) {
     EXPECT_EQ(picture[1], 0x4F);
     EXPECT_EQ(picture[2], 0xFF);
     EXPECT_EQ(picture[3], 0x51);
-    const auto image = asset_tools::decodeJ2k(picture);
+    const auto image = ::tools::assets::decodeJ2k(picture);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 800);
     EXPECT_EQ(image->height, 600);
@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         const Bytes packed = rebuild(::assets::MusicBlock, ::assets::DataAreaStrings, ::assets::PackedModuleSize);
         ASSERT_LE(::assets::ModuleSize, ::assets::BlockBytes);
-        const auto unpacked = asset_tools::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
+        const auto unpacked = ::tools::assets::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
         ASSERT_TRUE(unpacked);
         module_ = *unpacked;
         media::music::configurePlayer();

@@ -18,7 +18,7 @@
 namespace tests::video {
 namespace {
 
-using namespace sim::recording;
+using namespace tools::sim::recording;
 
 TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
     struct Case {

@@ -230,8 +230,8 @@ TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
 // Whether the video packets keep to `level`: its coded picture buffer, filled at the level's
 // rate, never has to hold more than its size, one picture period's inflow allowed for the
 // packet's own arrival. Says where a packet breaks it.
-::testing::AssertionResult keepsTo(const std::vector<PacketSize>& packets, const sim::recording::CodecLevel& level,
-                                   double period) {
+::testing::AssertionResult keepsTo(const std::vector<PacketSize>& packets,
+                                   const ::tools::sim::recording::CodecLevel& level, double period) {
     double held = 0, last = packets.empty() ? 0 : packets.front().seconds;
     for (const PacketSize& p : packets) {
         held = std::max(0.0, held - double(level.maxBitRate) * (p.seconds - last)) + 8.0 * double(p.bytes);
@@ -264,14 +264,15 @@ TEST_F(VideoFiles, EveryFileKeepsToItsLevel) {
                 SCOPED_TRACE(k.args + " " + quality + " ." + c.extension);
                 const std::string file = path(std::string("level.") + c.extension);
                 ASSERT_EQ(run(k.args + " --escape-at 240 --video-quality " + quality + " --video " + file).status, 0);
-                const sim::recording::VideoCodec& codec = h264 ? sim::recording::kH264 : sim::recording::kVp9;
-                const std::optional<sim::recording::CodecLevel> least =
-                    sim::recording::levelFor(codec, {k.width, k.height, double(k.fps), 0});
+                const ::tools::sim::recording::VideoCodec& codec =
+                    h264 ? ::tools::sim::recording::kH264 : ::tools::sim::recording::kVp9;
+                const std::optional<::tools::sim::recording::CodecLevel> least =
+                    ::tools::sim::recording::levelFor(codec, {k.width, k.height, double(k.fps), 0});
                 ASSERT_TRUE(least);
-                std::optional<sim::recording::CodecLevel> level = least;
+                std::optional<::tools::sim::recording::CodecLevel> level = least;
                 if (h264) {
                     const std::string declared = probeStream(file, "v:0")["level"];
-                    level = sim::recording::levelNumbered(codec, int(number(declared)));
+                    level = ::tools::sim::recording::levelNumbered(codec, int(number(declared)));
                     ASSERT_TRUE(level) << "level " << declared;
                     EXPECT_GE(level->number, least->number);
                 } else if (quality != std::string("send") && quality != std::string("draft")) {

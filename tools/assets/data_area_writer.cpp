@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::string dataAreaInclude(const std::vector<std::u16string>& strings) {
     std::string text;
@@ -41,4 +41,4 @@ std::string assetSizesHeader(const DataAreaLayout& layout) {
     return text;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

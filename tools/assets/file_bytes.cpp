@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::optional<Bytes> readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,4 +23,4 @@ bool writeFileText(const std::string& path, const std::string& text) {
     return writeFileBytes(path, Bytes(text.begin(), text.end()));
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 double toLinear(uint8_t value) {
@@ -90,4 +90,4 @@ RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, 
     return icon;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

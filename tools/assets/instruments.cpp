@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 constexpr double kDrumRate = 16574.0;  // C-3
@@ -141,4 +141,4 @@ ModSample synthHat() {
     });
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 struct CodecDeleter {
@@ -81,4 +81,4 @@ std::optional<media::image::RgbImage> decodeJ2k(const Bytes& codestream) {
     return media::image::decodeJ2k(codestream.data(), codestream.size());
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 OPJ_SIZE_T write(void* buffer, OPJ_SIZE_T size, void* user) {
@@ -40,4 +40,4 @@ J2kStream openJ2kOutput(J2kOutput& output) {
     return stream;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

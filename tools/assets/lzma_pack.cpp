@@ -2,7 +2,7 @@
 
 #include <lzma.h>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 constexpr size_t kPropertyBytes = 5;
@@ -80,4 +80,4 @@ std::optional<Bytes> unpackLzma(const Bytes& packed, size_t size) {
     return out;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

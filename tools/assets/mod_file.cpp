@@ -1,6 +1,6 @@
 #include "tools/assets/mod_file.h"
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 // Amiga periods of C-1 to B-3 at finetune 0.
@@ -83,4 +83,4 @@ Bytes writeModFile(const Module& module) {
     return out;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

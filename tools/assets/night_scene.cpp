@@ -5,7 +5,7 @@
 
 #include "tools/assets/painting.h"
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 // Deterministic numbers in 0..1 (a 64-bit linear congruential generator's top bits).
@@ -381,4 +381,4 @@ media::image::RgbImage paintNightScene() {
     return painting.toImage(4);
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -18,7 +18,7 @@ size_t rebuiltBytes(size_t size) { return (size + 2) / 3 * 3; }
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 4) {
         std::fprintf(stderr, "usage: pack-assets PICTURE MODULE OUTDIR\n");
         return 2;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 constexpr int kGrid = 4;  // supersampling points per pixel side
@@ -117,4 +117,4 @@ media::image::RgbImage Painting::toImage(int floor) const {
     return image;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -7,7 +7,7 @@
 
 #include "media/image/picture.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // A colour with channels in 0..255 (values outside are clamped only when the painting is read out).
 struct Colour {
@@ -60,4 +60,4 @@ private:
     std::vector<Colour> pixels_;
 };
 
-}  // namespace asset_tools
+}  // namespace tools::assets

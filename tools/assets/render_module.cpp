@@ -23,7 +23,7 @@ constexpr double kShowSeconds = 1920.0 / 60.0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: render-module MODULE [WAV SECONDS]\n");
         return 2;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                 20.0 * std::log10(std::max(peak, 1) / 32767.0), saturated);
     if (wavBytes) {
         pcm.resize(std::min(pcm.size(), wavBytes / 2));
-        if (!tools::writeWav(argv[2], pcm)) return 1;
+        if (!tools::wav::writeWav(argv[2], pcm)) return 1;
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler) {
     std::u16string units;
@@ -24,4 +24,4 @@ std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler)
     return strings;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace tools {
+namespace tools::png {
 namespace {
 
 // Fills one row of `channels` bytes a pixel for row y; called from several threads at once.
@@ -174,4 +174,4 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int64_t width, int
                      [&](int64_t y, png_byte* out) { std::copy_n(rgb + y * width * 3, width * 3, out); });
 }
 
-}  // namespace tools
+}  // namespace tools::png

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace sim {
+namespace tools::sim {
 namespace {
 
-using cli::parseInteger;
+using tools::cli::parseInteger;
 
 // "A<separator>B" into two integers.
 bool parsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
@@ -38,7 +38,7 @@ bool setPath(std::string& out, const std::string& value) {
 constexpr int64_t kLargestSide = 16384;
 constexpr int64_t kFastestRefresh = 1000;
 
-const cli::Option<Options> kOptions[] = {
+const tools::cli::Option<Options> kOptions[] = {
     {{"--size", "WxH", "the primary display's mode (1920x1080)", "W and H from 1 to 16384"},
      [](Options& o, const std::string& v) {
          int64_t w = 0, h = 0;
@@ -138,16 +138,16 @@ const cli::Option<Options> kOptions[] = {
 
 }  // namespace
 
-std::span<const cli::Option<Options>> optionTable() { return kOptions; }
+std::span<const tools::cli::Option<Options>> optionTable() { return kOptions; }
 
 std::string usage() {
     return std::string("usage: ") + kTool +
            " [options]\n"
            "Runs the greeting on the headless machine: virtual display, keyboard, sound and clock.\n" +
-           cli::optionLines(cli::optionTexts(optionTable())) +
+           tools::cli::optionLines(tools::cli::optionTexts(optionTable())) +
            "Exit status: the greeting's own (0); 1 when an output could not be written or a requested\n"
            "frame was never presented; 2 for a bad command line; 130 after Ctrl-C, 143 after SIGTERM and\n"
            "129 when the terminal closed, each once the files are finished.\n";
 }
 
-}  // namespace sim
+}  // namespace tools::sim

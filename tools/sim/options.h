@@ -11,7 +11,7 @@
 #include "tools/sim/recording/frame_sequence.h"
 #include "tools/sim/recording/video_format.h"
 
-namespace sim {
+namespace tools::sim {
 
 inline constexpr char kTool[] = "merry-xmas-sim";
 
@@ -27,9 +27,9 @@ struct Options {
 };
 
 // Every option the runner takes, in --help's order. A new option is one more entry here.
-std::span<const cli::Option<Options>> optionTable();
+std::span<const tools::cli::Option<Options>> optionTable();
 
 // What --help prints.
 std::string usage();
 
-}  // namespace sim
+}  // namespace tools::sim

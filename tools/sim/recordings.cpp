@@ -8,7 +8,7 @@
 #include "tools/sim/recording/codec_levels.h"
 #include "tools/sim/recording/interruption.h"
 
-namespace sim {
+namespace tools::sim {
 
 std::string videoRefusal(const Options& options) {
     if (options.videoPath.empty()) return "";
@@ -98,4 +98,4 @@ std::vector<std::string> Recordings::finish() {
 
 int Recordings::interruptedStatus() const { return recording::interruption() ? 128 + recording::interruption() : 0; }
 
-}  // namespace sim
+}  // namespace tools::sim

@@ -14,7 +14,7 @@
 #include "tools/sim/recording/progress_line.h"
 #include "tools/sim/recording/video_recorder.h"
 
-namespace sim {
+namespace tools::sim {
 
 // Why the options cannot make a video (a name without a known extension, a size the codec
 // cannot take); "" when they can or ask for none. Found before anything runs: a bad command line.
@@ -54,4 +54,4 @@ private:
     bool ending_ = false;
 };
 
-}  // namespace sim
+}  // namespace tools::sim

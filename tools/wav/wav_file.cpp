@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace tools {
+namespace tools::wav {
 namespace {
 
 constexpr uint32_t kRate = 44100;
@@ -47,4 +47,4 @@ bool writeWav(const std::string& path, std::span<const int16_t> samples) {
     return std::fclose(file.release()) == 0;
 }
 
-}  // namespace tools
+}  // namespace tools::wav

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-namespace tools {
+namespace tools::wav {
 
 // Writes interleaved left/right samples, little-endian whatever the processor; false when the
 // file cannot be written or holds more than a WAV file can.
 bool writeWav(const std::string& path, std::span<const int16_t> samples);
 
-}  // namespace tools
+}  // namespace tools::wav

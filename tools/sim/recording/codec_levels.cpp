@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // H.264's table A-1, without level 1b: macroblocks.
@@ -76,4 +76,4 @@ std::optional<CodecLevel> levelNumbered(const VideoCodec& codec, int number) {
     return std::nullopt;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -10,7 +10,7 @@
 
 #include "tools/sim/recording/video_format.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 struct CodecLevel {
     int number;          // as the codec writes it: H.264's level_idc (42 for 4.2), VP9's ten times it (41)
@@ -53,4 +53,4 @@ std::optional<CodecLevel> levelFor(const VideoCodec& codec, const LevelNeed& nee
 // The level of `codec` numbered `number` as levelFor gives it; nullopt for a number it has none of.
 std::optional<CodecLevel> levelNumbered(const VideoCodec& codec, int number);
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

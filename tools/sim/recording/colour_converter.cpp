@@ -10,7 +10,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // BT.709's luma weights.
@@ -125,4 +125,4 @@ bool ColourConverter::convert(const uint32_t* pixels, AVFrame* frame) const {
     return true;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -9,7 +9,7 @@
 struct AVBufferPool;
 struct AVFrame;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 class ColourConverter {
 public:
@@ -33,4 +33,4 @@ private:
     AVBufferPool* planes_;
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // The cores this process may run on (a `taskset` narrows them), at least 1.
 inline int usableCores() {
@@ -14,4 +14,4 @@ inline int usableCores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

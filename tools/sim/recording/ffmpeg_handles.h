@@ -12,7 +12,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 struct FrameFree {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -70,4 +70,4 @@ inline AVCodecContext* openEncoder(AVCodecContext* c, AVDictionary* options, con
     return c;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

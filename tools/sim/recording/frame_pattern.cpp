@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 std::optional<FramePattern> parseFramePattern(const std::string& text) {
     FramePattern pattern;
@@ -51,4 +51,4 @@ std::string framePath(const FramePattern& pattern, int64_t number) {
     return pattern.before + digits + pattern.after;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

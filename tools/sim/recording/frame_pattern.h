@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 struct FramePattern {
     std::string before;  // the text before the number, "%%" already made "%"
@@ -27,4 +27,4 @@ FramePattern fixedName(const std::string& path);
 // The file name for `number`, as printf would give it for the pattern.
 std::string framePath(const FramePattern& pattern, int64_t number);
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

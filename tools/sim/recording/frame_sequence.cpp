@@ -7,7 +7,7 @@
 #include "tools/png/png_file.h"
 #include "tools/sim/recording/cores.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // One writer per core but the one the show draws on.
@@ -24,7 +24,7 @@ FrameSequence::FrameSequence(std::vector<FrameRange> ranges) : ranges_(std::move
         writers_.emplace_back([this] {
             while (std::optional<Shot> shot = shots_.pop()) {
                 errno = 0;
-                if (tools::writePng(shot->path, shot->pixels.data(), shot->width, shot->height, false)) continue;
+                if (tools::png::writePng(shot->path, shot->pixels.data(), shot->width, shot->height, false)) continue;
                 const int error = errno;
                 std::lock_guard lock(failuresMutex_);
                 failures_.push_back(shot->path + (error ? std::string(": ") + std::strerror(error) : std::string()));
@@ -54,4 +54,4 @@ std::vector<std::string> FrameSequence::finish() {
     return failures_;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

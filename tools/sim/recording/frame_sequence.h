@@ -15,7 +15,7 @@
 #include "tools/sim/recording/frame_pattern.h"
 #include "tools/sim/recording/work_queue.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // Presents `first` to `last` (1 for the first frame shown), named by `pattern`.
 struct FrameRange {
@@ -56,4 +56,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <csignal>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 std::atomic<int> caught{0};
@@ -28,4 +28,4 @@ void catchInterruptions() {
 
 int interruption() { return caught.load(); }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -5,7 +5,7 @@
 // went away, or past the file size limit, fails and is reported like any other.
 #pragma once
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // Catches SIGINT, SIGTERM and SIGHUP, and ignores SIGPIPE and SIGXFSZ, from now on.
 void catchInterruptions();
@@ -13,4 +13,4 @@ void catchInterruptions();
 // The signal caught; 0 while none came.
 int interruption();
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

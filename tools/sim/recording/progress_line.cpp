@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
@@ -48,4 +48,4 @@ void ProgressLine::finish(int64_t done) {
     std::fflush(terminal_);
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // The line for `done` of `total` frames after `seconds`: "frame 120/1920  61.0 fps  0:29 left".
 // A total below `done` is taken as `done`; the rate and time left show as "--" until a frame is
@@ -34,4 +34,4 @@ private:
     size_t width_ = 0;  // of the line last drawn, to blank what a shorter one leaves
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -5,7 +5,7 @@
 
 #include "tools/sim/recording/ffmpeg_handles.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // A frame for a worker's encoder, or (no frame) the end of its segment.
 struct SegmentedEncoder::Item {
@@ -184,4 +184,4 @@ bool SegmentedEncoder::finish() {
     return written && !failed_;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

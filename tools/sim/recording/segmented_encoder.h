@@ -20,7 +20,7 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 class SegmentedEncoder {
 public:
@@ -82,4 +82,4 @@ private:
     AVCodecContext* first_ = nullptr;  // opened by start(), taken by the first segment's worker
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -9,7 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std::string& error) {
@@ -140,4 +140,4 @@ bool SoundEncoder::finish(std::string& error) {
     return encodeFrames(true, error) && encode(nullptr, error);
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

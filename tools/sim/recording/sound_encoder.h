@@ -15,7 +15,7 @@
 struct AVAudioFifo;
 struct SwrContext;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 class SoundEncoder {
 public:
@@ -66,4 +66,4 @@ private:
     int64_t samplesOut_ = 0;          // at the codec's rate
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

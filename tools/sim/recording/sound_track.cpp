@@ -4,7 +4,7 @@
 
 #include "tools/sim/recording/video_file.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 int64_t SoundTrack::lengthOf(int64_t pictures) const { return pictures * kSoundRate / framesPerSecond_; }
 
@@ -24,4 +24,4 @@ SoundPiece SoundTrack::atPicture(int64_t shown, int64_t played) { return upTo(le
 
 SoundPiece SoundTrack::atEnd(int64_t shown, int64_t played) { return upTo(lengthOf(shown), played, true); }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

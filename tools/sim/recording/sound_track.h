@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // Device frames [from, to) to add to the track, then `silence` frames of nothing.
 struct SoundPiece {
@@ -44,4 +44,4 @@ private:
     int64_t given_ = 0;   // track frames given so far
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -14,7 +14,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // The sending size: the video's bits a second at 1920x1080, at any frame rate, leaving room in
@@ -173,4 +173,4 @@ const VideoCodec kVp9{.name = "VP9",
                       .high = {"16", "6", 1.6},
                       .options = vp9Options};
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

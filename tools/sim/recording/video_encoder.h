@@ -13,7 +13,7 @@ extern "C" {
 
 struct AVCodecContext;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 // How the video is split between encoders: x264 keeps the cores busy on its own; one VP9
 // encoder uses a thread for about every 64K pixels, up to four, so at a constant quality
@@ -36,4 +36,4 @@ AVRational pictureRate(const VideoSettings& settings);
 AVCodecContext* openVideoEncoder(const VideoSettings& settings, const Split& split, bool globalHeader,
                                  std::string& error);
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -13,7 +13,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // "cannot write FILE: why" for a failed write to `container`'s file.
@@ -184,4 +184,4 @@ bool removeVideo(const std::string& path) {
     return std::filesystem::is_regular_file(path, ignored) && std::filesystem::remove(path, ignored);
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

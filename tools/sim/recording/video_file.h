@@ -15,7 +15,7 @@
 
 struct AVFrame;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 struct VideoSettings {
     std::string path;
@@ -71,4 +71,4 @@ private:
     std::string error_;
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 namespace {
 
@@ -38,4 +38,4 @@ const ConstantQuality& constantQuality(const VideoCodec& codec, VideoQuality qua
     return codec.high;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -10,7 +10,7 @@
 struct AVCodecContext;
 struct AVDictionary;
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 struct CodecLevel;
 struct LevelTable;
@@ -83,4 +83,4 @@ std::optional<VideoQuality> videoQualityNamed(const std::string& name);
 // The codec's settings for a constant quality (not Send).
 const ConstantQuality& constantQuality(const VideoCodec& codec, VideoQuality quality);
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

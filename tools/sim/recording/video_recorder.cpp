@@ -8,7 +8,7 @@
 #include "tools/sim/recording/ffmpeg_handles.h"
 #include "tools/sim/recording/work_queue.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 namespace {
 
 // Pictures in flight between the show and the encoder: enough to ride over an encoder's uneven
@@ -153,4 +153,4 @@ bool VideoRecorder::finish(const std::vector<int16_t>& played) {
     return true;
 }
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

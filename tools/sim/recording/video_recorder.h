@@ -23,7 +23,7 @@
 #include "tools/sim/recording/sound_track.h"
 #include "tools/sim/recording/video_file.h"
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 class VideoRecorder {
 public:
@@ -70,4 +70,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-namespace sim::recording {
+namespace tools::sim::recording {
 
 template <typename T>
 class WorkQueue {
@@ -52,4 +52,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace sim::recording
+}  // namespace tools::sim::recording
