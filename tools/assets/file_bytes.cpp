@@ -15,8 +15,8 @@ std::optional<Bytes> readFileBytes(const std::string& path) {
 
 bool writeFileBytes(const std::string& path, const Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return bool(out);
 }
 
 bool writeFileText(const std::string& path, const std::string& text) {

@@ -14,7 +14,7 @@ public:
     explicit Random(uint64_t seed) : state_(seed) {}
     double next() {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+        return double(state_ >> 11) / 9007199254740992.0;
     }
     double between(double lo, double hi) { return lo + (hi - lo) * next(); }
 
@@ -276,7 +276,7 @@ void paintGarlands(Painting& painting, const ChristmasTree& tree) {
         const double half = s.half * 0.62 - 4;
         const int count = 4 + 2 * (ChristmasTree::kTiers - t);
         for (int i = 0; i <= count; ++i) {
-            const double u = static_cast<double>(i) / count;
+            const double u = double(i) / count;
             const double px = x - half + 2 * half * u;
             const double py = y0 + 10 * std::sin(u * std::numbers::pi) + 6 * u;
             if (i < count) {

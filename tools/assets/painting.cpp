@@ -10,8 +10,8 @@ constexpr int kGrid = 4;  // supersampling points per pixel side
 
 // The pixel range [first, last) covering [lo, hi], clipped to 0..size.
 void pixelRange(double lo, double hi, int size, int& first, int& last) {
-    first = std::clamp(static_cast<int>(std::floor(lo)), 0, size);
-    last = std::clamp(static_cast<int>(std::ceil(hi)), 0, size);
+    first = std::clamp(int(std::floor(lo)), 0, size);
+    last = std::clamp(int(std::ceil(hi)), 0, size);
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ Colour mix(Colour a, Colour b, double t) {
 Colour scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 
 Painting::Painting(int width, int height, Colour fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
+    : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
 
 void Painting::apply(const std::function<Colour(double, double, Colour)>& change) {
     for (int y = 0; y < height_; ++y) {
@@ -111,7 +111,7 @@ media::image::RgbImage Painting::toImage(int floor) const {
     image.rgb.reserve(pixels_.size() * 3);
     for (const Colour& c : pixels_) {
         for (double v : {c.r, c.g, c.b}) {
-            image.rgb.push_back(static_cast<uint8_t>(std::clamp<long>(std::lround(v), floor, 255)));
+            image.rgb.push_back(uint8_t(std::clamp<long>(std::lround(v), floor, 255)));
         }
     }
     return image;

@@ -53,7 +53,7 @@ public:
     media::image::RgbImage toImage(int floor) const;
 
 private:
-    Colour& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    Colour& at(int x, int y) { return pixels_[size_t(y) * width_ + x]; }
 
     int width_;
     int height_;

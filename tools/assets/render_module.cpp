@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     }
 
     const double wavSeconds = argc == 4 ? std::atof(argv[3]) : 0.0;
-    const size_t wavBytes = static_cast<size_t>(wavSeconds * kSampleRate) * 4;
-    const int blocks = static_cast<int>(kShowSeconds * kSampleRate * 4 / kBlockBytes) + 1;
+    const size_t wavBytes = size_t(wavSeconds * kSampleRate) * 4;
+    const int blocks = int(kShowSeconds * kSampleRate * 4 / kBlockBytes) + 1;
     const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kBlockBytes - 1) / kBlockBytes);
     std::vector<int16_t> pcm;
     Bytes block(kBlockBytes);
@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     for (size_t b = 0; b < totalBlocks; ++b) {
         const size_t got = file->render(block.data(), block.size());
         const int row = file->row();
-        if (b < static_cast<size_t>(blocks)) {
+        if (b < size_t(blocks)) {
             std::printf(" %d", row);
             parities += row % 2 ? 'o' : 'e';
             for (size_t i = 0; i + 1 < got; i += 2) {
-                const int v = static_cast<int16_t>(block[i] | (block[i + 1] << 8));
+                const int v = int16_t(block[i] | (block[i + 1] << 8));
                 peak = std::max(peak, std::abs(v));
                 if (v >= 32767 || v <= -32768) ++saturated;
             }
