@@ -107,18 +107,16 @@ bool SoundEncoder::encodeFrames(bool all, std::string& error) {
 }
 
 bool SoundEncoder::encode(const AVFrame* frame, std::string& error) {
-    int status = avcodec_send_frame(codec_.get(), frame);
-    if (status < 0) {
+    auto failed = [&](int status) {
         error = std::string("the ") + codec_->codec->name + " encoder failed: " + ffmpegError(status);
         return false;
-    }
+    };
+    int status = avcodec_send_frame(codec_.get(), frame);
+    if (status < 0) return failed(status);
     for (;;) {
         status = avcodec_receive_packet(codec_.get(), packet_.get());
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return true;
-        if (status < 0) {
-            error = std::string("the ") + codec_->codec->name + " encoder failed: " + ffmpegError(status);
-            return false;
-        }
+        if (status < 0) return failed(status);
         if (!write_(packet_.get(), error)) return false;
     }
 }
