@@ -458,9 +458,9 @@ TEST_F(VideoFiles, MemoryRunningOutLeavesOneLineMessagesAndAFileThatPlaysOrNone)
 }
 
 TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
-    // Its folders are made as needed.
+    // Its folders are made as needed, for --frame as well, whose name is taken as it stands.
     ASSERT_EQ(run("--size 320x180 --escape-at 40 --frames 5-8:{dir}/shots/shot-%03d.png --frames 39-45:{dir}/end%d.png "
-                  "--frame 6:{dir}/six.png --frame 40:{dir}/forty.png")
+                  "--frame 6:{dir}/single/six%d.png --frame 40:{dir}/forty.png")
                   .status,
               1);
     for (const char* name : {"shots/shot-005.png", "shots/shot-006.png", "shots/shot-007.png", "shots/shot-008.png",
@@ -468,7 +468,7 @@ TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
         EXPECT_TRUE(fs::exists(dir() / name)) << name;
     for (const char* name : {"shots/shot-004.png", "shots/shot-009.png", "end41.png"})
         EXPECT_FALSE(fs::exists(dir() / name)) << name;
-    EXPECT_EQ(slurp(dir() / "shots/shot-006.png"), slurp(dir() / "six.png"));
+    EXPECT_EQ(slurp(dir() / "shots/shot-006.png"), slurp(dir() / "single/six%d.png"));
     EXPECT_EQ(slurp(dir() / "end40.png"), slurp(dir() / "forty.png"));
     EXPECT_NE(slurp(dir() / "shots/shot-005.png"), slurp(dir() / "shots/shot-006.png"));
 }
