@@ -154,7 +154,7 @@ bool askFullScreenWhenMapped(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
+    ::Display* display = info.info.x11.display;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
@@ -166,17 +166,29 @@ bool askFullScreenWhenMapped(SDL_Window* window) {
 
 SdlDisplay::~SdlDisplay() { close(); }
 
-bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh,
-                      std::string& why) {
-    if (window_ != nullptr) return why = "the display is already open", false;
-    if (depth != 16 && depth != 32) return why = "depth " + std::to_string(depth) + " is neither 16 nor 32", false;
+bool SdlDisplay::startSpriteEngine() {
+    if (!video_.up) return fail(video_.failure);
+    // Without a display server SDL falls back to a video driver that shows nothing.
+    if (const std::string_view driver = SDL_GetCurrentVideoDriver(); driver == "offscreen" || driver == "dummy")
+        return fail("no display: SDL found none to show on and fell back to its " + std::string(driver) +
+                    " video driver");
+    if (!acceleratedDriverExists()) return fail("SDL has no accelerated render driver");
+    if (!primaryHasSpriteDepth()) return fail("the primary display has no mode of 16 or 32 bits a pixel");
+    return true;
+}
+
+bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh) {
+    if (!video_.up) return fail(video_.failure);
+    if (window_ != nullptr) return fail("the display is already open");
+    if (depth != 16 && depth != 32) return fail("depth " + std::to_string(depth) + " is neither 16 nor 32");
     if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
-        return why = std::to_string(width) + " x " + std::to_string(height) + " is no size", false;
+        return fail(std::to_string(width) + " x " + std::to_string(height) + " is no size");
+    std::string why;
     const auto choice = chooseFullScreen(static_cast<int>(width), static_cast<int>(height), depth, why);
-    if (!choice) return false;
+    if (!choice) return fail(why);
     // Each failure below is SDL's; its message is taken before destroy() makes calls of its own.
     auto failed = [&](const char* what) {
-        why = sdlFailure(what);
+        fail(sdlFailure(what));
         destroy();
         return false;
     };
@@ -274,7 +286,7 @@ std::vector<WindowEvent> SdlDisplay::pumpEvents() {
     return events;
 }
 
-DeviceCondition SdlDisplay::condition() const {
+DeviceCondition SdlDisplay::condition() {
     if (life_ == nullptr) return DeviceCondition::Broken;
     return resetSeen_ ? DeviceCondition::NeedsRestore : DeviceCondition::Usable;
 }

@@ -46,55 +46,65 @@ struct RendererLife {
     uint64_t generation = 0;
 };
 
-class SdlDisplay {
+// SDL's video as the platform's start() left it, shared by the devices that need it up.
+struct VideoStart {
+    bool up = false;
+    std::string failure;  // SDL's message when it did not start
+};
+
+class SdlDisplay final : public Display {
 public:
-    SdlDisplay() = default;
-    ~SdlDisplay();
+    // `video` is the platform's, read at each start of the sprite engine and open.
+    explicit SdlDisplay(const VideoStart& video) : video_(video) {}
+    ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
+    // True when SDL's video is up on a driver that shows something, with an accelerated render
+    // driver and a primary display that lists a 16- or 32-bit mode.
+    bool startSpriteEngine() override;
     // Opens a borderless full-screen window of exactly width × height at the primary display's
     // top left, with an accelerated renderer (presenting in step with the refresh when
     // `waitForRefresh`), hides the pointer, and shows one black frame. Fails (false, nothing
     // left open, pointer shown) for a depth other than 16 or 32 or other than the desktop's,
     // a size with no exactly matching display mode, or any SDL failure. False when already open.
-    // On failure `why` says which, with SDL's own message where there is one.
-    bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh,
-              std::string& why);
+    // On failure failure() says which, with SDL's own message where there is one.
+    bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8, bool waitForRefresh) override;
     // Destroys the renderer (and with it every texture) and the window; shows the pointer.
-    void close();
+    void close() override;
     SDL_Window* window() const { return window_; }
 
     // Takes every waiting SDL event; returns what concerns the runtime, in order. Render resets
     // are remembered for condition().
-    std::vector<WindowEvent> pumpEvents();
+    std::vector<WindowEvent> pumpEvents() override;
     // NeedsRestore after a render reset until restore(); Broken when not open; else Usable.
-    DeviceCondition condition() const;
+    DeviceCondition condition() override;
     // Forgets the reset; after a device reset every texture made before counts as stale.
     // False when not open.
-    bool restore();
+    bool restore() override;
 
     // Shows the back buffer. With waiting, never returns sooner than one refresh period after
     // the previous present returned. False when not open.
-    bool present();
+    bool present() override;
     // Runs what was drawn since the last present without showing it, so nothing piles up.
-    void discardFrame();
+    void discardFrame() override;
 
     // Fills the back buffer with colour (red bits 0-7, green 8-15, blue 16-23).
-    void clearFrame(uint32_t colour);
+    void clearFrame(uint32_t colour) override;
     // Copies the sprite's texture into the rectangle, turned by the placement's angle about its
     // centre. Nothing is drawn without a current texture made here, for an empty rectangle, or
     // for an angle that is not finite.
-    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity);
+    void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override;
     // Makes or refreshes the sprite's texture. False (texture dropped) for an empty sprite, a
     // pixel count other than width × height, a size beyond the renderer's limit, or when not open.
-    bool uploadSprite(SpriteData& sprite);
+    bool uploadSprite(SpriteData& sprite) override;
     // The back buffer as pixels, red in bits 0-7, alpha 255; empty when not open or unreadable.
     std::vector<uint32_t> captureFrame();
 
 private:
     void destroy();
 
+    const VideoStart& video_;
     SDL_Window* window_ = nullptr;
     std::shared_ptr<RendererLife> life_;
     // The renderer's output size, read when it opens and when the window's size changes: every
