@@ -7,6 +7,10 @@
 // the real desktop on SDL2 (platform/sdl/) and a described machine for tests and the headless
 // runner (platform/headless/). platform/template/ is where a new platform starts.
 //
+// Words: the machine is the computer the program runs on, real or described (headless::Machine);
+// a platform is the code that gives the runtime that machine's devices (Platform, InstallPlatform,
+// runtime::platform()).
+//
 // All calls come from the main thread, except those marked "any thread" (the music feeder's).
 #pragma once
 

@@ -31,7 +31,7 @@ protected:
         media::headless::Machine machine = support::smallMachine();
         machine.sound = sound;
         machine.recordSound = true;
-        HeadlessPlatform& platform = support::installMachine(machine);
+        HeadlessPlatform& platform = support::installHeadless(machine);
         media::StartMediaRuntime();
         media::StartSoundOutput();
         int64_t block = media::AllocBlock(int64_t(module.size()));

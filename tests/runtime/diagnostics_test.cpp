@@ -119,7 +119,7 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         SCOPED_TRACE(c.name);
         Machine m = support::smallMachine();
         c.describe(m);
-        machine(std::move(m));
+        install(std::move(m));
         start();
         lines_.clear();
         c.calls();
@@ -190,7 +190,7 @@ TEST_F(Diagnostics, TheReasonIsTheFailingDevicesOwn) {
 }
 
 TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
-    machine();
+    install();
     media::StartSoundOutput();
     media::MusicFromMemory(0, 0, 10);
     EXPECT_EQ(lines_, (std::vector<std::string>{"StartSoundOutput gave 0: the runtime is not started",
@@ -200,7 +200,7 @@ TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
 TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
     Machine m = support::smallMachine();
     m.sound = false;
-    machine(std::move(m));
+    install(std::move(m));
     start();
     media::SetDiagnosticSink(nullptr);
     startChain();
@@ -216,7 +216,7 @@ TEST_F(Diagnostics, AFontNoFaceMatchesSaysSo) {
         file << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-fonts</dir></fontconfig>\n";
     }
     support::ScopedFontconfigFile noFonts(path);
-    machine();
+    install();
     start();
     lines_.clear();
     EXPECT_EQ(media::OpenFont(1, u"Liberation Sans", 20), 0);
