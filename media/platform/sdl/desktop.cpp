@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "media/platform/sdl/modes.h"
+
 namespace media::sdl {
 namespace {
 

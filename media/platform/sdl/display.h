@@ -1,5 +1,5 @@
-// The full-screen display on SDL: what SDL says about the attached displays, the window, its
-// renderer, its events and presents, and the sprites drawn into its back buffer as textures.
+// The full-screen display on SDL: the window, its renderer, its events and presents (display.cpp),
+// and the sprites drawn into its back buffer as textures (textures.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -7,34 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "media/platform/platform.h"
 
 namespace media::sdl {
-
-// Bits stored per pixel of an SDL pixel format: 32 for 4-byte formats (XRGB8888, which SDL
-// calls 24 bits), 16 for 2-byte ones (RGB565), 0 for every other (indexed, packed 24, unknown).
-int64_t storedDepth(Uint32 format);
-
-// How many real pixels one of display `index`'s desktop pixels is drawn with: the output's scale
-// on Wayland, where SDL's desktop mode is in the compositor's logical pixels; 1 elsewhere.
-int outputScale(int index);
-
-// The desktop mode of every display SDL lists, display 0 (the primary) first, in real pixels:
-// on Wayland SDL's logical mode times the output's scale, which is then the mode's scale too.
-// Empty when SDL video is not up.
-std::vector<DesktopMode> desktopModes();
-
-// True when display 0 lists a mode of 16 or 32 stored bits.
-bool primaryHasSpriteDepth();
-
-// True when some render driver says it is hardware accelerated.
-bool acceleratedDriverExists();
-
-// True when SDL video is up on the video driver called `name` ("x11", "wayland", "dummy", ...).
-bool videoDriverIs(std::string_view name);
 
 // Shared by the display and every texture made on it: textures made before a device reset are
 // stale, and a texture destroys itself only while its renderer still lives (SDL frees them all
