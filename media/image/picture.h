@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "media/constants.h"
+
 namespace media::image {
 
 // 3 bytes (R, G, B) per pixel, row-major, row 0 the picture's top row.
@@ -18,10 +20,10 @@ struct RgbImage {
     std::vector<uint8_t> rgb;
 };
 
-// Largest width or height accepted; anything larger is refused before anything is allocated.
-inline constexpr int64_t kMaxPictureSide = 16384;
-// Largest width × height accepted (4096 × 4096), so that a few header bytes cannot ask for
-// gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside OpenJPEG.
+// The limits, each checked before anything is allocated: a width or height up to kMaxSpriteSide
+// (media/constants.h), and a width × height up to 4096 × 4096, so that a few header bytes cannot
+// ask for gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside
+// OpenJPEG.
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
 
 // Each decoder takes an optional `why`. When it is given, it is emptied first and, when the decoder

@@ -4,13 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "media/constants.h"
+
 namespace media::headless {
-namespace {
-
-constexpr int64_t kSoundRate = 44100;
-constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
-
-}  // namespace
 
 bool HeadlessPlatform::openSound() {
     log_.push_back("openSound");
@@ -44,7 +40,7 @@ int64_t HeadlessPlatform::soundFrameAt(int64_t nanoseconds) const {
 size_t HeadlessPlatform::ringPosition() {
     if (!ring_) return 0;
     int64_t frames = soundFrameAt(clock_.now()) - ringStartFrame_;
-    return size_t(frames) * kBytesPerSoundFrame % ring_->size();
+    return size_t(frames) * kSoundFrameBytes % ring_->size();
 }
 
 // Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays (the
@@ -56,7 +52,7 @@ void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
     for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
         int16_t sample[2] = {0, 0};
         if (ring_) {
-            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ring_->size();
+            size_t at = size_t(frame - ringStartFrame_) * kSoundFrameBytes % ring_->size();
             ring_->copyOut(at, reinterpret_cast<uint8_t*>(sample), sizeof sample);
         }
         try {
