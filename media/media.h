@@ -4,6 +4,50 @@
 // its frames, sprites and drawing into them, system fonts, the keyboard, memory blocks, the
 // embedded data area, unpacking, the picture decoders and the music.
 //
+// Index: every operation in one line, in the order of the sections below
+//
+//   The runtime and its start chain (runtime/lifecycle.cpp)
+//     void StartMediaRuntime()                                brings every facility up
+//     void CloseMediaRuntime()                                closes whatever was started
+//     DesktopMode QueryDesktopMode(index)                     a display's mode at start-up
+//     int64_t StartSoundOutput()                              opens the default sound output
+//     int64_t StartSpriteEngine()                             makes the sprite renderer ready
+//     int64_t StartKeyboardInput()                            prepares the keyboard for snapshots
+//     int64_t OpenFullScreen(w, h, depth, title, wait)        opens the full-screen display
+//   Frames and the keyboard (runtime/frames.cpp)
+//     void ClearFrame(colour)                                 fills the back buffer
+//     void DrawSprite(sprite, x, y)                           draws a sprite opaquely
+//     void DrawSpriteBlended(sprite, x, y[, intensity])       draws a sprite by its alpha
+//     int64_t PresentFrame()                                  shows the finished frame
+//     int64_t SampleKeyboard()                                snapshots the 256 key states
+//     int64_t IsKeyDown(keyCode)                              a key's state at the snapshot
+//   Sprites, drawing into them, and fonts (runtime/sprites.cpp)
+//     Colour32 PackRGBA(red, green, blue, alpha)              a colour from its parts
+//     int64_t MakeSprite(sprite, w, h, flags)                 a sprite of opaque black
+//     void SetSpriteAngle(sprite, degrees, mode)              sets or turns its angle
+//     int64_t ScaleSprite(sprite, w, h)                       resamples its picture to a size
+//     void SetSpriteSize(sprite, w, h)                        the size it is drawn at
+//     int64_t BeginSpriteDrawing(sprite)                      opens a drawing context on it
+//     int64_t SetDrawMode(mode)                               DrawOverwrite or DrawBlend
+//     void FillBox(x, y, w, h, colour)                        fills a box in the context
+//     int64_t SelectFont(font)                                the context's font
+//     int64_t DrawTextAt(x, y, text, front, back)             draws one line of text
+//     void EndDrawing()                                       closes the drawing context
+//     int64_t OpenFont(font, faceName, points)                a system font, by name and size
+//     void SetFontScale(scale)                                the scale later fonts are sized for
+//   Data, memory and loading (runtime/data.cpp)
+//     int64_t SetDataCursor(label)                            places the data reader
+//     std::u16string ReadDataText()                           reads the next string
+//     int64_t AllocBlock(size)                                a memory block of zeros
+//     void PutByte(address, value)                            stores a byte in a block
+//     int64_t RandomUpTo(max)                                 a random number from 0 to max
+//     int64_t UnpackBlock(src, srcSize, dst, dstSize, method) unpacks LZMA between blocks
+//     int64_t SpriteFromMemory(sprite, address, count)        decodes a BMP or JPEG 2000 picture
+//     int64_t MusicFromMemory(music, address, count)          loads a tracker module
+//   Music (runtime/music.cpp)
+//     int64_t StartMusic(music)                               starts a loaded module playing
+//     int64_t MusicRow(music)                                 the row the player has reached
+//
 // What it depends on
 //   - SDL2: the window and its full-screen mode, GPU drawing through SDL_Renderer, window events,
 //     the keyboard state and the sound device (the desktop platform only).
