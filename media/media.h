@@ -422,26 +422,39 @@ inline constexpr int64_t LzmaMethod = 0x6C7A6D61;
 int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t targetSize, int64_t method);
 
 // Decodes the picture in the byteCount bytes at address and makes it sprite spriteNo (freeing the
-// sprite there before). BMP first, with an info header of 40, 52, 56, 64 (OS/2 2.x), 108 or 124
-// bytes (not the 12-byte core header) and rows stored bottom up: 1 bit as black (bit 0) and white
-// (bit 1), whatever the colour table says; 4 and 8 bits through the colour table; 8-bit run-length
-// encoding (pixels past a row's width dropped, pixels not written black, the end-of-bitmap marker
-// optional after the top row's end of line); 16 bits as 5-5-5, or with bit fields the 5-6-5 or 5-5-5
-// masks (5-6-5 when a 40-byte header is followed by the pixels, without masks); 24 bits as B, G, R;
-// 32 bits as B, G, R and an unused byte, uncompressed or with bit fields 00FF0000, 0000FF00,
-// 000000FF (any alpha mask). Then the bare JPEG 2000 codestream (3 or 4 components, R, G, B from the
-// first three) whose headers put the decoding cost within 248 MiB (see the limits above). Every
-// picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is within it,
-// unless its coded data is large: one of 3 components in a single 4096 x 4096 tile is within it up
-// to about 50 MB of codestream. A picture in one row of tiles decodes on OpenJPEG's threads, one
-// for each 256 x 256 pixels of a tile (tiles under twice that on the calling thread alone), up to
-// the cores online and 16; one in several rows of tiles on as many decoders side by side, each
-// taking a band of tile rows, as the cores, the rows, 16 and the budget allow. The pixels are the
-// same on any number. The sprite has the picture's size and colours, row 0 the top row; pure black pixels get
-// alpha 0, all others 255. The bytes are copied; they may change afterwards. Gives nonzero when
-// made; 0 when neither format accepts the bytes, the picture is malformed, larger than 16384 in
-// either direction or than 4096 x 4096 pixels in all, or the range is outside the live blocks,
-// and then spriteNo holds no picture.
+// sprite there before). The pictures it takes, tried in this order:
+//
+//   BMP: "BM", an info header of 40, 52, 56, 64 (OS/2 2.x), 108 or 124 bytes (not the 12-byte core
+//   header), rows stored bottom up.
+//     bits  compression  pixels
+//     1     none         bit 0 black, bit 1 white, whatever the colour table says
+//     4     none         through the colour table, an index past it black
+//     8     none         through the colour table, an index past it black
+//     8     run-length   through the colour table; pixels past a row's width dropped, pixels not
+//                        written black, the end-of-bitmap marker optional after the top row's end
+//                        of line
+//     16    none         5-5-5
+//     16    bit fields   the 5-6-5 or 5-5-5 masks; 5-6-5 when a 40-byte header is followed by the
+//                        pixels, without masks
+//     24    none         B, G, R
+//     32    none         B, G, R and an unused byte
+//     32    bit fields   masks 00FF0000, 0000FF00, 000000FF (any alpha mask, ignored)
+//     5- and 6-bit channels widen by repeating their top bits (31 -> 255).
+//   JPEG 2000: the bare codestream (FF 4F FF 51), 3 or 4 components, R, G, B from the first three,
+//     whose headers put the decoding cost within 248 MiB (see the limits above). Every picture
+//     within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is within it, unless
+//     its coded data is large: one of 3 components in a single 4096 x 4096 tile is within it up
+//     to about 50 MB of codestream.
+//
+// A picture in one row of tiles decodes on OpenJPEG's threads, one for each 256 x 256 pixels of a
+// tile (tiles under twice that on the calling thread alone), up to the cores online and 16; one in
+// several rows of tiles on as many decoders side by side, each taking a band of tile rows, as the
+// cores, the rows, 16 and the budget allow. The pixels are the same on any number. The sprite has
+// the picture's size and colours, row 0 the top row; pure black pixels get alpha 0, all others
+// 255. The bytes are copied; they may change afterwards. Gives nonzero when made; 0 when neither
+// format accepts the bytes, the picture is malformed, larger than 16384 in either direction or
+// than 4096 x 4096 pixels in all, or the range is outside the live blocks, and then spriteNo holds
+// no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
 // Loads the tracker module in the byteCount bytes at address as music number `music`, at its first
