@@ -489,4 +489,30 @@ int64_t StartMusic(int64_t music);
 // module that has run out plays silence and keeps its last row.
 int64_t MusicRow(int64_t music);
 
+// =============================================================================================
+// Diagnostics
+//
+// What the diagnostic sink (media/setup.h) is given beside each line for people: the id of what
+// happened, stable across releases (an id keeps its number; a new one takes the next), so that a
+// program or a test tells them apart without reading the text. The reason after "<call> gave 0: "
+// says the details.
+enum class Diagnostic : int64_t {
+    RuntimeNotStarted = 1,           // any call: "the runtime is not started"
+    SoundOutputNotOpened = 2,        // StartSoundOutput: the machine's reason
+    SpriteEngineNotStarted = 3,      // StartSpriteEngine: the machine's reason
+    KeyboardNotStarted = 4,          // StartKeyboardInput: the machine's reason
+    DisplayWithoutSpriteEngine = 5,  // OpenFullScreen before StartSpriteEngine worked
+    DisplayAlreadyOpen = 6,          // OpenFullScreen with a display open
+    DisplaySizeNotPositive = 7,      // OpenFullScreen: "W x H is no size"
+    DisplayDepthNotShown = 8,        // OpenFullScreen: a depth other than 16 or 32
+    DisplayNotOpened = 9,            // OpenFullScreen: the machine's reason, such as a mode it lacks
+    BytesOutsideBlocks = 10,         // SpriteFromMemory, MusicFromMemory: a range not inside one block
+    PictureRefused = 11,             // SpriteFromMemory: the decoder's reason
+    ModuleRefused = 12,              // MusicFromMemory: the format check's or the player's reason
+    FontsNotStarted = 13,            // OpenFont: fontconfig or FreeType did not start
+    FontUnderAPixel = 14,            // OpenFont: a character height under 1 pixel
+    FontFaceNotOpened = 15,          // OpenFont: no face fontconfig matched for the name opens
+    SoundOutputLost = 16,            // PresentFrame found the sound output gone; the show goes on
+};
+
 }  // namespace media

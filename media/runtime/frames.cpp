@@ -63,7 +63,8 @@ int64_t present(runtime::Runtime& rt, Platform& platform) {
         if (event == WindowEvent::Activated) rt.active = true;
         if (event == WindowEvent::Deactivated) rt.active = false;
         if (event == WindowEvent::SoundOutputLost)
-            runtime::noticed("the sound output went away during the show, which goes on without its music");
+            runtime::noticed(Diagnostic::SoundOutputLost,
+                             "the sound output went away during the show, which goes on without its music");
         // A close request is ignored: only Escape or the frame limit ends the show.
     }
     if (!rt.active) {

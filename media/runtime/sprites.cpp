@@ -215,11 +215,14 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {
-        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
-                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
-                                     : em < 1
-                                         ? "a character height of " + std::to_string(em) + " pixels"
-                                         : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");
+        runtime::refused(
+            "OpenFont",
+            !rt.started      ? runtime::notStarted()
+            : !rt.fontSystem ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
+            : em < 1         ? runtime::Refusal{Diagnostic::FontUnderAPixel,
+                                        "a character height of " + std::to_string(em) + " pixels"}
+                             : runtime::Refusal{Diagnostic::FontFaceNotOpened,
+                                        "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens"});
     }
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);
