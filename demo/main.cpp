@@ -12,8 +12,9 @@
 
 int main() {
     if (const char* debug = std::getenv("MERRY_XMAS_DEBUG"); debug && std::string_view(debug) == "1") {
-        media::SetDiagnosticSink(
-            [](std::string_view line) { std::fprintf(stderr, "merry-xmas: %.*s\n", int(line.size()), line.data()); });
+        media::SetDiagnosticSink([](media::Diagnostic, std::string_view line) {
+            std::fprintf(stderr, "merry-xmas: %.*s\n", int(line.size()), line.data());
+        });
     }
     media::InstallPlatform(media::MakeSdlPlatform());
     media::InstallDataArea(assets::DataArea());

@@ -4,6 +4,7 @@
 #include "assets/asset_sizes.h"
 #include "demo/globals.h"
 #include "demo/steps.h"
+#include "media/constants.h"
 #include "media/media.h"
 
 namespace greeting {

@@ -14,6 +14,7 @@ namespace media {
 
 class Platform;
 struct SpriteData;
+enum class Diagnostic : int64_t;  // media/media.h
 
 // Makes `platform` the one the next StartMediaRuntime runs on; the runtime keeps it until another
 // one is installed. Call while the runtime is closed.
@@ -45,8 +46,9 @@ bool PutBytes(int64_t address, const void* bytes, int64_t size);
 //     SpriteFromMemory gave 0: JPEG 2000: 1 component; 3 or 4 needed
 //     the sound output went away during the show, which goes on without its music
 // The reason comes from the runtime's own checks, the platform's device (with the system's own message
-// where there is one) or the decoder. nullptr turns the diagnostics off again.
-using DiagnosticSink = std::function<void(std::string_view line)>;
+// where there is one) or the decoder. Beside each line the sink is given its Diagnostic id
+// (media/media.h), for a program to tell them apart. nullptr turns the diagnostics off again.
+using DiagnosticSink = std::function<void(Diagnostic id, std::string_view line)>;
 void SetDiagnosticSink(DiagnosticSink sink);
 
 // The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state

@@ -26,6 +26,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/raster/raster.h"
 #include "media/text/smoothing.h"
@@ -71,7 +72,7 @@ struct SpriteData {
 class SoundRing {
 public:
     // A ring of `bytes` bytes, rounded down to two halves of whole 4-byte frames, every byte 0.
-    explicit SoundRing(size_t bytes) : bytes_(bytes - bytes % (2 * kFrameBytes), 0) {}
+    explicit SoundRing(size_t bytes) : bytes_(bytes - bytes % (2 * kSoundFrameBytes), 0) {}
     SoundRing(const SoundRing&) = delete;
     SoundRing& operator=(const SoundRing&) = delete;
 
@@ -115,8 +116,6 @@ public:
             offset = halfEnd % size();
         }
     }
-
-    static constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
 
 private:
     std::vector<uint8_t> bytes_;

@@ -66,7 +66,8 @@ int64_t present(runtime::Runtime& rt, Platform& platform) {
         // A close request is ignored: only Escape or the frame limit ends the show.
     }
     if (platform.sound().takeLoss())
-        runtime::noticed("the sound output went away during the show, which goes on without its music");
+        runtime::noticed(Diagnostic::SoundOutputLost,
+                         "the sound output went away during the show, which goes on without its music");
     if (!rt.active) {
         display.discardFrame();
         return 1;

@@ -91,13 +91,12 @@ DesktopMode QueryDesktopMode(int64_t index) {
 namespace {
 
 // Tells the diagnostic sink why a start-up call gave 0: the runtime's own reason when it has one,
-// else the failure of the platform's device that `device` picks.
-void startFailed(const char* call, const std::string& ownReason, const Device& (*device)(Platform&)) {
+// else the failure of the platform's device that `device` picks, under the refusal's id.
+void startFailed(const char* call, runtime::Refusal refusal, const Device& (*device)(Platform&)) {
     if (!runtime::diagnosing()) return;
-    const std::string reason = !state().started     ? "the runtime is not started"
-                               : !ownReason.empty() ? ownReason
-                                                    : device(*platform()).failure();
-    runtime::refused(call, reason);
+    if (!state().started) refusal = runtime::notStarted();
+    else if (refusal.reason.empty()) refusal.reason = device(*platform()).failure();
+    runtime::refused(call, refusal);
 }
 
 const Device& soundOf(Platform& p) { return p.sound(); }
@@ -109,14 +108,14 @@ const Device& keyboardOf(Platform& p) { return p.keyboard(); }
 int64_t StartSoundOutput() {
     runtime::Runtime& rt = state();
     if (rt.started && !rt.soundOpen) rt.soundOpen = platform()->sound().open();
-    if (!rt.soundOpen) startFailed("StartSoundOutput", "", soundOf);
+    if (!rt.soundOpen) startFailed("StartSoundOutput", {Diagnostic::SoundOutputNotOpened, ""}, soundOf);
     return runtime::traced(int64_t(rt.soundOpen), "StartSoundOutput");
 }
 
 int64_t StartSpriteEngine() {
     runtime::Runtime& rt = state();
     if (rt.started && !rt.spriteEngine) rt.spriteEngine = platform()->display().startSpriteEngine();
-    if (!rt.spriteEngine) startFailed("StartSpriteEngine", "", displayOf);
+    if (!rt.spriteEngine) startFailed("StartSpriteEngine", {Diagnostic::SpriteEngineNotStarted, ""}, displayOf);
     return runtime::traced(int64_t(rt.spriteEngine), "StartSpriteEngine");
 }
 
@@ -125,22 +124,26 @@ int64_t StartKeyboardInput() {
     if (rt.started && rt.keyboard == runtime::KeyboardState::NotStarted && platform()->keyboard().start())
         rt.keyboard = runtime::KeyboardState::NotClaimed;
     const bool started = rt.keyboard != runtime::KeyboardState::NotStarted;
-    if (!started) startFailed("StartKeyboardInput", "", keyboardOf);
+    if (!started) startFailed("StartKeyboardInput", {Diagnostic::KeyboardNotStarted, ""}, keyboardOf);
     return runtime::traced(int64_t(started), "StartKeyboardInput");
 }
 
 int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16string_view title,
                        int64_t waitForVerticalBlank) {
     runtime::Runtime& rt = state();
-    std::string refusal;
-    if (!rt.spriteEngine) refusal = "no sprite engine (StartSpriteEngine first)";
-    else if (rt.displayOpen) refusal = "the display is already open";
+    // The machine's reason, unless the runtime has one of its own.
+    runtime::Refusal refusal{Diagnostic::DisplayNotOpened, ""};
+    if (!rt.spriteEngine)
+        refusal = {Diagnostic::DisplayWithoutSpriteEngine, "no sprite engine (StartSpriteEngine first)"};
+    else if (rt.displayOpen) refusal = {Diagnostic::DisplayAlreadyOpen, "the display is already open"};
     else if (width <= 0 || height <= 0)
-        refusal = std::to_string(width) + " x " + std::to_string(height) + " is no size";
+        refusal = {Diagnostic::DisplaySizeNotPositive,
+                   std::to_string(width) + " x " + std::to_string(height) + " is no size"};
     else if (depth != 16 && depth != 32)
-        refusal = "depth " + std::to_string(depth) + "; the display shows 16 or 32 bits a pixel";
-    const bool opened = refusal.empty() && platform()->display().open(width, height, depth, text::toUtf8(title),
-                                                                      waitForVerticalBlank != 0);
+        refusal = {Diagnostic::DisplayDepthNotShown,
+                   "depth " + std::to_string(depth) + "; the display shows 16 or 32 bits a pixel"};
+    const bool opened = refusal.reason.empty() && platform()->display().open(width, height, depth, text::toUtf8(title),
+                                                                             waitForVerticalBlank != 0);
     if (!opened) startFailed("OpenFullScreen", refusal, displayOf);
     if (opened) {
         rt.displayOpen = true;

@@ -15,7 +15,7 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count, std::stri
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }
 
-Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kBlockBytes) {}
+Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kMusicRingHalfBytes) {}
 
 Music::~Music() { stop(); }
 

@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/music/player.h"
 #include "media/platform/platform.h"
 
 namespace media::runtime {
 
-// The output ring: 204,800 bytes, 51,200 stereo 16-bit frames, about 1.16 s at 44,100 Hz; filled
-// in blocks of half its size (25,600 frames, about 0.58 s), each handed over to the sound device
-// once rendered.
-inline constexpr size_t kRingBytes = 204'800;
-inline constexpr size_t kBlockBytes = kRingBytes / 2;
-static_assert(kBlockBytes % SoundRing::kFrameBytes == 0, "each half holds whole frames");
 // How often the feeder wakes, and how often a stop polls for the feeder to leave its loop.
 inline constexpr int64_t kFeederWakeMilliseconds = 10;
 
@@ -56,7 +51,7 @@ private:
     Platform* platform_ = nullptr;  // the one start() was given
     std::unique_ptr<music::Module> module_;
     std::vector<uint8_t> block_;  // the block the player renders, before it goes into the ring
-    SoundRing ring_{kRingBytes};
+    SoundRing ring_{kMusicRingBytes};
     std::unique_ptr<PlatformThread> feeder_;
     std::atomic<bool> playing_{false};
     std::atomic<bool> feederInLoop_{false};

@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/raster/resample.h"
 #include "media/runtime/diagnostics.h"
@@ -15,9 +16,6 @@
 
 namespace media {
 namespace runtime {
-
-// Largest sprite side: the largest texture the GPU path can hold.
-constexpr int64_t kMaxSpriteSide = 16384;
 
 SpriteData* findSprite(int64_t number) {
     Runtime& rt = state();
@@ -91,8 +89,7 @@ Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha) {
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags) {
     bool made = false;
     runtime::dropSprite(spriteNo);
-    if (width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide && height <= runtime::kMaxSpriteSide &&
-        state().started) {
+    if (width >= 1 && height >= 1 && width <= kMaxSpriteSide && height <= kMaxSpriteSide && state().started) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height), 0xFF000000u);
             runtime::putSprite(spriteNo, width, height, std::move(pixels));
@@ -115,8 +112,8 @@ void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode) {
 int64_t ScaleSprite(int64_t sprite, int64_t width, int64_t height) {
     bool scaled = false;
     SpriteData* s = findSprite(sprite);
-    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide &&
-        height <= runtime::kMaxSpriteSide) {
+    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= kMaxSpriteSide &&
+        height <= kMaxSpriteSide) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height));
             raster::resample({s->pixels.data(), s->width, s->height}, {pixels.data(), width, height});
@@ -219,11 +216,14 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {
-        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
-                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
-                                     : em < 1
-                                         ? "a character height of " + std::to_string(em) + " pixels"
-                                         : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");
+        runtime::refused(
+            "OpenFont",
+            !rt.started      ? runtime::notStarted()
+            : !rt.fontSystem ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
+            : em < 1         ? runtime::Refusal{Diagnostic::FontUnderAPixel,
+                                        "a character height of " + std::to_string(em) + " pixels"}
+                             : runtime::Refusal{Diagnostic::FontFaceNotOpened,
+                                        "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens"});
     }
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/music/player.h"
 #include "media/runtime/music.h"
@@ -23,7 +24,8 @@ namespace {
 
 using media::headless::HeadlessPlatform;
 
-constexpr double kBlockMilliseconds = 25600.0 * 1000.0 / 44100.0;  // about 580.5
+constexpr double kBlockMilliseconds =
+    double(media::kMusicRingHalfBytes / media::kSoundFrameBytes) * 1000.0 / double(media::kSoundRate);  // about 580.5
 
 class Music : public ::testing::Test {
 protected:

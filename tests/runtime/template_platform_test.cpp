@@ -14,7 +14,7 @@ namespace {
 
 TEST(TemplatePlatform, EveryDeviceRefusesWithItsReason) {
     std::vector<std::string> lines;
-    media::SetDiagnosticSink([&](std::string_view line) { lines.emplace_back(line); });
+    media::SetDiagnosticSink([&](media::Diagnostic, std::string_view line) { lines.emplace_back(line); });
     media::InstallPlatform(media::MakeTemplatePlatform());
     media::StartMediaRuntime();
     EXPECT_EQ(media::QueryDesktopMode(0).width, 0);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/platform/sdl/platform.h"
 #include "tests/support/sdl_fixture.h"
 
@@ -26,7 +27,7 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
 
     // One second of a square wave that a recording of silence cannot contain, both halves handed
     // over.
-    media::SoundRing ring(44100 * 4);
+    media::SoundRing ring(media::kSoundRate * media::kSoundFrameBytes);
     std::vector<uint8_t> wave(ring.size());
     for (size_t i = 0; i < wave.size(); i += 2) {
         const int16_t sample = (i / 400) % 2 == 0 ? 12000 : -12000;

@@ -9,6 +9,7 @@
 #include "assets/data_area.h"
 #include "demo/globals.h"
 #include "demo/run.h"
+#include "media/constants.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
 #include "tests/show/show_pass_log.h"
@@ -104,7 +105,7 @@ TEST(Show, AWholeShowFrameByFrame) {
 
     // The music was heard, in step with the frames: 1920 refreshes at 60 Hz.
     const std::vector<int16_t>& sound = platform.soundPlayed();
-    EXPECT_NEAR(double(sound.size()) / 2, 1920.0 / 60 * 44100, 44100.0 / 60 * 2);
+    EXPECT_NEAR(double(sound.size()) / 2, 1920.0 / 60 * media::kSoundRate, media::kSoundRate / 60.0 * 2);
     int64_t loud = 0;
     for (int16_t sample : sound) loud += sample > 2000 || sample < -2000;
     EXPECT_GT(loud, int64_t(sound.size() / 20));

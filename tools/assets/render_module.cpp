@@ -10,13 +10,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "media/constants.h"
 #include "tools/assets/file_bytes.h"
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr size_t kBlockBytes = 102400;
-constexpr double kShowSeconds = 1920.0 / 60.0;
+using media::kMusicRingHalfBytes;
+using media::kSoundFrameBytes;
+using media::kSoundRate;
+constexpr double kShowSeconds = double(media::kShowFrames) / double(media::kShowRefreshHz);
 
 void putLe(asset_tools::Bytes& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -31,11 +33,11 @@ asset_tools::Bytes wavFile(const asset_tools::Bytes& pcm) {
     text("fmt ");
     putLe(out, 16, 4);
     putLe(out, 1, 2);  // PCM
-    putLe(out, 2, 2);
-    putLe(out, kSampleRate, 4);
-    putLe(out, kSampleRate * 4, 4);
-    putLe(out, 4, 2);
-    putLe(out, 16, 2);
+    putLe(out, media::kSoundChannels, 2);
+    putLe(out, kSoundRate, 4);
+    putLe(out, kSoundRate * kSoundFrameBytes, 4);
+    putLe(out, kSoundFrameBytes, 2);
+    putLe(out, media::kSoundSampleBits, 2);
     text("data");
     putLe(out, static_cast<uint32_t>(pcm.size()), 4);
     out.insert(out.end(), pcm.begin(), pcm.end());
@@ -64,11 +66,11 @@ int main(int argc, char** argv) {
     ModPlug_SetMasterVolume(file, 512);
 
     const double wavSeconds = argc == 4 ? std::atof(argv[3]) : 0.0;
-    const size_t wavBytes = static_cast<size_t>(wavSeconds * kSampleRate) * 4;
-    const int blocks = static_cast<int>(kShowSeconds * kSampleRate * 4 / kBlockBytes) + 1;
-    const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kBlockBytes - 1) / kBlockBytes);
+    const size_t wavBytes = static_cast<size_t>(wavSeconds * kSoundRate) * kSoundFrameBytes;
+    const int blocks = static_cast<int>(kShowSeconds * kSoundRate * kSoundFrameBytes / kMusicRingHalfBytes) + 1;
+    const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kMusicRingHalfBytes - 1) / kMusicRingHalfBytes);
     Bytes pcm;
-    Bytes block(kBlockBytes);
+    Bytes block(kMusicRingHalfBytes);
     int peak = 0;
     long saturated = 0;
     std::string parities;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "media/constants.h"
+
 namespace sim {
 namespace {
 
@@ -24,11 +26,11 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples) {
     std::fputs("WAVEfmt ", f);
     put32(f, 16);
     put16(f, 1);  // PCM
-    put16(f, 2);  // stereo
-    put32(f, 44100);
-    put32(f, 44100 * 4);  // bytes per second
-    put16(f, 4);          // bytes per frame
-    put16(f, 16);
+    put16(f, uint16_t(media::kSoundChannels));
+    put32(f, uint32_t(media::kSoundRate));
+    put32(f, uint32_t(media::kSoundRate * media::kSoundFrameBytes));  // bytes per second
+    put16(f, uint16_t(media::kSoundFrameBytes));
+    put16(f, uint16_t(media::kSoundSampleBits));
     std::fputs("data", f);
     put32(f, dataBytes);
     for (int16_t s : samples) put16(f, uint16_t(s));

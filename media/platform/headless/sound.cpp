@@ -3,13 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "media/constants.h"
+
 namespace media::headless {
-namespace {
-
-constexpr int64_t kSoundRate = 44100;
-constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
-
-}  // namespace
 
 HeadlessSound::HeadlessSound(const Machine& machine, VirtualClock& clock, std::vector<std::string>& log,
                              const HeadlessDisplay& display)
@@ -55,7 +51,7 @@ bool HeadlessSound::takeLoss() {
 size_t HeadlessSound::ringPosition() {
     if (!ring_) return 0;
     int64_t frames = frameAt(clock_.now()) - ringStartFrame_;
-    return size_t(frames) * kBytesPerSoundFrame % ring_->size();
+    return size_t(frames) * kSoundFrameBytes % ring_->size();
 }
 
 // Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays (the
@@ -67,7 +63,7 @@ void HeadlessSound::record(int64_t from, int64_t to) {
     for (int64_t frame = frameAt(from); frame < frameAt(to); ++frame) {
         int16_t sample[2] = {0, 0};
         if (ring_) {
-            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ring_->size();
+            size_t at = size_t(frame - ringStartFrame_) * kSoundFrameBytes % ring_->size();
             ring_->copyOut(at, reinterpret_cast<uint8_t*>(sample), sizeof sample);
         }
         try {

@@ -6,14 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "media/constants.h"
+
 namespace media::sdl {
-
-namespace {
-
-constexpr int kRate = 44100;
-constexpr Uint8 kChannels = 2;
-
-}  // namespace
 
 QuietStderr::QuietStderr() {
     std::fflush(stderr);
@@ -43,9 +38,9 @@ bool SdlSound::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("SDL's audio did not start: ") + SDL_GetError());
     SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
+    wanted.freq = int(kSoundRate);
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = kChannels;
+    wanted.channels = Uint8(kSoundChannels);
     wanted.samples = 1024;
     wanted.callback = &SdlSound::fill;
     wanted.userdata = this;

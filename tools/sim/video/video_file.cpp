@@ -1,5 +1,6 @@
 #include "tools/sim/video/video_file.h"
 
+#include "media/constants.h"
 #include "tools/sim/video/codec_levels.h"
 #include "tools/sim/video/cores.h"
 #include "tools/sim/video/ffmpeg_handles.h"
@@ -278,7 +279,7 @@ AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std:
         error = "out of memory";
         return nullptr;
     }
-    c->sample_rate = opus ? kOpusRate : int(kSoundRate);
+    c->sample_rate = opus ? kOpusRate : int(media::kSoundRate);
     c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     av_channel_layout_default(&c->ch_layout, 2);
     if (s.quality == VideoQuality::Send) c->bit_rate = opus ? kSendOpusBitRate : kSendAacBitRate;
@@ -342,7 +343,7 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
     av_channel_layout_default(&stereo, 2);
     SwrContext* resampler = nullptr;
     status = swr_alloc_set_opts2(&resampler, &st.sound->ch_layout, st.sound->sample_fmt, st.sound->sample_rate, &stereo,
-                                 AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
+                                 AV_SAMPLE_FMT_S16, int(media::kSoundRate), 0, nullptr);
     st.resampler.reset(resampler);
     if (status < 0 || swr_init(resampler) < 0) {
         error = "the sound's resampler would not start";
