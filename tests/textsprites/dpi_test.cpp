@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
 #include "tests/textsprites/text_sprites_fixture.h"

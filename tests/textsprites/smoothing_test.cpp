@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
 #include "tests/support/fontconfig_file.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/setup.h"
 #include "media/text/font.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/platform/sdl/platform.h"
 #include "media/setup.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tools/sim/video/codec_levels.h"
 #include "tools/sim/video/interruption.h"
 

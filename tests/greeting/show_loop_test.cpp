@@ -2,12 +2,12 @@
 // display device's troubles.
 #include <gtest/gtest.h>
 
-#include "demo/globals.h"
-#include "demo/run.h"
+#include "greeting/globals.h"
+#include "greeting/run.h"
 #include "media/setup.h"
 #include "tests/support/headless_show.h"
 
-namespace tests::demo {
+namespace tests::greeting {
 namespace {
 
 using media::headless::Machine;
@@ -19,7 +19,7 @@ TEST(ShowLoop, AFullShowMakes1920PresentsAndEndsAtFrame1920) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.framesShown, 1920);
     EXPECT_EQ(result.passes, 1920);
-    EXPECT_EQ(greeting::FrameCount, 1920);
+    EXPECT_EQ(::greeting::FrameCount, 1920);
 }
 
 TEST(ShowLoop, EscapeHeldFromTheStartGivesExactlyOnePresent) {
@@ -27,7 +27,7 @@ TEST(ShowLoop, EscapeHeldFromTheStartGivesExactlyOnePresent) {
     machine.script.escapeFrom = 1;
     support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 1);
-    EXPECT_EQ(greeting::FrameCount, 1);  // frame 1 was drawn but never shown
+    EXPECT_EQ(::greeting::FrameCount, 1);  // frame 1 was drawn but never shown
     EXPECT_EQ(result.status, 0);
 }
 
@@ -36,7 +36,7 @@ TEST(ShowLoop, EscapeEndsThePassWhoseSnapshotSawIt) {
     machine.script.escapeFrom = 300;
     support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 300);
-    EXPECT_EQ(greeting::FrameCount, 300);
+    EXPECT_EQ(::greeting::FrameCount, 300);
 }
 
 TEST(ShowLoop, InTheBackgroundPassesRunWithoutPresentsAndEscapeIsNotSeen) {
@@ -45,7 +45,7 @@ TEST(ShowLoop, InTheBackgroundPassesRunWithoutPresentsAndEscapeIsNotSeen) {
     machine.script.escapeFrom = 15;  // held while away: seen from the first pass back, 21
     support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.passes, 21);
-    EXPECT_EQ(greeting::FrameCount, 21);
+    EXPECT_EQ(::greeting::FrameCount, 21);
     EXPECT_EQ(result.framesShown, 9 + 1);  // passes 1-9, then 21
 }
 
@@ -55,7 +55,7 @@ TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
     std::vector<int64_t> passesShown;
     support::ShowResult result =
         runShow(machine, [&](const media::headless::ShownFrame& frame) { passesShown.push_back(frame.pass); });
-    EXPECT_EQ(greeting::FrameCount, 1920);
+    EXPECT_EQ(::greeting::FrameCount, 1920);
     EXPECT_EQ(result.framesShown, 1920 - 100);
     ASSERT_GT(passesShown.size(), 100u);
     EXPECT_EQ(passesShown[98], 99);
@@ -66,7 +66,7 @@ TEST(ShowLoop, AShowCanEndWhileTheUserIsAway) {
     Machine machine = smallMachine();
     machine.script.focusOut = {{1000, 5000}};
     support::ShowResult result = runShow(machine);
-    EXPECT_EQ(greeting::FrameCount, 1920);
+    EXPECT_EQ(::greeting::FrameCount, 1920);
     EXPECT_EQ(result.framesShown, 999);
 }
 
@@ -75,7 +75,7 @@ TEST(ShowLoop, CloseRequestsChangeNothing) {
     machine.script.closeRequests = {1, 2, 500};
     support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, 1920);
-    EXPECT_EQ(greeting::FrameCount, 1920);
+    EXPECT_EQ(::greeting::FrameCount, 1920);
 }
 
 struct DeviceTrouble {
@@ -118,7 +118,7 @@ TEST_P(DeviceTroubles, PresentsFollowTheDevice) {
     GetParam().script(machine);
     support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.framesShown, GetParam().framesShown);
-    EXPECT_EQ(greeting::FrameCount, 1920);
+    EXPECT_EQ(::greeting::FrameCount, 1920);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DeviceTroubles, ::testing::ValuesIn(kTroubles), [](const auto& info) {
@@ -140,11 +140,11 @@ TEST(ShowLoop, ARestoredDeviceGetsEverySpriteAgain) {
             sprites = media::SpriteNumbers().size();
         }
     };
-    greeting::RunGreeting();
+    ::greeting::RunGreeting();
     EXPECT_EQ(platform.restores(), 1);
     EXPECT_GT(sprites, 0u);
     EXPECT_EQ(platform.uploads(), uploadsBefore + int64_t(sprites));
 }
 
 }  // namespace
-}  // namespace tests::demo
+}  // namespace tests::greeting

@@ -3,8 +3,8 @@
 // margins are in pixels of the layout, times the show's scale (exactly today's arithmetic at 1).
 #include <cmath>
 
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {

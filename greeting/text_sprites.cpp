@@ -1,6 +1,6 @@
 // The five glyph sprites and the two captions: text coverage held as alpha over the text colour.
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {
