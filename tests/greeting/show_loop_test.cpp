@@ -14,40 +14,77 @@ using media::headless::Machine;
 using support::runShow;
 using support::smallMachine;
 
-TEST(ShowLoop, AFullShowMakes1920PresentsAndEndsAtFrame1920) {
-    support::ShowResult result = runShow(smallMachine());
+// What a machine's script does to a whole show: the presents it makes, and the frame the count
+// ends at (every pass that began counts one, shown or not).
+struct ShowCase {
+    const char* name;
+    void (*script)(Machine&);
+    int64_t framesShown;
+    int64_t frameCount;
+};
+
+const ShowCase kShows[] = {
+    {"AFullShowMakes1920PresentsAndEndsAtFrame1920", [](Machine&) {}, 1920, 1920},
+    // Frame 1 was drawn but never shown.
+    {"EscapeHeldFromTheStartGivesExactlyOnePresent", [](Machine& m) { m.script.escapeFrom = 1; }, 1, 1},
+    {"EscapeEndsThePassWhoseSnapshotSawIt", [](Machine& m) { m.script.escapeFrom = 300; }, 300, 300},
+    // Held while away: seen from the first pass back, 21; shown are passes 1-9, then 21.
+    {"InTheBackgroundPassesRunWithoutPresentsAndEscapeIsNotSeen",
+     [](Machine& m) {
+         m.script.focusOut = {{10, 20}};
+         m.script.escapeFrom = 15;
+     },
+     9 + 1, 21},
+    {"AShowCanEndWhileTheUserIsAway",
+     [](Machine& m) {
+         m.script.focusOut = {{1000, 5000}};
+     },
+     999, 1920},
+    {"CloseRequestsChangeNothing",
+     [](Machine& m) {
+         m.script.closeRequests = {1, 2, 500};
+     },
+     1920, 1920},
+    // The display device's troubles. Lost briefly: the present waits it out and shows the frame.
+    {"DeviceLost10ms",
+     [](Machine& m) {
+         m.script.deviceLost = {{5, 10}};
+     },
+     1920, 1920},
+    // Lost beyond 32 ms: inactive until the window is activated again.
+    {"DeviceLost100ms",
+     [](Machine& m) {
+         m.script.deviceLost = {{5, 100}};
+     },
+     4, 1920},
+    {"DeviceLostThenReactivated",
+     [](Machine& m) {
+         m.script.deviceLost = {{5, 100}};
+         m.script.focusOut = {{50, 59}};
+     },
+     4 + (1920 - 59), 1920},
+    {"DeviceBroken", [](Machine& m) { m.script.deviceBroken = {5}; }, 4, 1920},
+    {"DeviceNeedsRestore",
+     [](Machine& m) {
+         m.script.deviceNeedsRestore = {5, 700};
+     },
+     1920, 1920},
+};
+
+class Shows : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(Shows, PresentAndCountAsTheScriptDictates) {
+    Machine machine = smallMachine();
+    GetParam().script(machine);
+    support::ShowResult result = runShow(machine);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.framesShown, 1920);
-    EXPECT_EQ(result.passes, 1920);
-    EXPECT_EQ(::greeting::FrameCount, 1920);
+    EXPECT_EQ(result.framesShown, GetParam().framesShown);
+    EXPECT_EQ(::greeting::FrameCount, GetParam().frameCount);
+    EXPECT_EQ(result.passes, GetParam().frameCount);
 }
 
-TEST(ShowLoop, EscapeHeldFromTheStartGivesExactlyOnePresent) {
-    Machine machine = smallMachine();
-    machine.script.escapeFrom = 1;
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(result.framesShown, 1);
-    EXPECT_EQ(::greeting::FrameCount, 1);  // frame 1 was drawn but never shown
-    EXPECT_EQ(result.status, 0);
-}
-
-TEST(ShowLoop, EscapeEndsThePassWhoseSnapshotSawIt) {
-    Machine machine = smallMachine();
-    machine.script.escapeFrom = 300;
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(result.framesShown, 300);
-    EXPECT_EQ(::greeting::FrameCount, 300);
-}
-
-TEST(ShowLoop, InTheBackgroundPassesRunWithoutPresentsAndEscapeIsNotSeen) {
-    Machine machine = smallMachine();
-    machine.script.focusOut = {{10, 20}};
-    machine.script.escapeFrom = 15;  // held while away: seen from the first pass back, 21
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(result.passes, 21);
-    EXPECT_EQ(::greeting::FrameCount, 21);
-    EXPECT_EQ(result.framesShown, 9 + 1);  // passes 1-9, then 21
-}
+INSTANTIATE_TEST_SUITE_P(Each, Shows, ::testing::ValuesIn(kShows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
     Machine machine = smallMachine();
@@ -61,72 +98,6 @@ TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
     EXPECT_EQ(passesShown[98], 99);
     EXPECT_EQ(passesShown[99], 200);
 }
-
-TEST(ShowLoop, AShowCanEndWhileTheUserIsAway) {
-    Machine machine = smallMachine();
-    machine.script.focusOut = {{1000, 5000}};
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(::greeting::FrameCount, 1920);
-    EXPECT_EQ(result.framesShown, 999);
-}
-
-TEST(ShowLoop, CloseRequestsChangeNothing) {
-    Machine machine = smallMachine();
-    machine.script.closeRequests = {1, 2, 500};
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(result.framesShown, 1920);
-    EXPECT_EQ(::greeting::FrameCount, 1920);
-}
-
-struct DeviceTrouble {
-    const char* name;
-    void (*script)(Machine&);
-    int64_t framesShown;
-};
-
-const DeviceTrouble kTroubles[] = {
-    // Lost briefly: the present waits it out and shows the frame.
-    {"lost-10ms",
-     [](Machine& m) {
-         m.script.deviceLost = {{5, 10}};
-     },
-     1920},
-    // Lost beyond 32 ms: inactive until the window is activated again.
-    {"lost-100ms",
-     [](Machine& m) {
-         m.script.deviceLost = {{5, 100}};
-     },
-     4},
-    {"lost-then-reactivated",
-     [](Machine& m) {
-         m.script.deviceLost = {{5, 100}};
-         m.script.focusOut = {{50, 59}};
-     },
-     4 + (1920 - 59)},
-    {"broken", [](Machine& m) { m.script.deviceBroken = {5}; }, 4},
-    {"needs-restore",
-     [](Machine& m) {
-         m.script.deviceNeedsRestore = {5, 700};
-     },
-     1920},
-};
-
-class DeviceTroubles : public ::testing::TestWithParam<DeviceTrouble> {};
-
-TEST_P(DeviceTroubles, PresentsFollowTheDevice) {
-    Machine machine = smallMachine();
-    GetParam().script(machine);
-    support::ShowResult result = runShow(machine);
-    EXPECT_EQ(result.framesShown, GetParam().framesShown);
-    EXPECT_EQ(::greeting::FrameCount, 1920);
-}
-
-INSTANTIATE_TEST_SUITE_P(Each, DeviceTroubles, ::testing::ValuesIn(kTroubles), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-});
 
 TEST(ShowLoop, ARestoredDeviceGetsEverySpriteAgain) {
     Machine machine = smallMachine();
