@@ -47,7 +47,7 @@ void StartMediaRuntime() {
     runtime::Runtime& rt = state();
     if (rt.started || !machine()) return;
     rt.started = true;
-    rt.fontSystem = text::FontSystem::start();
+    rt.fontLibrary = text::FontLibrary::start();
     music::configurePlayer();
     machine()->start();
     rt.displays = machine()->desktopModes();
@@ -73,7 +73,7 @@ void CloseMediaRuntime() {
 
     rt.fonts.clear();
     rt.defaultFont.reset();
-    rt.fontSystem.reset();
+    rt.fontLibrary.reset();
     platform.stop();
 
     rt = runtime::Runtime{};  // memory blocks, the data reader and everything else

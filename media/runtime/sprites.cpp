@@ -66,8 +66,8 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
-    if (!rt.defaultFont && rt.fontSystem)
-        rt.defaultFont = rt.fontSystem->openDefault(runtime::machine()->fontSmoothing());
+    if (!rt.defaultFont && rt.fontLibrary)
+        rt.defaultFont = rt.fontLibrary->openDefault(runtime::machine()->fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -211,15 +211,15 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     std::unique_ptr<text::Font> font;
     int64_t em = 0;
-    if (rt.fontSystem) {
+    if (rt.fontLibrary) {
         const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::machine()->fontDpi();
         em = text::emPixels(points, dpi);
-        if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
+        if (em >= 1) font = rt.fontLibrary->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {
-        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
-                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
+        runtime::refused("OpenFont", !rt.started       ? "the runtime is not started"
+                                     : !rt.fontLibrary ? "fontconfig or FreeType did not start"
                                      : em < 1
                                          ? "a character height of " + std::to_string(em) + " pixels"
                                          : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");

@@ -12,8 +12,8 @@ int64_t wholePixelsUp(FT_Pos value) { return (value + 63) >> 6; }
 
 }  // namespace
 
-std::unique_ptr<LoadedFace> LoadedFace::load(std::shared_ptr<FontLibrary> library, const FcPattern* matched,
-                                             int64_t emPixels) {
+std::unique_ptr<Face> Face::load(std::shared_ptr<const FontLibrary::Handles> library, const FcPattern* matched,
+                                 int64_t emPixels) {
     if (!library || matched == nullptr || emPixels < 1 || emPixels > kLargestEm) return nullptr;
     FcChar8* file = nullptr;
     if (FcPatternGetString(matched, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return nullptr;
@@ -22,28 +22,27 @@ std::unique_ptr<LoadedFace> LoadedFace::load(std::shared_ptr<FontLibrary> librar
 
     FT_Face face = nullptr;
     const char* path = reinterpret_cast<const char*>(file);
-    if (FT_New_Face(library->freetype(), path, index, &face) != 0) return nullptr;
+    if (FT_New_Face(library->freetype, path, index, &face) != 0) return nullptr;
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emPixels)) != 0) {
         FT_Done_Face(face);
         return nullptr;
     }
-    return std::unique_ptr<LoadedFace>(
-        new LoadedFace(std::move(library), face, faceSettings(matched), std::string(path), index));
+    return std::unique_ptr<Face>(new Face(std::move(library), face, faceSettings(matched), std::string(path), index));
 }
 
-LoadedFace::LoadedFace(std::shared_ptr<FontLibrary> library, FT_Face face, FaceSettings settings, std::string file,
-                       int index)
+Face::Face(std::shared_ptr<const FontLibrary::Handles> library, FT_Face face, FaceSettings settings, std::string file,
+           int index)
     : library_(std::move(library)), face_(face), settings_(settings), file_(std::move(file)), index_(index) {}
 
-LoadedFace::~LoadedFace() { FT_Done_Face(face_); }
+Face::~Face() { FT_Done_Face(face_); }
 
-FT_UInt LoadedFace::glyphIndex(char32_t character) const { return FT_Get_Char_Index(face_, character); }
+FT_UInt Face::glyphIndex(char32_t character) const { return FT_Get_Char_Index(face_, character); }
 
-FT_GlyphSlot LoadedFace::loadGlyph(FT_UInt index) const {
+FT_GlyphSlot Face::loadGlyph(FT_UInt index) const {
     return FT_Load_Glyph(face_, index, settings_.loadFlags) == 0 ? face_->glyph : nullptr;
 }
 
-int64_t LoadedFace::advance(FT_UInt index) const {
+int64_t Face::advance(FT_UInt index) const {
     const FT_GlyphSlot slot = loadGlyph(index);
     // Hinted advances are whole pixels already; unhinted ones are rounded to the nearest.
     return slot ? (slot->advance.x + 32) >> 6 : 0;
@@ -51,7 +50,7 @@ int64_t LoadedFace::advance(FT_UInt index) const {
 
 // FreeType rounds scalable size metrics outwards to whole pixels; rounding again keeps bitmap
 // strikes whole too.
-int64_t LoadedFace::ascent() const { return wholePixelsUp(face_->size->metrics.ascender); }
-int64_t LoadedFace::descent() const { return wholePixelsUp(-face_->size->metrics.descender); }
+int64_t Face::ascent() const { return wholePixelsUp(face_->size->metrics.ascender); }
+int64_t Face::descent() const { return wholePixelsUp(-face_->size->metrics.descender); }
 
 }  // namespace media::text

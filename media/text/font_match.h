@@ -18,11 +18,11 @@ PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels, const
 // The face fontconfig matches to the request after its substitutions, render settings included
 // (FcFontMatch applies the configuration's font rules). A family no face bears gets the nearest
 // face. nullptr when nothing matches (no fonts at all).
-PatternPtr matchFace(const FontLibrary& library, const FcPattern* request);
+PatternPtr matchFace(const FontLibrary::Handles& library, const FcPattern* request);
 
 // The face fontconfig matches to the request when it must also hold `character`: the fallback
 // for a character the requested face lacks. May still lack the character when no face has it;
 // nullptr when nothing matches.
-PatternPtr matchFaceWith(const FontLibrary& library, const FcPattern* request, char32_t character);
+PatternPtr matchFaceWith(const FontLibrary::Handles& library, const FcPattern* request, char32_t character);
 
 }  // namespace media::text

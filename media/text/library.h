@@ -1,4 +1,4 @@
-// The FreeType library and the fontconfig configuration that every face of one FontSystem uses.
+// The FreeType library and the fontconfig configuration that a FontLibrary and its fonts share.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
@@ -7,26 +7,19 @@
 
 #include <memory>
 
+#include "media/text/font.h"
+
 namespace media::text {
 
-// Shared by the FontSystem and its fonts, so a font that outlives its FontSystem stays usable.
 // Both handles are released when the last owner goes.
-class FontLibrary {
-public:
-    // A fresh FreeType library and a fontconfig configuration loaded now (FONTCONFIG_FILE is read
-    // at this moment). nullptr when either cannot be made.
-    static std::shared_ptr<FontLibrary> start();
-    ~FontLibrary();
-    FontLibrary(const FontLibrary&) = delete;
-    FontLibrary& operator=(const FontLibrary&) = delete;
+struct FontLibrary::Handles {
+    Handles(FT_Library freetype, FcConfig* config) : freetype(freetype), config(config) {}
+    ~Handles();
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
 
-    FT_Library freetype() const { return freetype_; }
-    FcConfig* config() const { return config_; }
-
-private:
-    FontLibrary(FT_Library freetype, FcConfig* config) : freetype_(freetype), config_(config) {}
-    FT_Library freetype_;
-    FcConfig* config_;
+    const FT_Library freetype;
+    FcConfig* const config;
 };
 
 // Owns an FcPattern.
