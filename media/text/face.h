@@ -1,14 +1,25 @@
 // One FreeType face, loaded from a fontconfig match and sized to an em height in pixels.
 #pragma once
 
-#include "media/text/face_settings.h"
-#include "media/text/library.h"
+#include "media/text/font_match.h"
+
+#include FT_LCD_FILTER_H
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace media::text {
+
+// How the face is hinted and smoothed, as fontconfig's settings for it say.
+struct FaceSettings {
+    FT_Int32 loadFlags = FT_LOAD_DEFAULT;
+    FT_Render_Mode renderMode = FT_RENDER_MODE_NORMAL;
+    // Only used with the LCD render modes.
+    FT_LcdFilter lcdFilter = FT_LCD_FILTER_DEFAULT;
+    // The subpixels run blue, green, red (bgr, vbgr) instead of FreeType's red, green, blue.
+    bool blueFirst = false;
+};
 
 class Face {
 public:

@@ -31,7 +31,7 @@ class Font;
 // it opens share its handles, so a font that outlives its library stays usable.
 class FontLibrary {
 public:
-    // FreeType and fontconfig's handles, held by the library and every font it opens (library.h).
+    // FreeType and fontconfig's handles, held by the library and every font it opens (font_match.h).
     struct Handles;
 
     // A fresh FreeType library and a fontconfig configuration loaded now (FONTCONFIG_FILE is read

@@ -1,13 +1,36 @@
-// Choosing faces through fontconfig: by family name, or by a character they must have.
+// The FreeType and fontconfig handles a FontLibrary and its fonts share, and choosing faces through
+// fontconfig: by family name, or by a character they must have.
 #pragma once
 
-#include "media/text/library.h"
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "media/text/font.h"
 #include "media/text/smoothing.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace media::text {
+
+// Both handles are released when the last owner goes.
+struct FontLibrary::Handles {
+    Handles(FT_Library freetype, FcConfig* config) : freetype(freetype), config(config) {}
+    ~Handles();
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    const FT_Library freetype;
+    FcConfig* const config;
+};
+
+// Owns an FcPattern.
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // A request for a regular upright face of the family at the em (in pixels), smoothed as the
 // desktop says where it says (see smoothing.h for what overrides it), before any substitution.
