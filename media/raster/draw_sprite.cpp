@@ -1,5 +1,6 @@
-// Drawing a sprite into a frame: the visible box of a blended draw, the choice of path, and the two
-// paths (sprite_paths.h): unturned at the sprite's own size, and mapped back through any scale and turn.
+// Drawing a sprite into a frame: the visible box of a blended draw, the choice of path, and the
+// two paths (sprite_paths.h): unturned at the sprite's own size, and mapped back through any scale
+// and turn.
 #include <emmintrin.h>
 
 #include <algorithm>
