@@ -1,4 +1,4 @@
-// Choosing the machine the media runtime runs on, and what it is given, before it starts.
+// Choosing the platform the media runtime runs on, and what it is given, before it starts.
 // For the executables' main() and the tests; the greeting itself includes only media.h.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace media {
 class Platform;
 struct SpriteData;
 
-// Makes `platform` the machine for the next StartMediaRuntime; the runtime keeps it until another
+// Makes `platform` the one the next StartMediaRuntime runs on; the runtime keeps it until another
 // one is installed. Call while the runtime is closed.
 void InstallPlatform(std::unique_ptr<Platform> platform);
 
@@ -44,7 +44,7 @@ bool PutBytes(int64_t address, const void* bytes, int64_t size);
 //     StartSoundOutput gave 0: no sound output device opened: ALSA: Couldn't open audio device
 //     SpriteFromMemory gave 0: JPEG 2000: 1 component; 3 or 4 needed
 //     the sound output went away during the show, which goes on without its music
-// The reason comes from the runtime's own checks, the machine (with the system's own message
+// The reason comes from the runtime's own checks, the platform's device (with the system's own message
 // where there is one) or the decoder. nullptr turns the diagnostics off again.
 using DiagnosticSink = std::function<void(std::string_view line)>;
 void SetDiagnosticSink(DiagnosticSink sink);

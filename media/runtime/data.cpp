@@ -66,10 +66,10 @@ uint64_t next(std::array<uint64_t, 4>& s) {
 }
 
 void seed(runtime::Runtime& rt) {
-    Platform* platform = runtime::machine();
-    std::optional<uint64_t> fixed = platform ? platform->fixedRandomSeed() : std::nullopt;
+    Clock* clock = runtime::platform() ? &runtime::platform()->clock() : nullptr;
+    std::optional<uint64_t> fixed = clock ? clock->fixedRandomSeed() : std::nullopt;
     uint64_t x = fixed ? *fixed
-                       : uint64_t(platform ? platform->nowNanoseconds() : 0) ^
+                       : uint64_t(clock ? clock->nowNanoseconds() : 0) ^
                              (uint64_t(std::hash<std::thread::id>{}(std::this_thread::get_id())) << 1);
     for (uint64_t& word : rt.random) word = splitmix64(x);
     rt.randomSeeded = true;

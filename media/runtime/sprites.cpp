@@ -27,7 +27,7 @@ SpriteData* findSprite(int64_t number) {
 }
 
 void uploadIfShown(SpriteData& sprite) {
-    if (state().displayOpen) machine()->uploadSprite(sprite);
+    if (state().displayOpen) platform()->display().uploadSprite(sprite);
 }
 
 void dropSprite(int64_t number) {
@@ -67,7 +67,7 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
     if (!rt.defaultFont && rt.fontLibrary)
-        rt.defaultFont = rt.fontLibrary->openDefault(runtime::machine()->fontSmoothing());
+        rt.defaultFont = rt.fontLibrary->openDefault(runtime::platform()->desktop().fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -212,9 +212,10 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     std::unique_ptr<text::Font> font;
     int64_t em = 0;
     if (rt.fontLibrary) {
-        const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::machine()->fontDpi();
+        const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::platform()->desktop().fontDpi();
         em = text::emPixels(points, dpi);
-        if (em >= 1) font = rt.fontLibrary->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
+        if (em >= 1)
+            font = rt.fontLibrary->open(text::toUtf8(faceName), em, runtime::platform()->desktop().fontSmoothing());
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {

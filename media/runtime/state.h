@@ -71,8 +71,8 @@ struct Runtime {
 
 // The one runtime of the process.
 Runtime& state();
-// The installed machine; nullptr before InstallPlatform.
-Platform* machine();
+// The installed platform; nullptr before InstallPlatform.
+Platform* platform();
 // The data area InstallDataArea gave.
 std::span<const char16_t* const> dataArea();
 

@@ -102,7 +102,7 @@ TEST(ShowLoop, TheShowGoesOnWhereTheCountGotToAfterFocusReturns) {
 TEST(ShowLoop, ARestoredDeviceGetsEverySpriteAgain) {
     Machine machine = smallMachine();
     machine.script.deviceNeedsRestore = {5};
-    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installHeadless(machine);
     int64_t uploadsBefore = -1;
     size_t sprites = 0;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {

@@ -60,7 +60,7 @@ TEST(ModuleFormat, AGoodSignatureOnBytesThePlayerCannotReadIsRefusedNamingTheFor
 TEST(ModuleFormat, TheRuntimeGivesZeroAndTheSinkTheReason) {
     std::vector<std::string> lines;
     media::SetDiagnosticSink([&](std::string_view line) { lines.emplace_back(line); });
-    support::installMachine(support::smallMachine());
+    support::installHeadless(support::smallMachine());
     media::StartMediaRuntime();
     for (const ModuleFile& file : refusedModules()) {
         SCOPED_TRACE(file.name);

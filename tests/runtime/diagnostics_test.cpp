@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "media/setup.h"
 #include "tests/support/fontconfig_file.h"
+#include "tests/support/replaced_devices.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tests::runtime {
@@ -117,7 +119,7 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         SCOPED_TRACE(c.name);
         Machine m = support::smallMachine();
         c.describe(m);
-        machine(std::move(m));
+        install(std::move(m));
         start();
         lines_.clear();
         c.calls();
@@ -126,8 +128,69 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
     }
 }
 
+// A sound output whose server refuses every stream.
+class RefusingSound final : public media::SoundOutput {
+public:
+    bool open() override { return fail("the sound server refused the stream"); }
+    void close() override {}
+    void startRing(const media::SoundRing&) override {}
+    void stopRing() override {}
+    size_t ringPosition() override { return 0; }
+    bool takeLoss() override { return false; }
+};
+
+// A keyboard that another program holds.
+class HeldKeyboard final : public media::Keyboard {
+public:
+    bool start() override { return fail("another program holds the keyboard"); }
+    void stop() override {}
+    bool read(uint8_t*) override { return false; }
+};
+
+// Each device keeps its own reason: the line for a start-up call is the reason of the device it
+// started, whatever the other devices said before.
+TEST_F(Diagnostics, TheReasonIsTheFailingDevicesOwn) {
+    struct DeviceCase {
+        const char* name;
+        std::function<void(support::ReplacedDevices&)> replace;
+        std::function<void()> calls;
+        std::vector<std::string> lines;
+    };
+    const DeviceCase cases[] = {
+        {"a refusing sound output",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<RefusingSound>()); },
+         startChain,
+         {"StartSoundOutput gave 0: the sound server refused the stream"}},
+        {"a held keyboard",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<HeldKeyboard>()); },
+         startChain,
+         {"StartKeyboardInput gave 0: another program holds the keyboard"}},
+        {"a held keyboard after a refused display",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<HeldKeyboard>()); },
+         [] {
+             media::StartSpriteEngine();
+             media::OpenFullScreen(100, 50, 32, u"test", 1);
+             media::StartKeyboardInput();
+         },
+         {"OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel",
+          "StartKeyboardInput gave 0: another program holds the keyboard"}},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto platform = std::make_unique<support::ReplacedDevices>(
+            std::make_unique<media::headless::HeadlessPlatform>(support::smallMachine()));
+        c.replace(*platform);
+        media::InstallPlatform(std::move(platform));
+        media::StartMediaRuntime();
+        lines_.clear();
+        c.calls();
+        EXPECT_EQ(lines_, c.lines);
+        media::CloseMediaRuntime();
+    }
+}
+
 TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
-    machine();
+    install();
     media::StartSoundOutput();
     media::MusicFromMemory(0, 0, 10);
     EXPECT_EQ(lines_, (std::vector<std::string>{"StartSoundOutput gave 0: the runtime is not started",
@@ -137,7 +200,7 @@ TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
 TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
     Machine m = support::smallMachine();
     m.sound = false;
-    machine(std::move(m));
+    install(std::move(m));
     start();
     media::SetDiagnosticSink(nullptr);
     startChain();
@@ -153,7 +216,7 @@ TEST_F(Diagnostics, AFontNoFaceMatchesSaysSo) {
         file << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-fonts</dir></fontconfig>\n";
     }
     support::ScopedFontconfigFile noFonts(path);
-    machine();
+    install();
     start();
     lines_.clear();
     EXPECT_EQ(media::OpenFont(1, u"Liberation Sans", 20), 0);

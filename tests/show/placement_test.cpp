@@ -27,7 +27,7 @@ TEST_P(Placement, PictureCentredAndCaptionsOnItsBottomRows) {
     const Screen s = GetParam();
     media::headless::Machine machine = support::smallMachine(s.width, s.height);
     machine.script.escapeFrom = 80;  // long enough for both captions
-    support::installMachine(machine);
+    support::installHeadless(machine);
     PassLog log;
     {
         support::TraceCapture capture([&](std::string_view line) { log.line(line); });

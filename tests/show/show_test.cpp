@@ -24,7 +24,7 @@ constexpr int64_t W = 1920, H = 1080;
 TEST(Show, AWholeShowFrameByFrame) {
     media::headless::Machine machine = support::smallMachine(W, H);
     machine.recordSound = true;
-    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installHeadless(machine);
 
     // The first frame shown: the picture alone on black, compared with the sprite's own pixels.
     int64_t pw = 0, ph = 0;
@@ -119,7 +119,7 @@ TEST(Show, WithoutMusicEveryFrameShowsXmas) {
 
     media::headless::Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 200;
-    support::installMachine(machine);
+    support::installHeadless(machine);
     media::InstallDataArea(strings);
     PassLog log;
     {

@@ -69,7 +69,7 @@ TEST_F(TextSprites, TheMachinesSmoothingReachesTheSprites) {
     // every sprite in whole pixels, like the configuration above.
     media::headless::Machine m = support::smallMachine();
     m.fontSmoothing.antialias = false;
-    machine(m);
+    install(m);
     startShown();
     greeting::MakeTextSprites();
     for (const SpriteCase& c : kTextSprites) {

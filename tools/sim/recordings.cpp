@@ -35,12 +35,7 @@ int64_t expectedPresents(const media::headless::Machine& machine) {
     const int64_t escape = machine.script.escapeFrom;
     const int64_t last = escape > 0 ? std::min(escape, greeting::kShowFrames) : greeting::kShowFrames;
     int64_t presents = 0;
-    for (int64_t pass = 1; pass <= last; ++pass) {
-        const bool background =
-            std::any_of(machine.script.focusOut.begin(), machine.script.focusOut.end(),
-                        [&](const auto& range) { return pass >= range.first && pass <= range.second; });
-        presents += !background;
-    }
+    for (int64_t pass = 1; pass <= last; ++pass) presents += machine.script.inForeground(pass);
     return presents;
 }
 

@@ -36,13 +36,12 @@ QuietStderr::~QuietStderr() {
 
 SdlSound::~SdlSound() { close(); }
 
-bool SdlSound::open(std::string& why) {
+bool SdlSound::open() {
+    lossTaken_ = false;
     if (device_ != 0) return true;
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("SDL's audio did not start: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return fail(std::string("SDL's audio did not start: ") + SDL_GetError());
     SDL_AudioSpec wanted{};
     wanted.freq = kRate;
     wanted.format = AUDIO_S16SYS;
@@ -54,11 +53,17 @@ bool SdlSound::open(std::string& why) {
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) {
-        why = std::string("no sound output device opened: ") + SDL_GetError();
+        fail(std::string("no sound output device opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SdlSound::takeLoss() {
+    if (lossTaken_ || device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return false;
+    lossTaken_ = true;
     return true;
 }
 
