@@ -47,7 +47,7 @@ void StartMediaRuntime() {
     runtime::Runtime& rt = state();
     if (rt.started || !platform()) return;
     rt.started = true;
-    rt.fontSystem = text::FontSystem::start();
+    rt.fontLibrary = text::FontLibrary::start();
     music::configurePlayer();
     platform()->start();
     rt.displays = platform()->desktop().modes();
@@ -73,7 +73,7 @@ void CloseMediaRuntime() {
 
     rt.fonts.clear();
     rt.defaultFont.reset();
-    rt.fontSystem.reset();
+    rt.fontLibrary.reset();
     current.stop();
 
     rt = runtime::Runtime{};  // memory blocks, the data reader and everything else

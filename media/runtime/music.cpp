@@ -15,20 +15,20 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count, std::stri
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }
 
-Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kMusicRingHalfBytes) {}
+Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), nextHalf_(kMusicRingHalfBytes) {}
 
 Music::~Music() { stop(); }
 
-void Music::renderBlock(int half) {
-    const size_t rendered = module_->render(block_.data(), block_.size());
-    ring_.fill(half, block_.data(), rendered);  // a module that ran out plays silence
+void Music::renderHalf(int half) {
+    const size_t rendered = module_->render(nextHalf_.data(), nextHalf_.size());
+    ring_.fill(half, nextHalf_.data(), rendered);  // a module that ran out plays silence
     row_.store(module_->row(), std::memory_order_release);
 }
 
 int64_t Music::start(Platform& platform) {
     stop();
     platform_ = &platform;
-    renderBlock(0);
+    renderHalf(0);
     playing_.store(true);
     feederInLoop_.store(true);
     feeder_ = platform.clock().startThread([this, &platform] { feed(platform); });
@@ -44,7 +44,7 @@ void Music::feed(Platform& platform) {
         if (!playing_.load()) break;
         int playing = ring_.halfAt(platform.sound().ringPosition());
         if (playing == waitFor) {
-            renderBlock(1 - waitFor);
+            renderHalf(1 - waitFor);
             waitFor = 1 - waitFor;
         }
     }

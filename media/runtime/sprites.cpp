@@ -64,8 +64,8 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
-    if (!rt.defaultFont && rt.fontSystem)
-        rt.defaultFont = rt.fontSystem->openDefault(runtime::platform()->desktop().fontSmoothing());
+    if (!rt.defaultFont && rt.fontLibrary)
+        rt.defaultFont = rt.fontLibrary->openDefault(runtime::platform()->desktop().fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -208,21 +208,21 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     std::unique_ptr<text::Font> font;
     int64_t em = 0;
-    if (rt.fontSystem) {
+    if (rt.fontLibrary) {
         const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::platform()->desktop().fontDpi();
         em = text::emPixels(points, dpi);
         if (em >= 1)
-            font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::platform()->desktop().fontSmoothing());
+            font = rt.fontLibrary->open(text::toUtf8(faceName), em, runtime::platform()->desktop().fontSmoothing());
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {
         runtime::refused(
             "OpenFont",
-            !rt.started      ? runtime::notStarted()
-            : !rt.fontSystem ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
-            : em < 1         ? runtime::Refusal{Diagnostic::FontUnderAPixel,
+            !rt.started       ? runtime::notStarted()
+            : !rt.fontLibrary ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
+            : em < 1          ? runtime::Refusal{Diagnostic::FontUnderAPixel,
                                         "a character height of " + std::to_string(em) + " pixels"}
-                             : runtime::Refusal{Diagnostic::FontFaceNotOpened,
+                              : runtime::Refusal{Diagnostic::FontFaceNotOpened,
                                         "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens"});
     }
     if (made) rt.fonts[fontNo] = std::move(font);

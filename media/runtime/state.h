@@ -53,7 +53,7 @@ struct Runtime {
     std::array<SpriteData*, kNumberedSprites> spriteTable{};
     DrawingContext context;
 
-    std::unique_ptr<text::FontSystem> fontSystem;
+    std::unique_ptr<text::FontLibrary> fontLibrary;
     std::unique_ptr<text::Font> defaultFont;  // made when a context first needs it
     std::map<int64_t, std::unique_ptr<text::Font>> fonts;
     int64_t fontDpi = 0;  // the dpi SetFontScale chose; 0: the desktop's

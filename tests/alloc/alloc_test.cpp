@@ -2,7 +2,7 @@
 // first pass. Heap allocations are counted between the second and the 400th frame shown.
 #include <gtest/gtest.h>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tests/alloc/allocation_count.h"
 #include "tests/support/headless_show.h"
 

@@ -4,7 +4,7 @@
 
 #include "assets/asset_sizes.h"
 #include "assets/data_area.h"
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/setup.h"
 #include "tests/support/headless_show.h"

@@ -1,4 +1,4 @@
-// Streaming a module: the first block and the feeder, the row and when it changes, a module that
+// Streaming a module: the first half of the ring and the feeder, the row and when it changes, a module that
 // runs out, stopping, destroying a music that plays, and the order of closing.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 using media::headless::HeadlessPlatform;
 
-constexpr double kBlockMilliseconds =
+constexpr double kHalfMilliseconds =
     double(media::kMusicRingHalfBytes / media::kSoundFrameBytes) * 1000.0 / double(media::kSoundRate);  // about 580.5
 
 class Music : public ::testing::Test {
@@ -58,26 +58,26 @@ protected:
     int64_t loaded_ = 0;
 };
 
-TEST_F(Music, TheRowFollowsTheBlocksRenderedAheadOfPlayback) {
+TEST_F(Music, TheRowFollowsTheHalvesRenderedAheadOfPlayback) {
     std::vector<uint8_t> module = toneModule(2, true);
-    std::vector<int32_t> expected = rowsAtBlockEnds(module, 20);
+    std::vector<int32_t> expected = rowsAtHalfEnds(module, 20);
     HeadlessPlatform& platform = startWith(module);
     ASSERT_TRUE(loaded_);
     EXPECT_EQ(media::MusicRow(0), 0);  // loaded, not playing
     const int64_t start = platform.clock().nowNanoseconds() / 1000000;
     ASSERT_EQ(media::StartMusic(0), 1);
-    EXPECT_EQ(media::MusicRow(0), expected[0]);  // the first block, rendered by StartMusic
+    EXPECT_EQ(media::MusicRow(0), expected[0]);  // the first half, rendered by StartMusic
 
     std::vector<std::pair<int64_t, int64_t>> changes = rowChanges(platform, 10000);
-    // Two blocks right after the start (the second within the feeder's first 10 ms), then one
+    // Two halves right after the start (the second within the feeder's first 10 ms), then one
     // each time playback enters the half just refilled, every 25,600 frames.
     ASSERT_GE(changes.size(), 15u);
     for (size_t i = 0; i < changes.size(); ++i) {
-        EXPECT_EQ(changes[i].second, expected[i]) << "block " << i + 1;
+        EXPECT_EQ(changes[i].second, expected[i]) << "half " << i + 1;
         if (i < 2) continue;
-        double due = start + double(i - 1) * kBlockMilliseconds;
-        EXPECT_GE(double(changes[i].first), due) << "block " << i + 1;
-        EXPECT_LE(double(changes[i].first), due + 11) << "block " << i + 1;
+        double due = start + double(i - 1) * kHalfMilliseconds;
+        EXPECT_GE(double(changes[i].first), due) << "half " << i + 1;
+        EXPECT_LE(double(changes[i].first), due + 11) << "half " << i + 1;
     }
     EXPECT_LE(changes[1].first - start, 10);
 }

@@ -1,7 +1,7 @@
 // Where the picture and the captions go on screens of other sizes.
 #include <gtest/gtest.h>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tests/show/show_pass_log.h"
 #include "tests/support/headless_show.h"
 #include "tests/support/trace_capture.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/globals.h"
-#include "demo/run.h"
+#include "greeting/globals.h"
+#include "greeting/run.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
 #include "tests/show/show_pass_log.h"

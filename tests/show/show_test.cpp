@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assets/data_area.h"
-#include "demo/globals.h"
-#include "demo/run.h"
+#include "greeting/globals.h"
+#include "greeting/run.h"
 #include "media/constants.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"

@@ -1,7 +1,7 @@
 #include "tests/support/headless_show.h"
 
 #include "assets/data_area.h"
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "media/setup.h"
 
 namespace tests::support {

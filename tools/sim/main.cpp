@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/data_area.h"
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "media/platform/headless/platform.h"
 #include "media/setup.h"
 #include "tools/cli/command_line.h"

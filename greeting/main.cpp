@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "assets/data_area.h"
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "media/platform/sdl/platform.h"
 #include "media/setup.h"
 

@@ -3,8 +3,8 @@
 // margins are in pixels of the layout, times the show's scale (exactly today's arithmetic at 1).
 #include <cmath>
 
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {
@@ -34,11 +34,11 @@ void SnowPass() {
     if (!SnowField) return;
     for (FlakeIndex = 0; FlakeIndex < kFlakes; ++FlakeIndex) {
         Flake& flake = SnowField[FlakeIndex];
-        const int64_t glyph = FlakeIndex % 5;
+        const int64_t glyph = GlyphSprite + FlakeIndex % GlyphSprites;
         FlakeSize = nearest(std::sin(double(FrameCount) / (flake.Depth * 5.0 + 50.0)) * 14.0 + 16.0);
         SetSpriteAngle(glyph, float(std::sin(double(FlakeIndex + FrameCount) / 100.0) * 360.0), 0);
         const int64_t drawn = Scaled(FlakeSize);
-        SetSpriteSize(0, drawn, drawn);  // sprite 0 for every flake, whatever its glyph
+        SetSpriteSize(GlyphSprite, drawn, drawn);  // the first glyph's size for every flake, whatever its glyph
         flake.Y = flake.Y + double(FlakeSize) * Scale / 16.0;
         if (flake.Y + 1.0 > double(ScreenHeight)) flake.Y = (flake.Y - double(ScreenHeight)) + (-32.0 * Scale);
         const int64_t xs =

@@ -9,7 +9,8 @@
 namespace greeting {
 
 // Sprite numbers.
-inline constexpr int64_t GlyphSprite = 0;  // 0 to 4: the five snowflake and star glyphs
+inline constexpr int64_t GlyphSprite = 0;   // the first of the snowflake and star glyphs
+inline constexpr int64_t GlyphSprites = 5;  // how many: GlyphSprite to GlyphSprite + 4
 inline constexpr int64_t MerrySprite = 5;
 inline constexpr int64_t XmasSprite = 6;
 inline constexpr int64_t BackgroundSprite = 1000;

@@ -1,4 +1,4 @@
-#include "demo/globals.h"
+#include "greeting/globals.h"
 
 namespace greeting {
 

@@ -1,6 +1,6 @@
 // The picture behind the snow, the music, and the caption chosen by the music's row.
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {

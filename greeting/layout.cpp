@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {

@@ -1,9 +1,9 @@
 // Entry, the start chain, preparation, the show loop and shut-down.
-#include "demo/run.h"
+#include "greeting/run.h"
 
 #include "assets/asset_sizes.h"
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/constants.h"
 #include "media/media.h"
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tests/support/headless_show.h"
 #include "tests/support/trace_capture.h"
 
-namespace tests::demo {
+namespace tests::greeting {
 namespace {
 
 using media::headless::Machine;
@@ -85,4 +85,4 @@ TEST(StartChain, OpensTheDisplayAtTheDesktopModeTitledMerryXmas) {
 }
 
 }  // namespace
-}  // namespace tests::demo
+}  // namespace tests::greeting

@@ -1,6 +1,6 @@
 // The five glyph sprites and the two captions: text coverage held as alpha over the text colour.
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {
@@ -24,11 +24,15 @@ void MakeTextSprites() {
     const int64_t glyph = Scaled(GlyphSide);
     OpenFont(0, u"Arial", 24);
     GlyphColour = -1;
-    MakeTextSprite(0, u"\u2744", glyph, glyph, int32_t(GlyphColour));  // snowflake
-    MakeTextSprite(1, u"\u2745", glyph, glyph, int32_t(GlyphColour));  // tight trifoliate snowflake
-    MakeTextSprite(2, u"\u274B", glyph, glyph, int32_t(GlyphColour));  // heavy eight teardrop-spoked propeller asterisk
-    MakeTextSprite(3, u"\u2727", glyph, glyph, int32_t(GlyphColour));  // white four pointed star
-    MakeTextSprite(4, u"\u2746", glyph, glyph, int32_t(GlyphColour));  // heavy chevron snowflake
+    const std::u16string glyphs[GlyphSprites] = {
+        u"\u2744",  // snowflake
+        u"\u2745",  // tight trifoliate snowflake
+        u"\u274B",  // heavy eight teardrop-spoked propeller asterisk
+        u"\u2727",  // white four pointed star
+        u"\u2746",  // heavy chevron snowflake
+    };
+    for (int64_t i = 0; i < GlyphSprites; ++i)
+        MakeTextSprite(GlyphSprite + i, glyphs[i], glyph, glyph, int32_t(GlyphColour));
     OpenFont(0, u"Times", 50);
     MakeTextSprite(MerrySprite, u" Merry", Scaled(CaptionWidth), Scaled(CaptionHeight),
                    int32_t(PackRGBA(255, 0, 0, 255)));

@@ -1,7 +1,7 @@
 // Rebuilding the two data blocks from their strings, and loading the picture and the module.
 #include "assets/asset_sizes.h"
-#include "demo/globals.h"
-#include "demo/steps.h"
+#include "greeting/globals.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 
 namespace greeting {
