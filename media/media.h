@@ -4,6 +4,50 @@
 // its frames, sprites and drawing into them, system fonts, the keyboard, memory blocks, the
 // embedded data area, unpacking, the picture decoders and the music.
 //
+// Index: every operation in one line, in the order of the sections below
+//
+//   The runtime and its start chain (runtime/lifecycle.cpp)
+//     void StartMediaRuntime()                                brings every facility up
+//     void CloseMediaRuntime()                                closes whatever was started
+//     DesktopMode QueryDesktopMode(index)                     a display's mode at start-up
+//     int64_t StartSoundOutput()                              opens the default sound output
+//     int64_t StartSpriteEngine()                             makes the sprite renderer ready
+//     int64_t StartKeyboardInput()                            prepares the keyboard for snapshots
+//     int64_t OpenFullScreen(w, h, depth, title, wait)        opens the full-screen display
+//   Frames and the keyboard (runtime/frames.cpp)
+//     void ClearFrame(colour)                                 fills the back buffer
+//     void DrawSprite(sprite, x, y)                           draws a sprite opaquely
+//     void DrawSpriteBlended(sprite, x, y[, intensity])       draws a sprite by its alpha
+//     int64_t PresentFrame()                                  shows the finished frame
+//     int64_t SampleKeyboard()                                snapshots the 256 key states
+//     int64_t IsKeyDown(keyCode)                              a key's state at the snapshot
+//   Sprites, drawing into them, and fonts (runtime/sprites.cpp)
+//     Colour32 PackRGBA(red, green, blue, alpha)              a colour from its parts
+//     int64_t MakeSprite(sprite, w, h, flags)                 a sprite of opaque black
+//     void SetSpriteAngle(sprite, degrees, mode)              sets or turns its angle
+//     int64_t ScaleSprite(sprite, w, h)                       resamples its picture to a size
+//     void SetSpriteSize(sprite, w, h)                        the size it is drawn at
+//     int64_t BeginSpriteDrawing(sprite)                      opens a drawing context on it
+//     int64_t SetDrawMode(mode)                               DrawOverwrite or DrawBlend
+//     void FillBox(x, y, w, h, colour)                        fills a box in the context
+//     int64_t SelectFont(font)                                the context's font
+//     int64_t DrawTextAt(x, y, text, front, back)             draws one line of text
+//     void EndDrawing()                                       closes the drawing context
+//     int64_t OpenFont(font, faceName, points)                a system font, by name and size
+//     void SetFontScale(scale)                                the scale later fonts are sized for
+//   Data, memory and loading (runtime/data.cpp)
+//     int64_t SetDataCursor(label)                            places the data reader
+//     std::u16string ReadDataText()                           reads the next string
+//     int64_t AllocBlock(size)                                a memory block of zeros
+//     void PutByte(address, value)                            stores a byte in a block
+//     int64_t RandomUpTo(max)                                 a random number from 0 to max
+//     int64_t UnpackBlock(src, srcSize, dst, dstSize, method) unpacks LZMA between blocks
+//     int64_t SpriteFromMemory(sprite, address, count)        decodes a BMP or JPEG 2000 picture
+//     int64_t MusicFromMemory(music, address, count)          loads a tracker module
+//   Music (runtime/music.cpp)
+//     int64_t StartMusic(music)                               starts a loaded module playing
+//     int64_t MusicRow(music)                                 the row the player has reached
+//
 // What it depends on
 //   - SDL2: the window and its full-screen mode, GPU drawing through SDL_Renderer, window events,
 //     the keyboard state and the sound device (the desktop platform only).
@@ -378,26 +422,39 @@ inline constexpr int64_t LzmaMethod = 0x6C7A6D61;
 int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t targetSize, int64_t method);
 
 // Decodes the picture in the byteCount bytes at address and makes it sprite spriteNo (freeing the
-// sprite there before). BMP first, with an info header of 40, 52, 56, 64 (OS/2 2.x), 108 or 124
-// bytes (not the 12-byte core header) and rows stored bottom up: 1 bit as black (bit 0) and white
-// (bit 1), whatever the colour table says; 4 and 8 bits through the colour table; 8-bit run-length
-// encoding (pixels past a row's width dropped, pixels not written black, the end-of-bitmap marker
-// optional after the top row's end of line); 16 bits as 5-5-5, or with bit fields the 5-6-5 or 5-5-5
-// masks (5-6-5 when a 40-byte header is followed by the pixels, without masks); 24 bits as B, G, R;
-// 32 bits as B, G, R and an unused byte, uncompressed or with bit fields 00FF0000, 0000FF00,
-// 000000FF (any alpha mask). Then the bare JPEG 2000 codestream (3 or 4 components, R, G, B from the
-// first three) whose headers put the decoding cost within 248 MiB (see the limits above). Every
-// picture within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is within it,
-// unless its coded data is large: one of 3 components in a single 4096 x 4096 tile is within it up
-// to about 50 MB of codestream. A picture in one row of tiles decodes on OpenJPEG's threads, one
-// for each 256 x 256 pixels of a tile (tiles under twice that on the calling thread alone), up to
-// the cores online and 16; one in several rows of tiles on as many decoders side by side, each
-// taking a band of tile rows, as the cores, the rows, 16 and the budget allow. The pixels are the
-// same on any number. The sprite has the picture's size and colours, row 0 the top row; pure black pixels get
-// alpha 0, all others 255. The bytes are copied; they may change afterwards. Gives nonzero when
-// made; 0 when neither format accepts the bytes, the picture is malformed, larger than 16384 in
-// either direction or than 4096 x 4096 pixels in all, or the range is outside the live blocks,
-// and then spriteNo holds no picture.
+// sprite there before). The pictures it takes, tried in this order:
+//
+//   BMP: "BM", an info header of 40, 52, 56, 64 (OS/2 2.x), 108 or 124 bytes (not the 12-byte core
+//   header), rows stored bottom up.
+//     bits  compression  pixels
+//     1     none         bit 0 black, bit 1 white, whatever the colour table says
+//     4     none         through the colour table, an index past it black
+//     8     none         through the colour table, an index past it black
+//     8     run-length   through the colour table; pixels past a row's width dropped, pixels not
+//                        written black, the end-of-bitmap marker optional after the top row's end
+//                        of line
+//     16    none         5-5-5
+//     16    bit fields   the 5-6-5 or 5-5-5 masks; 5-6-5 when a 40-byte header is followed by the
+//                        pixels, without masks
+//     24    none         B, G, R
+//     32    none         B, G, R and an unused byte
+//     32    bit fields   masks 00FF0000, 0000FF00, 000000FF (any alpha mask, ignored)
+//     5- and 6-bit channels widen by repeating their top bits (31 -> 255).
+//   JPEG 2000: the bare codestream (FF 4F FF 51), 3 or 4 components, R, G, B from the first three,
+//     whose headers put the decoding cost within 248 MiB (see the limits above). Every picture
+//     within the size limits with 64 x 64 code-blocks and up to 4,096 tiles is within it, unless
+//     its coded data is large: one of 3 components in a single 4096 x 4096 tile is within it up
+//     to about 50 MB of codestream.
+//
+// A picture in one row of tiles decodes on OpenJPEG's threads, one for each 256 x 256 pixels of a
+// tile (tiles under twice that on the calling thread alone), up to the cores online and 16; one in
+// several rows of tiles on as many decoders side by side, each taking a band of tile rows, as the
+// cores, the rows, 16 and the budget allow. The pixels are the same on any number. The sprite has
+// the picture's size and colours, row 0 the top row; pure black pixels get alpha 0, all others
+// 255. The bytes are copied; they may change afterwards. Gives nonzero when made; 0 when neither
+// format accepts the bytes, the picture is malformed, larger than 16384 in either direction or
+// than 4096 x 4096 pixels in all, or the range is outside the live blocks, and then spriteNo holds
+// no picture.
 int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount);
 
 // Loads the tracker module in the byteCount bytes at address as music number `music`, at its first
@@ -431,5 +488,31 @@ int64_t StartMusic(int64_t music);
 // only when a block is rendered, about every 0.58 s, one to two blocks ahead of what is heard. A
 // module that has run out plays silence and keeps its last row.
 int64_t MusicRow(int64_t music);
+
+// =============================================================================================
+// Diagnostics
+//
+// What the diagnostic sink (media/setup.h) is given beside each line for people: the id of what
+// happened, stable across releases (an id keeps its number; a new one takes the next), so that a
+// program or a test tells them apart without reading the text. The reason after "<call> gave 0: "
+// says the details.
+enum class Diagnostic : int64_t {
+    RuntimeNotStarted = 1,           // any call: "the runtime is not started"
+    SoundOutputNotOpened = 2,        // StartSoundOutput: the machine's reason
+    SpriteEngineNotStarted = 3,      // StartSpriteEngine: the machine's reason
+    KeyboardNotStarted = 4,          // StartKeyboardInput: the machine's reason
+    DisplayWithoutSpriteEngine = 5,  // OpenFullScreen before StartSpriteEngine worked
+    DisplayAlreadyOpen = 6,          // OpenFullScreen with a display open
+    DisplaySizeNotPositive = 7,      // OpenFullScreen: "W x H is no size"
+    DisplayDepthNotShown = 8,        // OpenFullScreen: a depth other than 16 or 32
+    DisplayNotOpened = 9,            // OpenFullScreen: the machine's reason, such as a mode it lacks
+    BytesOutsideBlocks = 10,         // SpriteFromMemory, MusicFromMemory: a range not inside one block
+    PictureRefused = 11,             // SpriteFromMemory: the decoder's reason
+    ModuleRefused = 12,              // MusicFromMemory: the format check's or the player's reason
+    FontsNotStarted = 13,            // OpenFont: fontconfig or FreeType did not start
+    FontUnderAPixel = 14,            // OpenFont: a character height under 1 pixel
+    FontFaceNotOpened = 15,          // OpenFont: no face fontconfig matched for the name opens
+    SoundOutputLost = 16,            // PresentFrame found the sound output gone; the show goes on
+};
 
 }  // namespace media

@@ -1,4 +1,4 @@
-// Choosing the machine the media runtime runs on, and what it is given, before it starts.
+// Choosing the platform the media runtime runs on, and what it is given, before it starts.
 // For the executables' main() and the tests; the greeting itself includes only media.h.
 #pragma once
 
@@ -14,8 +14,9 @@ namespace media {
 
 class Platform;
 struct SpriteData;
+enum class Diagnostic : int64_t;  // media/media.h
 
-// Makes `platform` the machine for the next StartMediaRuntime; the runtime keeps it until another
+// Makes `platform` the one the next StartMediaRuntime runs on; the runtime keeps it until another
 // one is installed. Call while the runtime is closed.
 void InstallPlatform(std::unique_ptr<Platform> platform);
 
@@ -44,9 +45,10 @@ bool PutBytes(int64_t address, const void* bytes, int64_t size);
 //     StartSoundOutput gave 0: no sound output device opened: ALSA: Couldn't open audio device
 //     SpriteFromMemory gave 0: JPEG 2000: 1 component; 3 or 4 needed
 //     the sound output went away during the show, which goes on without its music
-// The reason comes from the runtime's own checks, the machine (with the system's own message
-// where there is one) or the decoder. nullptr turns the diagnostics off again.
-using DiagnosticSink = std::function<void(std::string_view line)>;
+// The reason comes from the runtime's own checks, the platform's device (with the system's own message
+// where there is one) or the decoder. Beside each line the sink is given its Diagnostic id
+// (media/media.h), for a program to tell them apart. nullptr turns the diagnostics off again.
+using DiagnosticSink = std::function<void(Diagnostic id, std::string_view line)>;
 void SetDiagnosticSink(DiagnosticSink sink);
 
 // The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state

@@ -20,8 +20,7 @@ bool looksLikeJp2(const uint8_t* bytes, size_t count) {
 
 std::string sizeLimitProblem(int64_t width, int64_t height) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels: more than ";
-    if (width > kMaxPictureSide || height > kMaxPictureSide)
-        return size + std::to_string(kMaxPictureSide) + " on a side";
+    if (width > kMaxSpriteSide || height > kMaxSpriteSide) return size + std::to_string(kMaxSpriteSide) + " on a side";
     if (width * height > kMaxPicturePixels) return size + std::to_string(kMaxPicturePixels) + " in all";
     return {};
 }

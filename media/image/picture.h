@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "media/constants.h"
+
 namespace media::image {
 
 // 3 bytes (R, G, B) per pixel, row-major, row 0 the picture's top row.
@@ -18,10 +20,10 @@ struct RgbImage {
     std::vector<uint8_t> rgb;
 };
 
-// Largest width or height accepted; anything larger is refused before anything is allocated.
-inline constexpr int64_t kMaxPictureSide = 16384;
-// Largest width × height accepted (4096 × 4096), so that a few header bytes cannot ask for
-// gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside OpenJPEG.
+// The limits, each checked before anything is allocated: a width or height up to kMaxSpriteSide
+// (media/constants.h), and a width × height up to 4096 × 4096, so that a few header bytes cannot
+// ask for gigabytes of pixels: a 16384 × 16384 picture would need 805 MB as RGB and more inside
+// OpenJPEG.
 inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
 
 // Each decoder takes an optional `why`. When it is given, it is emptied first and, when the decoder
@@ -31,22 +33,12 @@ inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 24;
 
 // True when the bytes start like a BMP this decoder takes on: "BM" and both reserved fields 0.
 bool looksLikeBmp(const uint8_t* bytes, size_t count);
-// Decodes a BMP; nullopt when it is not one or is malformed or of an unsupported variant. Read:
-// the pixel data offset from the file header; the info header's size (40, 52, 56, 108 or 124
-// bytes, or the 64-byte OS/2 2.x header, whose first 40 bytes have the same layout; the 12-byte
-// core header is refused) and from its first 40 bytes the width, the height (positive: rows bottom
-// up), bits per pixel, compression and colours used; the red, green and blue masks right after
-// those 40 bytes when bit fields have them. Taken:
-// - 1 bit: bit 0 black, bit 1 white, the colour table unused;
-// - 4 and 8 bits through the colour table, an index past the table black;
-// - 8-bit run-length encoding: pixels it does not write stay black, pixels past a row's width
-//   are dropped, and data that ends after the top row's end of line needs no end-of-bitmap marker;
-// - 16 bits: 5-5-5 uncompressed; with bit fields the 5-6-5 and 5-5-5 masks, and 5-6-5 when a
-//   40-byte header is followed by the pixels without masks; 5- and 6-bit channels widen by
-//   repeating their top bits (31 -> 255);
-// - 24 bits as B, G, R;
-// - 32 bits as B, G, R and an unused byte: uncompressed, or bit fields with red 00FF0000, green
-//   0000FF00 and blue 000000FF (the alpha mask, if any, is ignored).
+// Decodes a BMP of one of the variants SpriteFromMemory lists (media/media.h, the one list of
+// them); nullopt when it is not one or is malformed or of another variant. Read: the pixel data
+// offset from the file header; the info header's size (the 64-byte OS/2 2.x header's first 40
+// bytes have the same layout as the 40-byte one) and from its first 40 bytes the width, the height
+// (positive: rows bottom up), bits per pixel, compression and colours used; the red, green and
+// blue masks right after those 40 bytes when bit fields have them.
 std::optional<RgbImage> decodeBmp(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 // True when the bytes start FF 4F FF 51 (SOC then SIZ).

@@ -14,7 +14,7 @@ inline std::nullopt_t refuse(std::string* why, std::string reason) {
     return std::nullopt;
 }
 
-// Empty when a width × height picture (both positive) is within kMaxPictureSide and
+// Empty when a width × height picture (both positive) is within kMaxSpriteSide and
 // kMaxPicturePixels; otherwise what it is past, as "20000 x 3 pixels: more than 16384 on a side".
 std::string sizeLimitProblem(int64_t width, int64_t height);
 

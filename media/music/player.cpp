@@ -4,6 +4,7 @@
 
 #include <libmodplug/modplug.h>
 
+#include "media/constants.h"
 #include "media/music/module_format.h"
 
 namespace media::music {
@@ -12,9 +13,9 @@ void configurePlayer() {
     ModPlug_Settings settings;
     ModPlug_GetSettings(&settings);
     settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING | MODPLUG_ENABLE_NOISE_REDUCTION;
-    settings.mChannels = 2;
-    settings.mBits = 16;
-    settings.mFrequency = 44100;
+    settings.mChannels = kSoundChannels;
+    settings.mBits = kSoundSampleBits;
+    settings.mFrequency = kSoundRate;
     settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
     settings.mStereoSeparation = 128;
     settings.mMaxMixChannels = 32;

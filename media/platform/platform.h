@@ -1,9 +1,15 @@
-// The platform interface: everything the media runtime needs from the machine.
+// The platform interface: everything the media runtime needs from the machine it runs on, as five
+// devices (desktop settings, sound output, display, keyboard, clock).
 //
 // The runtime's own logic (numbered resources, the active mark, the keyboard snapshot and its
 // states, the order of closing) is written once, in media/runtime/. It reaches the machine only
-// through this interface, which has two implementations: the real desktop on SDL2
-// (platform/sdl/) and a described machine for tests and the headless runner (platform/headless/).
+// through these interfaces, which have two implementations in the same files and the same shape:
+// the real desktop on SDL2 (platform/sdl/) and a described machine for tests and the headless
+// runner (platform/headless/). platform/template/ is where a new platform starts.
+//
+// Words: the machine is the computer the program runs on, real or described (headless::Machine);
+// a platform is the code that gives the runtime that machine's devices (Platform, InstallPlatform,
+// runtime::platform()).
 //
 // All calls come from the main thread, except those marked "any thread" (the music feeder's).
 #pragma once
@@ -20,6 +26,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/raster/raster.h"
 #include "media/text/smoothing.h"
@@ -65,7 +72,7 @@ struct SpriteData {
 class SoundRing {
 public:
     // A ring of `bytes` bytes, rounded down to two halves of whole 4-byte frames, every byte 0.
-    explicit SoundRing(size_t bytes) : bytes_(bytes - bytes % (2 * kFrameBytes), 0) {}
+    explicit SoundRing(size_t bytes) : bytes_(bytes - bytes % (2 * kSoundFrameBytes), 0) {}
     SoundRing(const SoundRing&) = delete;
     SoundRing& operator=(const SoundRing&) = delete;
 
@@ -110,20 +117,16 @@ public:
         }
     }
 
-    static constexpr size_t kFrameBytes = 4;  // one stereo frame of two 16-bit samples
-
 private:
     std::vector<uint8_t> bytes_;
     std::atomic<uint64_t> fills_[2] = {0, 0};
 };
 
-// What the window system told the display's window since the last pump, and the sound output
-// going away, which comes the same way.
+// What the window system told the display's window since the last pump.
 enum class WindowEvent {
-    Activated,        // the window came to the foreground
-    Deactivated,      // the window lost the foreground
-    CloseRequested,   // the user asked to close the window (the runtime ignores it)
-    SoundOutputLost,  // the open sound output went away (its server ended); given once
+    Activated,       // the window came to the foreground
+    Deactivated,     // the window lost the foreground
+    CloseRequested,  // the user asked to close the window (the runtime ignores it)
 };
 
 // The drawing device's condition, asked for before each present.
@@ -142,58 +145,75 @@ public:
     virtual void join() = 0;
 };
 
-class Platform {
+// A device that can fail: it keeps the reason for the last of its calls that gave false.
+class Device {
 public:
-    virtual ~Platform() = default;
+    virtual ~Device() = default;
+    // Why this device's last call that gave false did: one line for a person, with the system's
+    // own message where there is one; "" when the device cannot say. Read by the runtime for its
+    // diagnostics only.
+    const std::string& failure() const { return failure_; }
 
-    // --- The runtime as a whole
-    // Brings up the window and event machinery. Called once by StartMediaRuntime.
-    virtual void start() = 0;
+protected:
+    // Keeps `why` as the failure and gives false, for `return fail(...)`.
+    bool fail(std::string why) {
+        failure_ = std::move(why);
+        return false;
+    }
+
+private:
+    std::string failure_;
+};
+
+// What the desktop says about itself, as it is when asked.
+class DesktopSettings {
+public:
+    virtual ~DesktopSettings() = default;
     // The current desktop mode of every attached display, the primary first, in real pixels, with
     // the desktop's scale for it.
-    virtual std::vector<DesktopMode> desktopModes() = 0;
+    virtual std::vector<DesktopMode> modes() = 0;
     // The desktop's logical font resolution in dots per inch of real pixels (not the monitor's
     // physical one): 96 × the primary display's scale.
     virtual int64_t fontDpi() = 0;
     // How the desktop asks for text to be smoothed, as it is now; what it does not say is unset.
     virtual text::Smoothing fontSmoothing() = 0;
-    // Takes down what start() brought up. Called last by CloseMediaRuntime.
-    virtual void stop() = 0;
-    // A seed for the runtime's random numbers when the machine fixes one (so runs repeat);
-    // nullopt to seed from the clock and the calling thread.
-    virtual std::optional<uint64_t> fixedRandomSeed() { return std::nullopt; }
-    // Why the last openSound, startSpriteEngine, startKeyboard or openDisplay that gave false did:
-    // one line for a person, with the system's own message where there is one; "" when the
-    // platform cannot say. Read by the runtime for its diagnostics only.
-    virtual std::string lastFailure() { return {}; }
+};
 
-    // --- Sound output: 44,100 Hz, 16-bit signed, stereo
+// Sound output: 44,100 Hz, 16-bit signed, stereo, playing the runtime's ring.
+class SoundOutput : public Device {
+public:
     // Opens the default output device, silent. False when there is none.
-    virtual bool openSound() = 0;
-    virtual void closeSound() = 0;
+    virtual bool open() = 0;
+    virtual void close() = 0;
     // Starts playing `ring` in a loop from its first byte, each half as it was handed over. The
-    // ring stays valid and in place until stopRing() or closeSound().
+    // ring stays valid and in place until stopRing() or close().
     virtual void startRing(const SoundRing& ring) = 0;
     // Stops the ring; silence from then on.
     virtual void stopRing() = 0;
     // The byte offset in the ring that plays next (any thread).
     virtual size_t ringPosition() = 0;
+    // True once when the open output has gone away (its server ended); asked after each pump of
+    // the display's events.
+    virtual bool takeLoss() = 0;
+};
 
-    // --- Display and drawing
+// The full-screen display and the drawing device behind it.
+class Display : public Device {
+public:
     // True when an accelerated renderer can be made and the primary display has a 16- or
     // 32-bit mode.
     virtual bool startSpriteEngine() = 0;
     // Opens the full-screen display; on failure leaves nothing open and the pointer visible.
-    virtual bool openDisplay(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
-                             bool waitForVerticalBlank) = 0;
+    virtual bool open(int64_t width, int64_t height, int64_t depth, const std::string& titleUtf8,
+                      bool waitForVerticalBlank) = 0;
     // Closes the display and gives the desktop back. Every sprite's texture is gone by then.
-    virtual void closeDisplay() = 0;
+    virtual void close() = 0;
     // Delivers the waiting window messages; returns what concerns the runtime, in order.
     virtual std::vector<WindowEvent> pumpEvents() = 0;
-    virtual DeviceCondition deviceCondition() = 0;
+    virtual DeviceCondition condition() = 0;
     // Makes the device usable again after NeedsRestore (the back buffer set up anew). The runtime
     // uploads every sprite again afterwards. False when restoring failed.
-    virtual bool restoreDevice() = 0;
+    virtual bool restore() = 0;
     // Shows the frame drawn since the last present (waiting for the vertical blank when the
     // display was opened so). False when showing failed.
     virtual bool present() = 0;
@@ -205,26 +225,52 @@ public:
     // rectangle and the angle it turns by about its centre), clipped to the display: opaque (its
     // colours replace the frame's) or blended by alpha × intensity/255. The runtime has applied the
     // clip rule (the unturned rectangle overlaps the display) and clamped the intensity to 0-255,
-    // so the platform relies on both.
+    // so the display relies on both.
     virtual void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
                             int64_t intensity) = 0;
     // Makes or refreshes the device's copy of the sprite's pixels. False when it could not.
     virtual bool uploadSprite(SpriteData& sprite) = 0;
+};
 
-    // --- Keyboard
-    virtual bool startKeyboard() = 0;
-    virtual void stopKeyboard() = 0;
+class Keyboard : public Device {
+public:
+    virtual bool start() = 0;
+    virtual void stop() = 0;
     // Fills 256 key states by set-1 scan code (bit 7 set: down). False, and nothing read, when the
     // display's window is not in the foreground.
-    virtual bool readKeyboard(uint8_t keys[256]) = 0;
+    virtual bool read(uint8_t keys[256]) = 0;
+};
 
-    // --- Clock and threads
+// Time and threads.
+class Clock {
+public:
+    virtual ~Clock() = default;
     // Monotonic time in nanoseconds (any thread).
     virtual int64_t nowNanoseconds() = 0;
     // Sleeps this thread (any thread).
     virtual void sleepMilliseconds(int64_t milliseconds) = 0;
     // Starts `body` on a new thread; nullptr when no thread could be started.
     virtual std::unique_ptr<PlatformThread> startThread(std::function<void()> body) = 0;
+    // A seed for the runtime's random numbers when the clock is fixed (so runs repeat); nullopt
+    // to seed from the clock and the calling thread.
+    virtual std::optional<uint64_t> fixedRandomSeed() { return std::nullopt; }
+};
+
+// A platform: the machinery that brings the devices up and down, and its five devices. Each
+// device lives as long as the platform.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Brings up the window and event machinery. Called once by StartMediaRuntime.
+    virtual void start() = 0;
+    // Takes down what start() brought up. Called last by CloseMediaRuntime.
+    virtual void stop() = 0;
+
+    virtual DesktopSettings& desktop() = 0;
+    virtual SoundOutput& sound() = 0;
+    virtual Display& display() = 0;
+    virtual Keyboard& keyboard() = 0;
+    virtual Clock& clock() = 0;
 };
 
 }  // namespace media

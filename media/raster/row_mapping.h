@@ -1,6 +1,6 @@
 // The per-pixel formula of a mapped sprite draw (see drawMapped), flattened so that the pixel
 // loops keep it in registers: whether a frame pixel is covered and which sprite pixel it takes;
-// and the runs of columns of each row that the loops visit.
+// and the runs of columns of each row that the loops visit. The nearest-texel tie rule is here too.
 #pragma once
 
 #include <algorithm>
@@ -9,9 +9,21 @@
 
 #include "media/raster/clip.h"
 #include "media/raster/raster.h"
-#include "media/raster/texel.h"
 
 namespace media::raster::detail {
+
+// The sprite texel (0 to count - 1) sampled at position t, measured in texels from the sprite's
+// edge. Texel k is taken for t in (k, k + 1]: at an exact whole t the lower texel wins, which is
+// what the GPU does (a 32 -> 16 reduction samples texels 0, 2, 4 ..., where the floor of t would
+// give 1, 3, 5 ...). Positions outside the sprite, and NaN, are clamped to its first or last texel.
+// Kept in this one place so the rule can be tuned against the GPU.
+// Branch-free and in 32 bits so that a row of positions vectorises; count must be below 2^31.
+inline int32_t texelAt(double t, int32_t count) {
+    // max(0, t) also turns NaN into 0.
+    const double inside = std::min(std::max(0.0, t), static_cast<double>(count));
+    const auto whole = static_cast<int32_t>(inside);
+    return std::max(whole - static_cast<int32_t>(static_cast<double>(whole) == inside), 0);
+}
 
 // One draw's terms of the formula.
 struct Mapping {
@@ -52,7 +64,7 @@ inline bool sampleAt(const Mapping& m, const Row& row, int32_t i, int32_t& index
 }
 
 // The window of the rectangle that can change the frame, the u, v ranges of the texels in the
-// box that a draw paints from (see windowOf in sprite_mapped.cpp), as the row runs need it.
+// box that a draw paints from (see windowOf in draw_sprite.cpp), as the row runs need it.
 struct Window {
     // The window's u and v ranges, less halfWidth and halfHeight (about: the pixel loops test
     // each pixel exactly).

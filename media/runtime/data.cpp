@@ -66,10 +66,10 @@ uint64_t next(std::array<uint64_t, 4>& s) {
 }
 
 void seed(runtime::Runtime& rt) {
-    Platform* platform = runtime::machine();
-    std::optional<uint64_t> fixed = platform ? platform->fixedRandomSeed() : std::nullopt;
+    Clock* clock = runtime::platform() ? &runtime::platform()->clock() : nullptr;
+    std::optional<uint64_t> fixed = clock ? clock->fixedRandomSeed() : std::nullopt;
     uint64_t x = fixed ? *fixed
-                       : uint64_t(platform ? platform->nowNanoseconds() : 0) ^
+                       : uint64_t(clock ? clock->nowNanoseconds() : 0) ^
                              (uint64_t(std::hash<std::thread::id>{}(std::this_thread::get_id())) << 1);
     for (uint64_t& word : rt.random) word = splitmix64(x);
     rt.randomSeeded = true;
@@ -159,10 +159,14 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 
 namespace {
 
-// Why a loader was given nothing to read.
-std::string outsideReason(const runtime::Runtime& rt, int64_t byteCount) {
-    if (!rt.started) return "the runtime is not started";
-    return "the " + std::to_string(byteCount) + " bytes asked for are not inside one memory block";
+// Why a loader gave 0: nothing to read (`bytes` null), or its decoder's reason `why` under `id`.
+runtime::Refusal loaderRefusal(const runtime::Runtime& rt, const uint8_t* bytes, int64_t byteCount, Diagnostic id,
+                               std::string why) {
+    if (!rt.started) return runtime::notStarted();
+    if (!bytes)
+        return {Diagnostic::BytesOutsideBlocks,
+                "the " + std::to_string(byteCount) + " bytes asked for are not inside one memory block"};
+    return {id, std::move(why)};
 }
 
 }  // namespace
@@ -174,7 +178,8 @@ int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount) {
     std::string why;
     if (bytes && rt.started) picture = image::decodePicture(bytes, size_t(byteCount), &why);
     if (!picture && runtime::diagnosing())
-        runtime::refused("SpriteFromMemory", rt.started && bytes ? why : outsideReason(rt, byteCount));
+        runtime::refused("SpriteFromMemory",
+                         loaderRefusal(rt, bytes, byteCount, Diagnostic::PictureRefused, std::move(why)));
     if (picture) {
         std::vector<uint32_t> pixels(size_t(picture->width * picture->height));
         const uint8_t* rgb = picture->rgb.data();
@@ -200,7 +205,8 @@ int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
     if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount), &why);
     bool loaded = stream != nullptr;
     if (!loaded && runtime::diagnosing())
-        runtime::refused("MusicFromMemory", rt.started && bytes ? why : outsideReason(rt, byteCount));
+        runtime::refused("MusicFromMemory",
+                         loaderRefusal(rt, bytes, byteCount, Diagnostic::ModuleRefused, std::move(why)));
     if (loaded) rt.music[music] = std::move(stream);
     return runtime::traced(int64_t(loaded), "MusicFromMemory", music, runtime::Address{address}, byteCount);
 }

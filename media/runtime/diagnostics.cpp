@@ -17,15 +17,17 @@ DiagnosticSink& installedSink() {
 
 bool diagnosing() { return static_cast<bool>(installedSink()); }
 
-void refused(std::string_view call, std::string_view reason) {
+Refusal notStarted() { return {Diagnostic::RuntimeNotStarted, "the runtime is not started"}; }
+
+void refused(std::string_view call, const Refusal& refusal) {
     if (!diagnosing()) return;
     std::string line = std::string(call) + " gave 0";
-    if (!reason.empty()) line += ": " + std::string(reason);
-    installedSink()(line);
+    if (!refusal.reason.empty()) line += ": " + refusal.reason;
+    installedSink()(refusal.id, line);
 }
 
-void noticed(std::string_view what) {
-    if (diagnosing()) installedSink()(what);
+void noticed(Diagnostic id, std::string_view what) {
+    if (diagnosing()) installedSink()(id, what);
 }
 
 }  // namespace runtime

@@ -10,7 +10,7 @@
 namespace media {
 
 using runtime::KeyboardState;
-using runtime::machine;
+using runtime::platform;
 using runtime::state;
 
 namespace {
@@ -28,54 +28,56 @@ void draw(int64_t spriteNo, int64_t x, int64_t y, bool blended, int64_t intensit
     if (!sprite) return;
     if (!overlaps(x, sprite->drawWidth, rt.displayWidth) || !overlaps(y, sprite->drawHeight, rt.displayHeight)) return;
     raster::Placement where{x, y, sprite->drawWidth, sprite->drawHeight, sprite->angle};
-    // The one clamp of the intensity: the machines and the rasterizer below rely on it.
-    runtime::machine()->drawSprite(*sprite, where, blended, std::clamp<int64_t>(intensity, 0, 255));
+    // The one clamp of the intensity: the displays and the rasterizer below rely on it.
+    runtime::platform()->display().drawSprite(*sprite, where, blended, std::clamp<int64_t>(intensity, 0, 255));
 }
 
 // How long a lost device is waited for before the display counts as inactive.
 constexpr int64_t kLostWaitNanoseconds = 32'000'000;
 
 // Waits, asking about once a millisecond, until the device is no longer lost or the wait is over.
-DeviceCondition waitWhileLost(Platform& platform) {
-    const int64_t start = platform.nowNanoseconds();
+DeviceCondition waitWhileLost(Display& display, Clock& clock) {
+    const int64_t start = clock.nowNanoseconds();
     DeviceCondition condition = DeviceCondition::Lost;
-    while (condition == DeviceCondition::Lost && platform.nowNanoseconds() - start < kLostWaitNanoseconds) {
-        platform.sleepMilliseconds(1);
-        condition = platform.deviceCondition();
+    while (condition == DeviceCondition::Lost && clock.nowNanoseconds() - start < kLostWaitNanoseconds) {
+        clock.sleepMilliseconds(1);
+        condition = display.condition();
     }
     return condition;
 }
 
 // Makes the device usable for this present; false (and the display inactive) when it is not.
-bool readyDevice(runtime::Runtime& rt, Platform& platform) {
-    DeviceCondition condition = platform.deviceCondition();
-    if (condition == DeviceCondition::Lost) condition = waitWhileLost(platform);
+bool readyDevice(runtime::Runtime& rt, Display& display, Clock& clock) {
+    DeviceCondition condition = display.condition();
+    if (condition == DeviceCondition::Lost) condition = waitWhileLost(display, clock);
     if (condition == DeviceCondition::Lost || condition == DeviceCondition::Broken) return false;
     if (condition == DeviceCondition::NeedsRestore) {
-        if (!platform.restoreDevice()) return false;
-        for (auto& [number, sprite] : rt.sprites) platform.uploadSprite(*sprite);
+        if (!display.restore()) return false;
+        for (auto& [number, sprite] : rt.sprites) display.uploadSprite(*sprite);
     }
     return true;
 }
 
 int64_t present(runtime::Runtime& rt, Platform& platform) {
-    for (WindowEvent event : platform.pumpEvents()) {
+    Display& display = platform.display();
+    for (WindowEvent event : display.pumpEvents()) {
         if (event == WindowEvent::Activated) rt.active = true;
         if (event == WindowEvent::Deactivated) rt.active = false;
-        if (event == WindowEvent::SoundOutputLost)
-            runtime::noticed("the sound output went away during the show, which goes on without its music");
         // A close request is ignored: only Escape or the frame limit ends the show.
     }
+    if (platform.sound().takeLoss())
+        runtime::noticed(Diagnostic::SoundOutputLost,
+                         "the sound output went away during the show, which goes on without its music");
     if (!rt.active) {
-        platform.discardFrame();
+        display.discardFrame();
         return 1;
     }
-    if (!readyDevice(rt, platform)) {
+    if (!readyDevice(rt, display, platform.clock())) {
         rt.active = false;
-        platform.discardFrame();
+        display.discardFrame();
         return 0;
     }
-    if (!platform.present()) rt.active = false;
+    if (!display.present()) rt.active = false;
     return 1;
 }
 
@@ -83,7 +85,7 @@ int64_t present(runtime::Runtime& rt, Platform& platform) {
 
 void ClearFrame(int64_t colour) {
     runtime::trace("ClearFrame", colour);
-    if (state().displayOpen) machine()->clearFrame(uint32_t(colour));
+    if (state().displayOpen) platform()->display().clearFrame(uint32_t(colour));
 }
 
 void DrawSprite(int64_t sprite, int64_t x, int64_t y) {
@@ -103,7 +105,7 @@ void DrawSpriteBlended(int64_t sprite, int64_t x, int64_t y) {
 
 int64_t PresentFrame() {
     runtime::Runtime& rt = state();
-    int64_t result = rt.displayOpen ? present(rt, *machine()) : 0;
+    int64_t result = rt.displayOpen ? present(rt, *platform()) : 0;
     return runtime::traced(result, "PresentFrame");
 }
 
@@ -113,7 +115,7 @@ int64_t SampleKeyboard() {
     if (rt.keyboard != KeyboardState::NotStarted) {
         // An unclaimed keyboard is claimed by reading it; a failed read drops the claim, so the
         // next snapshot claims it anew.
-        bool read = runtime::machine()->readKeyboard(rt.keys.data());
+        bool read = runtime::platform()->keyboard().read(rt.keys.data());
         rt.keyboard = read ? KeyboardState::Claimed : KeyboardState::NotClaimed;
         result = read;
     }

@@ -15,36 +15,36 @@ std::unique_ptr<Music> Music::load(const uint8_t* bytes, size_t count, std::stri
     return std::unique_ptr<Music>(new Music(std::move(module)));
 }
 
-Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), block_(kBlockBytes) {}
+Music::Music(std::unique_ptr<music::Module> module) : module_(std::move(module)), nextHalf_(kMusicRingHalfBytes) {}
 
 Music::~Music() { stop(); }
 
-void Music::renderBlock(int half) {
-    const size_t rendered = module_->render(block_.data(), block_.size());
-    ring_.fill(half, block_.data(), rendered);  // a module that ran out plays silence
+void Music::renderHalf(int half) {
+    const size_t rendered = module_->render(nextHalf_.data(), nextHalf_.size());
+    ring_.fill(half, nextHalf_.data(), rendered);  // a module that ran out plays silence
     row_.store(module_->row(), std::memory_order_release);
 }
 
 int64_t Music::start(Platform& platform) {
     stop();
     platform_ = &platform;
-    renderBlock(0);
+    renderHalf(0);
     playing_.store(true);
     feederInLoop_.store(true);
-    feeder_ = platform.startThread([this, &platform] { feed(platform); });
+    feeder_ = platform.clock().startThread([this, &platform] { feed(platform); });
     if (!feeder_) feederInLoop_.store(false);
-    platform.startRing(ring_);
+    platform.sound().startRing(ring_);
     return feeder_ ? 1 : 0;
 }
 
 void Music::feed(Platform& platform) {
     int waitFor = 0;  // the half the play position has to reach before the other half is refilled
     while (playing_.load()) {
-        platform.sleepMilliseconds(kFeederWakeMilliseconds);
+        platform.clock().sleepMilliseconds(kFeederWakeMilliseconds);
         if (!playing_.load()) break;
-        int playing = ring_.halfAt(platform.ringPosition());
+        int playing = ring_.halfAt(platform.sound().ringPosition());
         if (playing == waitFor) {
-            renderBlock(1 - waitFor);
+            renderHalf(1 - waitFor);
             waitFor = 1 - waitFor;
         }
     }
@@ -54,10 +54,10 @@ void Music::feed(Platform& platform) {
 void Music::stop() {
     if (!playing_.load()) return;
     playing_.store(false);
-    while (feederInLoop_.load()) platform_->sleepMilliseconds(kFeederWakeMilliseconds);
+    while (feederInLoop_.load()) platform_->clock().sleepMilliseconds(kFeederWakeMilliseconds);
     if (feeder_) feeder_->join();
     feeder_.reset();
-    platform_->stopRing();
+    platform_->sound().stopRing();
 }
 
 int64_t Music::row() const { return playing_.load() ? row_.load(std::memory_order_acquire) : 0; }
@@ -68,7 +68,7 @@ int64_t StartMusic(int64_t music) {
     runtime::Runtime& rt = runtime::state();
     int64_t started = 0;
     auto it = rt.music.find(music);
-    if (it != rt.music.end() && rt.soundOpen) started = it->second->start(*runtime::machine());
+    if (it != rt.music.end() && rt.soundOpen) started = it->second->start(*runtime::platform());
     return runtime::traced(started, "StartMusic", music);
 }
 

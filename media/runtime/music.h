@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/music/player.h"
 #include "media/platform/platform.h"
 
 namespace media::runtime {
 
-// The output ring: 204,800 bytes, 51,200 stereo 16-bit frames, about 1.16 s at 44,100 Hz; filled
-// in blocks of half its size (25,600 frames, about 0.58 s), each handed over to the sound device
-// once rendered.
-inline constexpr size_t kRingBytes = 204'800;
-inline constexpr size_t kBlockBytes = kRingBytes / 2;
-static_assert(kBlockBytes % SoundRing::kFrameBytes == 0, "each half holds whole frames");
 // How often the feeder wakes, and how often a stop polls for the feeder to leave its loop.
 inline constexpr int64_t kFeederWakeMilliseconds = 10;
 
@@ -34,29 +29,29 @@ public:
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
-    // Stops a playing music first (waiting for its feeder), renders the first block into the
-    // first half of the ring, starts the feeder, and starts the ring playing from its start.
-    // Gives 1 when the feeder was started, 0 when it could not be (the ring still plays).
+    // Stops a playing music first (waiting for its feeder), renders the first half of the ring,
+    // starts the feeder, and starts the ring playing from its start. Gives 1 when the feeder was
+    // started, 0 when it could not be (the ring still plays).
     int64_t start(Platform& platform);
     // Clears the playing flag, waits (polling every 10 ms) until the feeder has left its loop,
     // and stops the ring, on the platform start() was given. Does nothing when not playing.
     void stop();
-    // The row the player reached at the end of the last block rendered; 0 when not playing.
+    // The row the player reached at the end of the last half rendered; 0 when not playing.
     int64_t row() const;
 
 private:
     explicit Music(std::unique_ptr<music::Module> module);
-    // Renders the next block into half 0 or 1 of the ring, hands it over to the sound device, and
-    // publishes the player's row.
-    void renderBlock(int half);
+    // Renders the music's next stretch into half 0 or 1 of the ring, hands it over to the sound
+    // device, and publishes the player's row.
+    void renderHalf(int half);
     // The feeder's body: every 10 ms, once the play position is in the half it waits for, fill
     // the other half, and then wait for that one.
     void feed(Platform& platform);
 
     Platform* platform_ = nullptr;  // the one start() was given
     std::unique_ptr<music::Module> module_;
-    std::vector<uint8_t> block_;  // the block the player renders, before it goes into the ring
-    SoundRing ring_{kRingBytes};
+    std::vector<uint8_t> nextHalf_;  // what the player renders, before it goes into the ring
+    SoundRing ring_{kMusicRingBytes};
     std::unique_ptr<PlatformThread> feeder_;
     std::atomic<bool> playing_{false};
     std::atomic<bool> feederInLoop_{false};

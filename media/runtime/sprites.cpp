@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/raster/resample.h"
 #include "media/runtime/diagnostics.h"
@@ -16,9 +17,6 @@
 namespace media {
 namespace runtime {
 
-// Largest sprite side: the largest texture the GPU path can hold.
-constexpr int64_t kMaxSpriteSide = 16384;
-
 SpriteData* findSprite(int64_t number) {
     Runtime& rt = state();
     if (number >= 0 && number < Runtime::kNumberedSprites) return rt.spriteTable[number];
@@ -27,7 +25,7 @@ SpriteData* findSprite(int64_t number) {
 }
 
 void uploadIfShown(SpriteData& sprite) {
-    if (state().displayOpen) machine()->uploadSprite(sprite);
+    if (state().displayOpen) platform()->display().uploadSprite(sprite);
 }
 
 void dropSprite(int64_t number) {
@@ -66,8 +64,8 @@ raster::Canvas contextCanvas(SpriteData& sprite) {
 
 // The font a context starts with, made the first time one is needed.
 const text::Font* defaultFont(runtime::Runtime& rt) {
-    if (!rt.defaultFont && rt.fontSystem)
-        rt.defaultFont = rt.fontSystem->openDefault(runtime::machine()->fontSmoothing());
+    if (!rt.defaultFont && rt.fontLibrary)
+        rt.defaultFont = rt.fontLibrary->openDefault(runtime::platform()->desktop().fontSmoothing());
     return rt.defaultFont.get();
 }
 
@@ -91,8 +89,7 @@ Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha) {
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags) {
     bool made = false;
     runtime::dropSprite(spriteNo);
-    if (width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide && height <= runtime::kMaxSpriteSide &&
-        state().started) {
+    if (width >= 1 && height >= 1 && width <= kMaxSpriteSide && height <= kMaxSpriteSide && state().started) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height), 0xFF000000u);
             runtime::putSprite(spriteNo, width, height, std::move(pixels));
@@ -115,8 +112,8 @@ void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode) {
 int64_t ScaleSprite(int64_t sprite, int64_t width, int64_t height) {
     bool scaled = false;
     SpriteData* s = findSprite(sprite);
-    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= runtime::kMaxSpriteSide &&
-        height <= runtime::kMaxSpriteSide) {
+    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= kMaxSpriteSide &&
+        height <= kMaxSpriteSide) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height));
             raster::resample({s->pixels.data(), s->width, s->height}, {pixels.data(), width, height});
@@ -211,18 +208,22 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     }
     std::unique_ptr<text::Font> font;
     int64_t em = 0;
-    if (rt.fontSystem) {
-        const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::machine()->fontDpi();
+    if (rt.fontLibrary) {
+        const int64_t dpi = rt.fontDpi > 0 ? rt.fontDpi : runtime::platform()->desktop().fontDpi();
         em = text::emPixels(points, dpi);
-        if (em >= 1) font = rt.fontSystem->open(text::toUtf8(faceName), em, runtime::machine()->fontSmoothing());
+        if (em >= 1)
+            font = rt.fontLibrary->open(text::toUtf8(faceName), em, runtime::platform()->desktop().fontSmoothing());
     }
     bool made = font != nullptr;
     if (!made && runtime::diagnosing()) {
-        runtime::refused("OpenFont", !rt.started      ? "the runtime is not started"
-                                     : !rt.fontSystem ? "fontconfig or FreeType did not start"
-                                     : em < 1
-                                         ? "a character height of " + std::to_string(em) + " pixels"
-                                         : "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens");
+        runtime::refused(
+            "OpenFont",
+            !rt.started       ? runtime::notStarted()
+            : !rt.fontLibrary ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
+            : em < 1          ? runtime::Refusal{Diagnostic::FontUnderAPixel,
+                                        "a character height of " + std::to_string(em) + " pixels"}
+                              : runtime::Refusal{Diagnostic::FontFaceNotOpened,
+                                        "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens"});
     }
     if (made) rt.fonts[fontNo] = std::move(font);
     return runtime::traced(int64_t(made), "OpenFont", fontNo, faceName, points);

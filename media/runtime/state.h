@@ -53,7 +53,7 @@ struct Runtime {
     std::array<SpriteData*, kNumberedSprites> spriteTable{};
     DrawingContext context;
 
-    std::unique_ptr<text::FontSystem> fontSystem;
+    std::unique_ptr<text::FontLibrary> fontLibrary;
     std::unique_ptr<text::Font> defaultFont;  // made when a context first needs it
     std::map<int64_t, std::unique_ptr<text::Font>> fonts;
     int64_t fontDpi = 0;  // the dpi SetFontScale chose; 0: the desktop's
@@ -71,8 +71,8 @@ struct Runtime {
 
 // The one runtime of the process.
 Runtime& state();
-// The installed machine; nullptr before InstallPlatform.
-Platform* machine();
+// The installed platform; nullptr before InstallPlatform.
+Platform* platform();
 // The data area InstallDataArea gave.
 std::span<const char16_t* const> dataArea();
 

@@ -25,36 +25,60 @@ struct Rendering {
     std::vector<uint8_t> rgb;
 };
 
-// The font library (FreeType and fontconfig), made once by the runtime.
-class FontSystem;
+class Font;
 
-class Font {
+// The font library: FreeType and a fontconfig configuration, made once by the runtime. The fonts
+// it opens share its handles, so a font that outlives its library stays usable.
+class FontLibrary {
 public:
-    virtual ~Font() = default;
-    // Advance width of the text in pixels: the sum of its glyphs' hinted advances, no kerning;
-    // the width that render() gives. 0 for an empty text.
-    virtual int64_t advance(std::u16string_view text) const = 0;
-    // Renders the text on one line, top-left of its cell at (0, 0), smoothed as the desktop and
-    // fontconfig's settings for the face say (monochrome, greyscale or subpixel). Characters the face lacks
-    // come from a face fontconfig finds for them, set on this face's baseline; a character no face
-    // has, an unpaired surrogate included, is drawn as this face's missing glyph. An image that
-    // would exceed 256 MiB is not made: the result is then 0 × 0.
-    virtual Rendering render(std::u16string_view text) const = 0;
-};
+    // FreeType and fontconfig's handles, held by the library and every font it opens (font_match.h).
+    struct Handles;
 
-class FontSystem {
-public:
-    // nullptr when FreeType or fontconfig cannot be started.
-    static std::unique_ptr<FontSystem> start();
-    virtual ~FontSystem() = default;
+    // A fresh FreeType library and a fontconfig configuration loaded now (FONTCONFIG_FILE is read
+    // at this moment). nullptr when FreeType or fontconfig cannot be started.
+    static std::unique_ptr<FontLibrary> start();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
     // The face matched by family name (a name no face bears gets fontconfig's nearest face) at an
     // em height of `emPixels`, smoothed as the desktop says where it says, else as fontconfig
     // does (smoothing.h has the order). nullptr when no face can be loaded at that size (em < 1
     // included).
-    virtual std::unique_ptr<Font> open(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop) = 0;
+    std::unique_ptr<Font> open(const std::string& familyUtf8, int64_t emPixels, const Smoothing& desktop) const;
     // The font a drawing context starts with: fontconfig's default face at 16 pixels, smoothed
     // as open() smooths.
-    virtual std::unique_ptr<Font> openDefault(const Smoothing& desktop) = 0;
+    std::unique_ptr<Font> openDefault(const Smoothing& desktop) const;
+
+private:
+    explicit FontLibrary(std::shared_ptr<const Handles> handles);
+    std::shared_ptr<const Handles> handles_;
+};
+
+// A matched face at an em, with the faces fontconfig finds for characters it lacks.
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Advance width of the text in pixels: the sum of its glyphs' hinted advances, no kerning;
+    // the width that render() gives. 0 for an empty text.
+    int64_t advance(std::u16string_view text) const;
+    // Renders the text on one line, top-left of its cell at (0, 0), smoothed as the desktop and
+    // fontconfig's settings for the face say (monochrome, greyscale or subpixel); the image is
+    // advance(text) × (ascent + descent) pixels, baseline at the ascent. Characters the face lacks
+    // come from a face fontconfig finds for them, set on this face's baseline; a character no face
+    // has, an unpaired surrogate included, is drawn as this face's missing glyph. An empty text
+    // gives a 0 × cell image with no pixels. An image that would exceed 256 MiB is not made: the
+    // result is then 0 × 0.
+    Rendering render(std::u16string_view text) const;
+
+private:
+    friend class FontLibrary;
+    struct Faces;  // the primary face and the fallbacks found so far
+    explicit Font(std::unique_ptr<Faces> faces);
+    std::unique_ptr<Faces> faces_;
 };
 
 }  // namespace media::text

@@ -71,16 +71,16 @@ PatternPtr requestPattern(const std::string& familyUtf8, int64_t emPixels, const
     return built ? std::move(pattern) : nullptr;
 }
 
-PatternPtr matchFace(const FontLibrary& library, const FcPattern* request) {
+PatternPtr matchFace(const FontLibrary::Handles& library, const FcPattern* request) {
     if (request == nullptr) return nullptr;
     PatternPtr substituted(FcPatternDuplicate(request));
-    if (!substituted || !FcConfigSubstitute(library.config(), substituted.get(), FcMatchPattern)) return nullptr;
+    if (!substituted || !FcConfigSubstitute(library.config, substituted.get(), FcMatchPattern)) return nullptr;
     FcDefaultSubstitute(substituted.get());
     FcResult result = FcResultNoMatch;
-    return PatternPtr(FcFontMatch(library.config(), substituted.get(), &result));
+    return PatternPtr(FcFontMatch(library.config, substituted.get(), &result));
 }
 
-PatternPtr matchFaceWith(const FontLibrary& library, const FcPattern* request, char32_t character) {
+PatternPtr matchFaceWith(const FontLibrary::Handles& library, const FcPattern* request, char32_t character) {
     if (request == nullptr) return nullptr;
     std::unique_ptr<FcCharSet, CharSetDeleter> charSet(FcCharSetCreate());
     PatternPtr withCharacter(FcPatternDuplicate(request));

@@ -2,7 +2,7 @@
 // first pass. Heap allocations are counted between the second and the 400th frame shown.
 #include <gtest/gtest.h>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tests/alloc/allocation_count.h"
 #include "tests/support/headless_show.h"
 
@@ -12,7 +12,7 @@ namespace {
 TEST(ShowLoop, AllocatesNothingAfterTheFirstPass) {
     media::headless::Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 401;
-    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installHeadless(machine);
     int64_t atSecond = -1, atLast = -1;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         if (frame.number == 2) atSecond = allocationCount();

@@ -8,6 +8,7 @@
 
 #include "assets/asset_sizes.h"
 #include "assets/data_area.h"
+#include "media/constants.h"
 #include "media/music/player.h"
 #include "tests/assets/greeting_decode.h"
 #include "tools/assets/j2k_codec.h"
@@ -80,7 +81,7 @@ protected:
 TEST_F(ModuleFromBlock, PlaysTheWholeShowWithBothCaptionsAndNoClipping) {
     EXPECT_EQ(ModPlug_NumChannels(file_), 4);
     // One show is 32 s; render a little more than twice that to cross the loop more than once.
-    constexpr int kBlockBytes = 102400;
+    constexpr int kBlockBytes = int(media::kMusicRingHalfBytes);
     constexpr int kBlocks = 120;
     Bytes block(kBlockBytes);
     std::set<int> parities;

@@ -4,7 +4,7 @@
 
 #include "assets/asset_sizes.h"
 #include "assets/data_area.h"
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/setup.h"
 #include "tests/support/headless_show.h"
@@ -14,7 +14,7 @@ namespace tests::assets {
 ::tools::assets::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings, int64_t lastIndex, size_t count) {
     std::vector<const char16_t*> area;
     for (const std::u16string& s : strings) area.push_back(s.c_str());
-    tests::support::installMachine(tests::support::smallMachine());
+    tests::support::installHeadless(tests::support::smallMachine());
     media::InstallDataArea(area);
     media::StartMediaRuntime();
     media::SetDataCursor(0);

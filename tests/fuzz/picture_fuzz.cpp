@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "media/constants.h"
 #include "media/image/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -10,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto picture = media::image::decodePicture(data, size, &why);
     if (!picture && (why.empty() || why.find('\n') != std::string::npos)) std::abort();
     if (picture) {
-        const bool sizeOk = picture->width > 0 && picture->height > 0 &&
-                            picture->width <= media::image::kMaxPictureSide &&
-                            picture->height <= media::image::kMaxPictureSide &&
+        const bool sizeOk = picture->width > 0 && picture->height > 0 && picture->width <= media::kMaxSpriteSide &&
+                            picture->height <= media::kMaxSpriteSide &&
                             picture->rgb.size() == static_cast<size_t>(picture->width * picture->height * 3);
         if (!sizeOk) std::abort();
     }

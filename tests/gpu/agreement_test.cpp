@@ -81,12 +81,13 @@ protected:
     // `budget` pixels may differ by more than 1 in a channel.
     ::testing::AssertionResult drawnAlike(const std::string& name, SpriteData& sprite, const std::vector<Draw>& draws,
                                           int64_t budget) {
-        if (!platform_->uploadSprite(sprite)) return ::testing::AssertionFailure() << name << ": upload refused";
-        platform_->clearFrame(kBackground);
+        if (!platform_->display().uploadSprite(sprite))
+            return ::testing::AssertionFailure() << name << ": upload refused";
+        platform_->display().clearFrame(kBackground);
         const int64_t width = desktop_.width, height = desktop_.height;
         std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
         for (const Draw& d : draws) {
-            platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
+            platform_->display().drawSprite(sprite, d.where, d.blended, d.intensity);
             media::raster::drawSprite({expected.data(), width, height},
                                       {sprite.pixels.data(), sprite.width, sprite.height}, d.where, d.blended,
                                       d.intensity);

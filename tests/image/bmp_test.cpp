@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "media/constants.h"
 #include "media/image/picture.h"
 #include "tests/image/bmp_builder.h"
 #include "tests/image/picture_check.h"
@@ -13,9 +14,9 @@
 namespace tests::image {
 namespace {
 
+using media::kMaxSpriteSide;
 using media::image::decodeBmp;
 using media::image::decodePicture;
-using media::image::kMaxPictureSide;
 using media::image::looksLikeBmp;
 
 std::vector<uint32_t> rampPalette(int entries) {
@@ -258,7 +259,7 @@ TEST(BmpDecoder, RefusesMalformedAndUnsupportedFiles) {
         {"negative-width", withField(good, 18, static_cast<uint32_t>(-5)), "width -5"},
         {"zero-height", withField(good, 22, 0), "height 0"},
         {"top-down-height", withField(good, 22, static_cast<uint32_t>(-3)), "negative height"},
-        {"width-over-side-limit", withField(good, 18, kMaxPictureSide + 1), "16385 x 3 pixels"},
+        {"width-over-side-limit", withField(good, 18, kMaxSpriteSide + 1), "16385 x 3 pixels"},
         {"huge-dimensions", withField(withField(good, 18, 0x7FFFFFFF), 22, 0x7FFFFFFF), "on a side"},
         {"too-many-pixels", withField(withField(good, 18, 8192), 22, 8192),
          "8192 x 8192 pixels: more than 16777216 in all"},

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "media/constants.h"
 #include "media/image/picture.h"
 #include "tests/image/codestream_builder.h"
 #include "tests/image/j2k_encoder.h"
@@ -14,8 +15,8 @@
 namespace tests::image {
 namespace {
 
+using media::kMaxSpriteSide;
 using media::image::decodeJ2k;
-using media::image::kMaxPictureSide;
 using media::image::readJ2kHeader;
 
 CodestreamFields with(const std::function<void(CodestreamFields&)>& change) {
@@ -67,7 +68,7 @@ TEST(J2kHeader, RefusesHostileOrBrokenHeaders) {
          with([](CodestreamFields& f) { f.gridWidth = f.gridHeight = 65535, f.tileWidth = f.tileHeight = 256; }),
          "on a side"},
         {"wider-than-side-limit", with([](CodestreamFields& f) {
-             f.gridWidth = f.tileWidth = kMaxPictureSide + 1, f.gridHeight = f.tileHeight = 1;
+             f.gridWidth = f.tileWidth = kMaxSpriteSide + 1, f.gridHeight = f.tileHeight = 1;
          }),
          "16385 x 1 pixels"},
         {"too-many-pixels",

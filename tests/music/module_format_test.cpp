@@ -59,16 +59,22 @@ TEST(ModuleFormat, AGoodSignatureOnBytesThePlayerCannotReadIsRefusedNamingTheFor
 
 TEST(ModuleFormat, TheRuntimeGivesZeroAndTheSinkTheReason) {
     std::vector<std::string> lines;
-    media::SetDiagnosticSink([&](std::string_view line) { lines.emplace_back(line); });
-    support::installMachine(support::smallMachine());
+    std::vector<media::Diagnostic> ids;
+    media::SetDiagnosticSink([&](media::Diagnostic id, std::string_view line) {
+        ids.push_back(id);
+        lines.emplace_back(line);
+    });
+    support::installHeadless(support::smallMachine());
     media::StartMediaRuntime();
     for (const ModuleFile& file : refusedModules()) {
         SCOPED_TRACE(file.name);
         const int64_t block = media::AllocBlock(int64_t(file.bytes.size()));
         std::memcpy(reinterpret_cast<void*>(block), file.bytes.data(), file.bytes.size());
         lines.clear();
+        ids.clear();
         EXPECT_EQ(media::MusicFromMemory(0, block, int64_t(file.bytes.size())), 0);
         ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(ids, std::vector<media::Diagnostic>{media::Diagnostic::ModuleRefused});
         EXPECT_EQ(lines[0].rfind("MusicFromMemory gave 0: ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(file.format), std::string::npos) << lines[0];
     }

@@ -1,4 +1,4 @@
-// Streaming a module: the first block and the feeder, the row and when it changes, a module that
+// Streaming a module: the first half of the ring and the feeder, the row and when it changes, a module that
 // runs out, stopping, destroying a music that plays, and the order of closing.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "media/constants.h"
 #include "media/media.h"
 #include "media/music/player.h"
 #include "media/runtime/music.h"
@@ -23,7 +24,8 @@ namespace {
 
 using media::headless::HeadlessPlatform;
 
-constexpr double kBlockMilliseconds = 25600.0 * 1000.0 / 44100.0;  // about 580.5
+constexpr double kHalfMilliseconds =
+    double(media::kMusicRingHalfBytes / media::kSoundFrameBytes) * 1000.0 / double(media::kSoundRate);  // about 580.5
 
 class Music : public ::testing::Test {
 protected:
@@ -31,7 +33,7 @@ protected:
         media::headless::Machine machine = support::smallMachine();
         machine.sound = sound;
         machine.recordSound = true;
-        HeadlessPlatform& platform = support::installMachine(machine);
+        HeadlessPlatform& platform = support::installHeadless(machine);
         media::StartMediaRuntime();
         media::StartSoundOutput();
         int64_t block = media::AllocBlock(int64_t(module.size()));
@@ -43,11 +45,12 @@ protected:
 
     // MusicRow sampled every millisecond of virtual time for `milliseconds`: (time, row) at each change.
     std::vector<std::pair<int64_t, int64_t>> rowChanges(HeadlessPlatform& platform, int64_t milliseconds) {
-        std::vector<std::pair<int64_t, int64_t>> changes{{platform.nowNanoseconds() / 1000000, media::MusicRow(0)}};
+        std::vector<std::pair<int64_t, int64_t>> changes{
+            {platform.clock().nowNanoseconds() / 1000000, media::MusicRow(0)}};
         for (int64_t t = 0; t < milliseconds; ++t) {
-            platform.sleepMilliseconds(1);
+            platform.clock().sleepMilliseconds(1);
             int64_t row = media::MusicRow(0);
-            if (row != changes.back().second) changes.emplace_back(platform.nowNanoseconds() / 1000000, row);
+            if (row != changes.back().second) changes.emplace_back(platform.clock().nowNanoseconds() / 1000000, row);
         }
         return changes;
     }
@@ -55,26 +58,26 @@ protected:
     int64_t loaded_ = 0;
 };
 
-TEST_F(Music, TheRowFollowsTheBlocksRenderedAheadOfPlayback) {
+TEST_F(Music, TheRowFollowsTheHalvesRenderedAheadOfPlayback) {
     std::vector<uint8_t> module = toneModule(2, true);
-    std::vector<int32_t> expected = rowsAtBlockEnds(module, 20);
+    std::vector<int32_t> expected = rowsAtHalfEnds(module, 20);
     HeadlessPlatform& platform = startWith(module);
     ASSERT_TRUE(loaded_);
     EXPECT_EQ(media::MusicRow(0), 0);  // loaded, not playing
-    const int64_t start = platform.nowNanoseconds() / 1000000;
+    const int64_t start = platform.clock().nowNanoseconds() / 1000000;
     ASSERT_EQ(media::StartMusic(0), 1);
-    EXPECT_EQ(media::MusicRow(0), expected[0]);  // the first block, rendered by StartMusic
+    EXPECT_EQ(media::MusicRow(0), expected[0]);  // the first half, rendered by StartMusic
 
     std::vector<std::pair<int64_t, int64_t>> changes = rowChanges(platform, 10000);
-    // Two blocks right after the start (the second within the feeder's first 10 ms), then one
+    // Two halves right after the start (the second within the feeder's first 10 ms), then one
     // each time playback enters the half just refilled, every 25,600 frames.
     ASSERT_GE(changes.size(), 15u);
     for (size_t i = 0; i < changes.size(); ++i) {
-        EXPECT_EQ(changes[i].second, expected[i]) << "block " << i + 1;
+        EXPECT_EQ(changes[i].second, expected[i]) << "half " << i + 1;
         if (i < 2) continue;
-        double due = start + double(i - 1) * kBlockMilliseconds;
-        EXPECT_GE(double(changes[i].first), due) << "block " << i + 1;
-        EXPECT_LE(double(changes[i].first), due + 11) << "block " << i + 1;
+        double due = start + double(i - 1) * kHalfMilliseconds;
+        EXPECT_GE(double(changes[i].first), due) << "half " << i + 1;
+        EXPECT_LE(double(changes[i].first), due + 11) << "half " << i + 1;
     }
     EXPECT_LE(changes[1].first - start, 10);
 }
@@ -83,10 +86,10 @@ TEST_F(Music, AModuleThatRunsOutPlaysSilenceAndKeepsItsLastRow) {
     std::vector<uint8_t> module = toneModule(1, false);  // 64 rows, about 3.8 s
     HeadlessPlatform& platform = startWith(module);
     ASSERT_EQ(media::StartMusic(0), 1);
-    platform.sleepMilliseconds(8000);
+    platform.clock().sleepMilliseconds(8000);
     const int64_t frozen = media::MusicRow(0);
     const size_t heardUpTo = platform.soundPlayed().size();
-    platform.sleepMilliseconds(3000);
+    platform.clock().sleepMilliseconds(3000);
     EXPECT_EQ(media::MusicRow(0), frozen);  // still playing, row frozen
     EXPECT_EQ(frozen, 0);                   // the last pattern played to its last row
     const std::vector<int16_t>& played = platform.soundPlayed();
@@ -99,9 +102,9 @@ TEST_F(Music, AModuleThatRunsOutPlaysSilenceAndKeepsItsLastRow) {
 TEST_F(Music, StartingAgainStopsTheFeederFirst) {
     HeadlessPlatform& platform = startWith(toneModule(2, true));
     ASSERT_EQ(media::StartMusic(0), 1);
-    platform.sleepMilliseconds(700);
+    platform.clock().sleepMilliseconds(700);
     ASSERT_EQ(media::StartMusic(0), 1);
-    platform.sleepMilliseconds(700);
+    platform.clock().sleepMilliseconds(700);
     std::vector<std::string> log = platform.log();
     std::vector<std::string> ring;
     std::copy_if(log.begin(), log.end(), std::back_inserter(ring),
@@ -112,7 +115,7 @@ TEST_F(Music, StartingAgainStopsTheFeederFirst) {
 TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
     HeadlessPlatform& platform = startWith(toneModule(2, true));
     ASSERT_EQ(media::StartMusic(0), 1);
-    platform.sleepMilliseconds(100);
+    platform.clock().sleepMilliseconds(100);
     media::CloseMediaRuntime();
     std::vector<std::string> log = platform.log();
     auto stopRing = std::find(log.begin(), log.end(), "stopRing");
@@ -126,13 +129,13 @@ TEST_F(Music, ClosingStopsTheMusicBeforeTheSoundOutput) {
 // the feeder must leave its loop before it is joined, and the ring must stop playing.
 TEST(MusicDestroyed, WhilePlayingStopsItsFeederBeforeJoiningIt) {
     HeadlessPlatform platform(support::smallMachine());
-    ASSERT_TRUE(platform.openSound());
+    ASSERT_TRUE(platform.sound().open());
     const std::vector<uint8_t> module = toneModule(2, true);
     media::music::configurePlayer();
     std::unique_ptr<media::runtime::Music> music = media::runtime::Music::load(module.data(), module.size());
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->start(platform), 1);
-    platform.sleepMilliseconds(700);  // the feeder has refilled a half and sleeps on the virtual clock
+    platform.clock().sleepMilliseconds(700);  // the feeder has refilled a half and sleeps on the virtual clock
 
     // A destructor that joins a feeder still in its loop never returns: the feeder sleeps on
     // virtual time, which only this thread moves on.
@@ -147,7 +150,7 @@ TEST(MusicDestroyed, WhilePlayingStopsItsFeederBeforeJoiningIt) {
     destroyed = true;
     watchdog.join();
     EXPECT_EQ(platform.log().back(), "stopRing");
-    platform.closeSound();
+    platform.sound().close();
 }
 
 TEST_F(Music, MissingMusicOrSoundStartsNothing) {

@@ -71,7 +71,7 @@ TEST(SoundRing, KeepsWholeFramesInEachHalf) {
     for (const auto& c : cases) {
         SoundRing ring(c.asked);
         EXPECT_EQ(ring.size(), c.kept) << c.asked;
-        EXPECT_EQ(ring.halfSize() % SoundRing::kFrameBytes, 0u) << c.asked;
+        EXPECT_EQ(ring.halfSize() % media::kSoundFrameBytes, 0u) << c.asked;
     }
     SoundRing empty(0);
     std::vector<uint8_t> out(8, 0xEE);

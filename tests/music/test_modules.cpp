@@ -2,18 +2,18 @@
 
 #include <libmodplug/modplug.h>
 
+#include "media/constants.h"
 #include "media/music/player.h"
-#include "media/runtime/music.h"
 
 namespace tests::music {
 
-std::vector<int32_t> rowsAtBlockEnds(const std::vector<uint8_t>& bytes, int blocks) {
+std::vector<int32_t> rowsAtHalfEnds(const std::vector<uint8_t>& bytes, int halves) {
     media::music::configurePlayer();
     std::unique_ptr<media::music::Module> module = media::music::Module::load(bytes.data(), bytes.size());
-    std::vector<uint8_t> block(media::runtime::kBlockBytes);
+    std::vector<uint8_t> half(media::kMusicRingHalfBytes);
     std::vector<int32_t> rows;
-    for (int i = 0; module && i < blocks; ++i) {
-        module->render(block.data(), block.size());
+    for (int i = 0; module && i < halves; ++i) {
+        module->render(half.data(), half.size());
         rows.push_back(module->row());
     }
     return rows;

@@ -1,18 +1,31 @@
-// The diagnostic sink: one line for each start-up call and loader that gives 0, saying why, and
-// nothing for calls that succeed or when no sink is installed.
+// The diagnostic sink: one line for each start-up call and loader that gives 0, saying why, with
+// the id of what happened, and nothing for calls that succeed or when no sink is installed.
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "media/setup.h"
 #include "tests/support/fontconfig_file.h"
+#include "tests/support/replaced_devices.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tests::runtime {
 namespace {
 
+using media::Diagnostic;
 using media::headless::Machine;
+
+// What the sink was given once: the id and the line.
+struct Said {
+    Diagnostic id;
+    std::string line;
+    bool operator==(const Said&) const = default;
+};
+
+void PrintTo(const Said& said, std::ostream* out) { *out << "id " << int64_t(said.id) << ": " << said.line; }
 
 // `bytes` copied into a new memory block.
 int64_t blockOf(const std::vector<uint8_t>& bytes) {
@@ -37,19 +50,21 @@ struct Case {
     const char* name;
     std::function<void(Machine&)> describe;  // how the machine differs from the small one
     std::function<void()> calls;             // made on the started runtime
-    std::vector<std::string> lines;          // what the sink is given, in order
+    std::vector<Said> said;                  // what the sink is given, in order
 };
 
 class Diagnostics : public support::RuntimeTest {
 protected:
     void SetUp() override {
-        media::SetDiagnosticSink([this](std::string_view line) { lines_.emplace_back(line); });
+        media::SetDiagnosticSink([this](Diagnostic id, std::string_view line) {
+            said_.push_back({id, std::string(line)});
+        });
     }
     void TearDown() override {
         media::SetDiagnosticSink(nullptr);
         support::RuntimeTest::TearDown();
     }
-    std::vector<std::string> lines_;
+    std::vector<Said> said_;
 };
 
 TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
@@ -58,30 +73,47 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         {"no sound device",
          [](Machine& m) { m.sound = false; },
          startChain,
-         {"StartSoundOutput gave 0: the machine has no sound output device"}},
+         {{Diagnostic::SoundOutputNotOpened, "StartSoundOutput gave 0: the machine has no sound output device"}}},
         {"no renderer",
          [](Machine& m) { m.renderer = false; },
          startChain,
-         {"StartSpriteEngine gave 0: the machine has no accelerated renderer"}},
+         {{Diagnostic::SpriteEngineNotStarted, "StartSpriteEngine gave 0: the machine has no accelerated renderer"}}},
         {"no keyboard",
          [](Machine& m) { m.keyboard = false; },
          startChain,
-         {"StartKeyboardInput gave 0: the machine's keyboard cannot be read"}},
+         {{Diagnostic::KeyboardNotStarted, "StartKeyboardInput gave 0: the machine's keyboard cannot be read"}}},
         {"a 24-bit desktop",
          [](Machine& m) { m.displays[0].depth = 24; },
          startChain,
-         {"OpenFullScreen gave 0: depth 24; the display shows 16 or 32 bits a pixel"}},
+         {{Diagnostic::DisplayDepthNotShown,
+           "OpenFullScreen gave 0: depth 24; the display shows 16 or 32 bits a pixel"}}},
         {"a size the display has no mode for",
          [](Machine&) {},
          [] {
              media::StartSpriteEngine();
              media::OpenFullScreen(100, 50, 32, u"test", 1);
          },
-         {"OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel"}},
+         {{Diagnostic::DisplayNotOpened,
+           "OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel"}}},
         {"no sprite engine yet",
          [](Machine&) {},
          [] { media::OpenFullScreen(320, 240, 32, u"test", 1); },
-         {"OpenFullScreen gave 0: no sprite engine (StartSpriteEngine first)"}},
+         {{Diagnostic::DisplayWithoutSpriteEngine,
+           "OpenFullScreen gave 0: no sprite engine (StartSpriteEngine first)"}}},
+        {"a display already open",
+         [](Machine&) {},
+         [] {
+             startChain();
+             media::OpenFullScreen(320, 240, 32, u"test", 1);
+         },
+         {{Diagnostic::DisplayAlreadyOpen, "OpenFullScreen gave 0: the display is already open"}}},
+        {"a size that is none",
+         [](Machine&) {},
+         [] {
+             media::StartSpriteEngine();
+             media::OpenFullScreen(0, 240, 32, u"test", 1);
+         },
+         {{Diagnostic::DisplaySizeNotPositive, "OpenFullScreen gave 0: 0 x 240 is no size"}}},
         {"a picture that loads",
          [](Machine&) {},
          [] {
@@ -92,57 +124,123 @@ TEST_F(Diagnostics, EachRefusalGivesOneLineSayingWhy) {
         {"bytes that are no picture",
          [](Machine&) {},
          [] { media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64); },
-         {"SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000 codestream"}},
+         {{Diagnostic::PictureRefused, "SpriteFromMemory gave 0: neither a BMP nor a JPEG 2000 codestream"}}},
         {"a picture past its block",
          [](Machine&) {},
          [] { media::SpriteFromMemory(1, blockOf(whitePixelBmp()), 100); },
-         {"SpriteFromMemory gave 0: the 100 bytes asked for are not inside one memory block"}},
+         {{Diagnostic::BytesOutsideBlocks,
+           "SpriteFromMemory gave 0: the 100 bytes asked for are not inside one memory block"}}},
         {"bytes that are no module",
          [](Machine&) {},
          [] { media::MusicFromMemory(0, blockOf(std::vector<uint8_t>(64, 7)), 64); },
-         {"MusicFromMemory gave 0: no tracker module signature (MOD, XM, S3M, IT or MTM)"}},
+         {{Diagnostic::ModuleRefused,
+           "MusicFromMemory gave 0: no tracker module signature (MOD, XM, S3M, IT or MTM)"}}},
         {"a font under a pixel high",
          [](Machine&) {},
          [] { media::OpenFont(1, u"Sans", 0); },
-         {"OpenFont gave 0: a character height of 0 pixels"}},
+         {{Diagnostic::FontUnderAPixel, "OpenFont gave 0: a character height of 0 pixels"}}},
         {"the sound output going away during the show",
          [](Machine& m) { m.script.soundLostIn = 2; },
          [] {
              startChain();
              for (int pass = 0; pass < 4; ++pass) media::PresentFrame();
          },
-         {"the sound output went away during the show, which goes on without its music"}},
+         {{Diagnostic::SoundOutputLost,
+           "the sound output went away during the show, which goes on without its music"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Machine m = support::smallMachine();
         c.describe(m);
-        machine(std::move(m));
+        install(std::move(m));
         start();
-        lines_.clear();
+        said_.clear();
         c.calls();
-        EXPECT_EQ(lines_, c.lines);
+        EXPECT_EQ(said_, c.said);
+        media::CloseMediaRuntime();
+    }
+}
+
+// A sound output whose server refuses every stream.
+class RefusingSound final : public media::SoundOutput {
+public:
+    bool open() override { return fail("the sound server refused the stream"); }
+    void close() override {}
+    void startRing(const media::SoundRing&) override {}
+    void stopRing() override {}
+    size_t ringPosition() override { return 0; }
+    bool takeLoss() override { return false; }
+};
+
+// A keyboard that another program holds.
+class HeldKeyboard final : public media::Keyboard {
+public:
+    bool start() override { return fail("another program holds the keyboard"); }
+    void stop() override {}
+    bool read(uint8_t*) override { return false; }
+};
+
+// Each device keeps its own reason: the line for a start-up call is the reason of the device it
+// started, whatever the other devices said before.
+TEST_F(Diagnostics, TheReasonIsTheFailingDevicesOwn) {
+    struct DeviceCase {
+        const char* name;
+        std::function<void(support::ReplacedDevices&)> replace;
+        std::function<void()> calls;
+        std::vector<Said> said;
+    };
+    const DeviceCase cases[] = {
+        {"a refusing sound output",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<RefusingSound>()); },
+         startChain,
+         {{Diagnostic::SoundOutputNotOpened, "StartSoundOutput gave 0: the sound server refused the stream"}}},
+        {"a held keyboard",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<HeldKeyboard>()); },
+         startChain,
+         {{Diagnostic::KeyboardNotStarted, "StartKeyboardInput gave 0: another program holds the keyboard"}}},
+        {"a held keyboard after a refused display",
+         [](support::ReplacedDevices& p) { p.replace(std::make_unique<HeldKeyboard>()); },
+         [] {
+             media::StartSpriteEngine();
+             media::OpenFullScreen(100, 50, 32, u"test", 1);
+             media::StartKeyboardInput();
+         },
+         {{Diagnostic::DisplayNotOpened,
+           "OpenFullScreen gave 0: the primary display has no 100 x 50 mode at 32 bits a pixel"},
+          {Diagnostic::KeyboardNotStarted, "StartKeyboardInput gave 0: another program holds the keyboard"}}},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto platform = std::make_unique<support::ReplacedDevices>(
+            std::make_unique<media::headless::HeadlessPlatform>(support::smallMachine()));
+        c.replace(*platform);
+        media::InstallPlatform(std::move(platform));
+        media::StartMediaRuntime();
+        said_.clear();
+        c.calls();
+        EXPECT_EQ(said_, c.said);
         media::CloseMediaRuntime();
     }
 }
 
 TEST_F(Diagnostics, CallsBeforeTheRuntimeStartsSaySo) {
-    machine();
+    install();
     media::StartSoundOutput();
     media::MusicFromMemory(0, 0, 10);
-    EXPECT_EQ(lines_, (std::vector<std::string>{"StartSoundOutput gave 0: the runtime is not started",
-                                                "MusicFromMemory gave 0: the runtime is not started"}));
+    EXPECT_EQ(said_, (std::vector<Said>{
+                         {Diagnostic::RuntimeNotStarted, "StartSoundOutput gave 0: the runtime is not started"},
+                         {Diagnostic::RuntimeNotStarted, "MusicFromMemory gave 0: the runtime is not started"}}));
 }
 
 TEST_F(Diagnostics, NothingReachesASinkOnceItIsTakenAway) {
     Machine m = support::smallMachine();
     m.sound = false;
-    machine(std::move(m));
+    install(std::move(m));
     start();
     media::SetDiagnosticSink(nullptr);
     startChain();
     media::SpriteFromMemory(1, blockOf(std::vector<uint8_t>(64, 7)), 64);
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(said_.empty());
 }
 
 // With no fonts installed, fontconfig matches no face: the show would run as its picture alone.
@@ -153,12 +251,13 @@ TEST_F(Diagnostics, AFontNoFaceMatchesSaysSo) {
         file << "<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-fonts</dir></fontconfig>\n";
     }
     support::ScopedFontconfigFile noFonts(path);
-    machine();
+    install();
     start();
-    lines_.clear();
+    said_.clear();
     EXPECT_EQ(media::OpenFont(1, u"Liberation Sans", 20), 0);
-    EXPECT_EQ(lines_,
-              (std::vector<std::string>{"OpenFont gave 0: no face fontconfig matched for \"Liberation Sans\" opens"}));
+    EXPECT_EQ(said_,
+              (std::vector<Said>{{Diagnostic::FontFaceNotOpened,
+                                  "OpenFont gave 0: no face fontconfig matched for \"Liberation Sans\" opens"}}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class Runtime : public support::RuntimeTest {};
 TEST_F(Runtime, QueryDesktopModeGivesRecordedModesAndZerosPastThem) {
     media::headless::Machine m;
     m.displays = {{1920, 1080, 32}, {1280, 1024, 16}};
-    machine(m);
+    install(m);
     EXPECT_EQ(media::QueryDesktopMode(0).width, 0);  // nothing recorded before the start
     start();
     struct Case {
@@ -203,7 +203,7 @@ TEST_F(Runtime, TheKeyboardReadsAsUpUntilASnapshotSucceeds) {
     media::headless::Machine m = support::smallMachine();
     m.script.escapeFrom = 1;
     m.script.focusOut = {{2, 2}};
-    machine(m);
+    install(m);
     EXPECT_EQ(media::SampleKeyboard(), 0);  // not started
     startShown();
     EXPECT_EQ(media::IsKeyDown(1), 0);

@@ -21,7 +21,7 @@ protected:
     void startAt(int64_t dpi) {
         media::headless::Machine m = support::smallMachine();
         m.fontDpi = dpi;
-        machine(m);
+        install(m);
         startShown();
     }
 };

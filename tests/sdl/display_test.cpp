@@ -20,12 +20,12 @@ using support::XSession;
 using SdlDisplay = SdlPlatformTest;
 
 TEST_F(SdlDisplay, ReportsTheDesktopModeAndASpriteEngine) {
-    const auto modes = platform_->desktopModes();
+    const auto modes = platform_->desktop().modes();
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0].width, 1280);
     EXPECT_EQ(modes[0].height, 720);
     EXPECT_EQ(modes[0].depth, 32);  // Xvfb depth 24 stores 4 bytes per pixel
-    EXPECT_TRUE(platform_->startSpriteEngine());
+    EXPECT_TRUE(platform_->display().startSpriteEngine());
 }
 
 TEST_F(SdlDisplay, FontDpiAndTheDesktopsScaleFollowXftDpi) {
@@ -44,9 +44,9 @@ TEST_F(SdlDisplay, FontDpiAndTheDesktopsScaleFollowXftDpi) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resources);
         ASSERT_TRUE(support::setXResources(c.resources));
-        EXPECT_EQ(platform_->fontDpi(), c.dpi);
-        EXPECT_EQ(platform_->desktopModes().at(0).scale, double(c.dpi) / 96.0);
-        EXPECT_EQ(platform_->desktopModes().at(0).width, 1280);  // X11 pixels are the real ones
+        EXPECT_EQ(platform_->desktop().fontDpi(), c.dpi);
+        EXPECT_EQ(platform_->desktop().modes().at(0).scale, double(c.dpi) / 96.0);
+        EXPECT_EQ(platform_->desktop().modes().at(0).width, 1280);  // X11 pixels are the real ones
     }
     ASSERT_TRUE(support::setXResources(""));
 }
@@ -97,7 +97,7 @@ TEST_F(SdlDisplay, FontSmoothingFollowsTheXftResources) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resources);
         ASSERT_TRUE(support::setXResources(c.resources));
-        EXPECT_TRUE(platform_->fontSmoothing() == c.smoothing);
+        EXPECT_TRUE(platform_->desktop().fontSmoothing() == c.smoothing);
     }
     ASSERT_TRUE(support::setXResources(""));
 }
@@ -134,7 +134,7 @@ TEST_F(SdlDisplay, RefusedOpensLeaveNothingOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(platform_->openDisplay(c.width, c.height, c.depth, "Merry Xmas", true));
+        EXPECT_FALSE(platform_->display().open(c.width, c.height, c.depth, "Merry Xmas", true));
         EXPECT_TRUE(platform_->captureFrame().empty());
         EXPECT_FALSE(XSession().findWindow("Merry Xmas").has_value());
     }
@@ -148,54 +148,54 @@ TEST_F(SdlDisplay, CloseRequestArrivesAndTheWindowStays) {
     ASSERT_TRUE(window.has_value());
     x.requestClose(window->id);
     EXPECT_TRUE(pumpUntil(WindowEvent::CloseRequested));
-    platform_->pumpEvents();
+    platform_->display().pumpEvents();
     const auto after = x.findWindow("Merry Xmas");
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(after->viewable);
-    EXPECT_TRUE(platform_->present());
+    EXPECT_TRUE(platform_->display().present());
 }
 
 TEST_F(SdlDisplay, FocusDecidesActivationAndKeyboardReads) {
-    ASSERT_TRUE(platform_->startKeyboard());
+    ASSERT_TRUE(platform_->keyboard().start());
     ASSERT_TRUE(openDesktop());
     uint8_t keys[256];
-    EXPECT_TRUE(waitFor([&] { return platform_->readKeyboard(keys); }));  // focused when mapped
+    EXPECT_TRUE(waitFor([&] { return platform_->keyboard().read(keys); }));  // focused when mapped
 
     XSession x;
     const auto ours = x.findWindow("Merry Xmas");
     ASSERT_TRUE(ours.has_value());
     x.focus(x.makeOtherWindow());
     EXPECT_TRUE(pumpUntil(WindowEvent::Deactivated));
-    EXPECT_FALSE(platform_->readKeyboard(keys));
+    EXPECT_FALSE(platform_->keyboard().read(keys));
 
     x.focus(ours->id);
     EXPECT_TRUE(pumpUntil(WindowEvent::Activated));
-    EXPECT_TRUE(platform_->readKeyboard(keys));
+    EXPECT_TRUE(platform_->keyboard().read(keys));
 }
 
 TEST_F(SdlDisplay, HeldEscapeReadsAsKeyOneDown) {
-    ASSERT_TRUE(platform_->startKeyboard());
+    ASSERT_TRUE(platform_->keyboard().start());
     ASSERT_TRUE(openDesktop());
     uint8_t keys[256];
-    ASSERT_TRUE(waitFor([&] { return platform_->readKeyboard(keys); }));
+    ASSERT_TRUE(waitFor([&] { return platform_->keyboard().read(keys); }));
     EXPECT_EQ(keys[1], 0);
 
     ASSERT_TRUE(xdotool("keydown Escape"));
-    const bool seenDown = waitFor([&] { return platform_->readKeyboard(keys) && keys[1] == 0x80; });
+    const bool seenDown = waitFor([&] { return platform_->keyboard().read(keys) && keys[1] == 0x80; });
     ASSERT_TRUE(xdotool("keyup Escape"));
     EXPECT_TRUE(seenDown);
-    EXPECT_TRUE(waitFor([&] { return platform_->readKeyboard(keys) && keys[1] == 0; }));
+    EXPECT_TRUE(waitFor([&] { return platform_->keyboard().read(keys) && keys[1] == 0; }));
     for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], 0) << "code " << code;
 }
 
 TEST_F(SdlDisplay, PresentsWaitingForTheRefreshShowAtMostOneFramePerPeriod) {
     ASSERT_TRUE(openDesktop(true));
-    ASSERT_TRUE(platform_->present());
-    const int64_t start = platform_->nowNanoseconds();
+    ASSERT_TRUE(platform_->display().present());
+    const int64_t start = platform_->clock().nowNanoseconds();
     constexpr int kPresents = 12;
-    for (int i = 0; i < kPresents; ++i) ASSERT_TRUE(platform_->present());
+    for (int i = 0; i < kPresents; ++i) ASSERT_TRUE(platform_->display().present());
     // Xvfb reports no refresh rate, so 60 Hz. A lower bound only: a slow machine cannot fail it.
-    EXPECT_GE(platform_->nowNanoseconds() - start, kPresents * 1'000'000'000LL / 60 - 1'000'000);
+    EXPECT_GE(platform_->clock().nowNanoseconds() - start, kPresents * 1'000'000'000LL / 60 - 1'000'000);
 }
 
 // Under a 16-bit Xvfb (640x480x16).
@@ -205,10 +205,10 @@ TEST_F(SdlDepth16, OpensAtSixteenBitsOnly) {
     EXPECT_EQ(desktop_.width, 640);
     EXPECT_EQ(desktop_.height, 480);
     EXPECT_EQ(desktop_.depth, 16);
-    EXPECT_TRUE(platform_->startSpriteEngine());
-    EXPECT_FALSE(platform_->openDisplay(640, 480, 32, "Merry Xmas", true));
+    EXPECT_TRUE(platform_->display().startSpriteEngine());
+    EXPECT_FALSE(platform_->display().open(640, 480, 32, "Merry Xmas", true));
     ASSERT_TRUE(openDesktop());
-    platform_->clearFrame(0xFFFFFFFFu);
+    platform_->display().clearFrame(0xFFFFFFFFu);
     const auto frame = platform_->captureFrame();
     ASSERT_EQ(frame.size(), 640u * 480u);
     EXPECT_EQ(frame[0], 0xFFFFFFFFu);

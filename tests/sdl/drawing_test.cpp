@@ -55,8 +55,8 @@ protected:
     ::testing::AssertionResult drawsAsTheReference(const std::string& name, const SpriteData& sprite,
                                                    const Placement& where, bool blended, int64_t intensity,
                                                    const support::Tolerance& tolerance) {
-        platform_->clearFrame(kBackground);
-        platform_->drawSprite(sprite, where, blended, intensity);
+        platform_->display().clearFrame(kBackground);
+        platform_->display().drawSprite(sprite, where, blended, intensity);
         const std::vector<uint32_t> drawn = platform_->captureFrame();
         const int64_t width = desktop_.width, height = desktop_.height;
         std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
@@ -69,7 +69,8 @@ protected:
     // may be off by more than the case's tolerance.
     ::testing::AssertionResult patternDrawsAsTheReference(const DrawCase& c, int64_t budget = 0) {
         SpriteData sprite = patternSprite(c.spriteWidth, c.spriteHeight);
-        if (!platform_->uploadSprite(sprite)) return ::testing::AssertionFailure() << c.name << ": upload refused";
+        if (!platform_->display().uploadSprite(sprite))
+            return ::testing::AssertionFailure() << c.name << ": upload refused";
         return drawsAsTheReference(c.name, sprite, c.where, c.blended, c.intensity,
                                    {.channel = c.tolerance, .pixels = budget});
     }
@@ -101,7 +102,7 @@ TEST_F(SdlDrawing, TurnedCoverageMatchesTheReference) {
     sprite.width = 5;
     sprite.height = 3;
     sprite.pixels.assign(15, 0xFF00FFFFu);
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    ASSERT_TRUE(platform_->display().uploadSprite(sprite));
     for (const float degrees : {10.0f, 45.0f, 90.0f, 133.0f, -71.0f}) {
         SCOPED_TRACE(degrees);
         const Placement where{200, 200, 61, 23, degrees * kDegree};
@@ -151,12 +152,12 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
         {{480, 20, 16, 12, 0.0f}, true, 255},
     };
     SpriteData sprite = patternSprite(8, 6);
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    ASSERT_TRUE(platform_->display().uploadSprite(sprite));
     const int64_t width = desktop_.width, height = desktop_.height;
     std::vector<uint32_t> expected(static_cast<size_t>(width * height), kBackground);
-    platform_->clearFrame(kBackground);
+    platform_->display().clearFrame(kBackground);
     for (const Draw& d : draws) {
-        platform_->drawSprite(sprite, d.where, d.blended, d.intensity);
+        platform_->display().drawSprite(sprite, d.where, d.blended, d.intensity);
         support::referenceDrawSprite(
             {expected.data(), width, height}, {sprite.pixels.data(), sprite.width, sprite.height},
             {d.where.x, d.where.y, d.where.width, d.where.height, d.where.angle}, d.blended, d.intensity);
@@ -167,39 +168,39 @@ TEST_F(SdlDrawing, OneSpriteDrawnManyWaysInAFrameMatchesTheReference) {
 
 TEST_F(SdlDrawing, TexturesOfAClosedDisplayAreNotDrawnOnTheNextOne) {
     SpriteData sprite = patternSprite(8, 8);
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
-    platform_->closeDisplay();
+    ASSERT_TRUE(platform_->display().uploadSprite(sprite));
+    platform_->display().close();
     ASSERT_TRUE(openDesktop());
     const Placement where{50, 60, 16, 16, 0.0f};
-    platform_->clearFrame(kBackground);
-    platform_->drawSprite(sprite, where, false, 255);
+    platform_->display().clearFrame(kBackground);
+    platform_->display().drawSprite(sprite, where, false, 255);
     const int64_t width = desktop_.width, height = desktop_.height;
     const std::vector<uint32_t> background(static_cast<size_t>(width * height), kBackground);
     EXPECT_TRUE(
         support::imagesMatch("stale", {platform_->captureFrame(), width, height}, {background, width, height}, {}));
 
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    ASSERT_TRUE(platform_->display().uploadSprite(sprite));
     EXPECT_TRUE(drawsAsTheReference("uploaded-again", sprite, where, false, 255, {}));
 }
 
 TEST_F(SdlDrawing, UploadRefusesBadSpritesAndFollowsSizeChanges) {
     SpriteData bad = patternSprite(4, 4);
     bad.pixels.pop_back();
-    EXPECT_FALSE(platform_->uploadSprite(bad));
+    EXPECT_FALSE(platform_->display().uploadSprite(bad));
     EXPECT_EQ(bad.texture, nullptr);
     SpriteData empty;
-    EXPECT_FALSE(platform_->uploadSprite(empty));
+    EXPECT_FALSE(platform_->display().uploadSprite(empty));
     SpriteData huge;
     huge.width = 1 << 20;
     huge.height = 1;
     huge.pixels.assign(1 << 20, 0);
-    EXPECT_FALSE(platform_->uploadSprite(huge));
+    EXPECT_FALSE(platform_->display().uploadSprite(huge));
 
     SpriteData sprite = patternSprite(4, 4);
-    ASSERT_TRUE(platform_->uploadSprite(sprite));
+    ASSERT_TRUE(platform_->display().uploadSprite(sprite));
     SpriteData grown = patternSprite(6, 2);
     grown.texture = std::move(sprite.texture);
-    ASSERT_TRUE(platform_->uploadSprite(grown));
+    ASSERT_TRUE(platform_->display().uploadSprite(grown));
     EXPECT_TRUE(drawsAsTheReference("resized", grown, {0, 0, 6, 2, 0.0f}, false, 255, {}));
 }
 
@@ -212,16 +213,16 @@ TEST_F(SdlDrawing, RenderResetsNeedARestoreAndReuploadedSpritesDraw) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SpriteData sprite = patternSprite(8, 8);
-        ASSERT_TRUE(platform_->uploadSprite(sprite));
-        EXPECT_EQ(platform_->deviceCondition(), DeviceCondition::Usable);
+        ASSERT_TRUE(platform_->display().uploadSprite(sprite));
+        EXPECT_EQ(platform_->display().condition(), DeviceCondition::Usable);
         SDL_Event event{};
         event.type = c.type;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
-        platform_->pumpEvents();
-        EXPECT_EQ(platform_->deviceCondition(), DeviceCondition::NeedsRestore);
-        ASSERT_TRUE(platform_->restoreDevice());
-        EXPECT_EQ(platform_->deviceCondition(), DeviceCondition::Usable);
-        ASSERT_TRUE(platform_->uploadSprite(sprite));
+        platform_->display().pumpEvents();
+        EXPECT_EQ(platform_->display().condition(), DeviceCondition::NeedsRestore);
+        ASSERT_TRUE(platform_->display().restore());
+        EXPECT_EQ(platform_->display().condition(), DeviceCondition::Usable);
+        ASSERT_TRUE(platform_->display().uploadSprite(sprite));
         EXPECT_TRUE(drawsAsTheReference(c.name, sprite, {50, 60, 16, 16, 0.0f}, false, 255, {}));
     }
 }

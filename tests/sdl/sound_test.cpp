@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/platform/sdl/platform.h"
 #include "tests/support/sdl_fixture.h"
 
@@ -22,11 +23,11 @@ using support::waitFor;
 TEST(SoundWithServer, TheRingPlaysAndStops) {
     auto platform = MakeSdlPlatform();
     platform->start();
-    ASSERT_TRUE(platform->openSound());
+    ASSERT_TRUE(platform->sound().open());
 
     // One second of a square wave that a recording of silence cannot contain, both halves handed
     // over.
-    media::SoundRing ring(44100 * 4);
+    media::SoundRing ring(media::kSoundRate * media::kSoundFrameBytes);
     std::vector<uint8_t> wave(ring.size());
     for (size_t i = 0; i < wave.size(); i += 2) {
         const int16_t sample = (i / 400) % 2 == 0 ? 12000 : -12000;
@@ -35,9 +36,9 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
     }
     ring.fill(0, wave.data(), ring.halfSize());
     ring.fill(1, wave.data() + ring.halfSize(), ring.halfSize());
-    platform->startRing(ring);
-    EXPECT_TRUE(waitFor([&] { return platform->ringPosition() != 0; }));
-    EXPECT_LT(platform->ringPosition(), ring.size());
+    platform->sound().startRing(ring);
+    EXPECT_TRUE(waitFor([&] { return platform->sound().ringPosition() != 0; }));
+    EXPECT_LT(platform->sound().ringPosition(), ring.size());
 
     const char* recording = std::getenv("PULSE_RECORD");
     ASSERT_NE(recording, nullptr);
@@ -55,11 +56,11 @@ TEST(SoundWithServer, TheRingPlaysAndStops) {
         10.0))
         << "nothing audible reached the sink";
 
-    platform->stopRing();
-    EXPECT_EQ(platform->ringPosition(), 0u);
-    platform->closeSound();
-    EXPECT_TRUE(platform->openSound());  // opens again after a close
-    platform->closeSound();
+    platform->sound().stopRing();
+    EXPECT_EQ(platform->sound().ringPosition(), 0u);
+    platform->sound().close();
+    EXPECT_TRUE(platform->sound().open());  // opens again after a close
+    platform->sound().close();
     platform->stop();
 }
 
@@ -72,8 +73,8 @@ TEST(SoundWithoutServer, OpenFailsSilently) {
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
     dup2(fileno(captured), STDERR_FILENO);
-    const bool opened = platform->openSound();
-    platform->closeSound();
+    const bool opened = platform->sound().open();
+    platform->sound().close();
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);

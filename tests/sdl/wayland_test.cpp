@@ -44,7 +44,7 @@ TEST_F(SdlWayland, RunsOnTheCompositorInTheOutputsRealPixels) {
     EXPECT_EQ(desktop_.height, 720);
     EXPECT_EQ(desktop_.depth, 32);
     EXPECT_EQ(desktop_.scale, double(outputScale()));
-    ASSERT_TRUE(platform_->startSpriteEngine());
+    ASSERT_TRUE(platform_->display().startSpriteEngine());
     ASSERT_TRUE(openDesktop());
     // The frame is the real size: the window's buffer is its logical size times the scale.
     EXPECT_EQ(platform_->captureFrame().size(), static_cast<size_t>(1280 * 720));
@@ -53,8 +53,8 @@ TEST_F(SdlWayland, RunsOnTheCompositorInTheOutputsRealPixels) {
 
 TEST_F(SdlWayland, FontDpiIs96TimesTheOutputsScaleAndSmoothingStillComesFromTheXResources) {
     ASSERT_TRUE(support::setXResources("Xft.dpi: 144\nXft.antialias: false\nXft.rgba: bgr"));
-    EXPECT_EQ(platform_->fontDpi(), 96 * outputScale());
-    EXPECT_TRUE(platform_->fontSmoothing() ==
+    EXPECT_EQ(platform_->desktop().fontDpi(), 96 * outputScale());
+    EXPECT_TRUE(platform_->desktop().fontSmoothing() ==
                 (media::text::Smoothing{.antialias = false, .subpixels = media::text::SubpixelOrder::Bgr}));
 }
 
@@ -65,7 +65,7 @@ TEST_F(SdlWayland, TheUsersVideoDriverWins) {
     platform_ = media::MakeSdlPlatform();
     platform_->start();
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const int64_t dpi = platform_->fontDpi();
+    const int64_t dpi = platform_->desktop().fontDpi();
     platform_->stop();
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_EQ(driver, "x11");

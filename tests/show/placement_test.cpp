@@ -1,7 +1,7 @@
 // Where the picture and the captions go on screens of other sizes.
 #include <gtest/gtest.h>
 
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "tests/show/show_pass_log.h"
 #include "tests/support/headless_show.h"
 #include "tests/support/trace_capture.h"
@@ -27,7 +27,7 @@ TEST_P(Placement, PictureCentredAndCaptionsOnItsBottomRows) {
     const Screen s = GetParam();
     media::headless::Machine machine = support::smallMachine(s.width, s.height);
     machine.script.escapeFrom = 80;  // long enough for both captions
-    support::installMachine(machine);
+    support::installHeadless(machine);
     PassLog log;
     {
         support::TraceCapture capture([&](std::string_view line) { log.line(line); });

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/globals.h"
-#include "demo/run.h"
+#include "greeting/globals.h"
+#include "greeting/run.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
 #include "tests/show/show_pass_log.h"
@@ -80,7 +80,7 @@ std::vector<MadeSprite> runShow(const ScaleCase& c, int64_t dpi, int64_t passes,
     media::headless::Machine machine = support::smallMachine(c.width, c.height);
     machine.fontDpi = dpi;
     machine.script.escapeFrom = passes;
-    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installHeadless(machine);
     std::vector<MadeSprite> made;
     platform.onFrameShown = [&](const media::headless::ShownFrame& frame) {
         if (frame.number != 1) return;

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "assets/data_area.h"
-#include "demo/globals.h"
-#include "demo/run.h"
+#include "greeting/globals.h"
+#include "greeting/run.h"
+#include "media/constants.h"
 #include "media/platform/platform.h"
 #include "media/setup.h"
 #include "tests/show/show_pass_log.h"
@@ -24,7 +25,7 @@ constexpr int64_t W = 1920, H = 1080;
 TEST(Show, AWholeShowFrameByFrame) {
     media::headless::Machine machine = support::smallMachine(W, H);
     machine.recordSound = true;
-    media::headless::HeadlessPlatform& platform = support::installMachine(machine);
+    media::headless::HeadlessPlatform& platform = support::installHeadless(machine);
 
     // The first frame shown: the picture alone on black, compared with the sprite's own pixels.
     int64_t pw = 0, ph = 0;
@@ -104,7 +105,7 @@ TEST(Show, AWholeShowFrameByFrame) {
 
     // The music was heard, in step with the frames: 1920 refreshes at 60 Hz.
     const std::vector<int16_t>& sound = platform.soundPlayed();
-    EXPECT_NEAR(double(sound.size()) / 2, 1920.0 / 60 * 44100, 44100.0 / 60 * 2);
+    EXPECT_NEAR(double(sound.size()) / 2, 1920.0 / 60 * media::kSoundRate, media::kSoundRate / 60.0 * 2);
     int64_t loud = 0;
     for (int16_t sample : sound) loud += sample > 2000 || sample < -2000;
     EXPECT_GT(loud, int64_t(sound.size() / 20));
@@ -119,7 +120,7 @@ TEST(Show, WithoutMusicEveryFrameShowsXmas) {
 
     media::headless::Machine machine = support::smallMachine(640, 480);
     machine.script.escapeFrom = 200;
-    support::installMachine(machine);
+    support::installHeadless(machine);
     media::InstallDataArea(strings);
     PassLog log;
     {

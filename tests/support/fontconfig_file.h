@@ -1,5 +1,5 @@
 // A test's own fontconfig configuration: the one it runs with, then a forced setting, chosen
-// through FONTCONFIG_FILE (read by the font system when it starts).
+// through FONTCONFIG_FILE (read by the font library when it starts).
 #pragma once
 
 #include <optional>

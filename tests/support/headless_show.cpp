@@ -1,12 +1,12 @@
 #include "tests/support/headless_show.h"
 
 #include "assets/data_area.h"
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "media/setup.h"
 
 namespace tests::support {
 
-media::headless::HeadlessPlatform& installMachine(media::headless::Machine machine) {
+media::headless::HeadlessPlatform& installHeadless(media::headless::Machine machine) {
     auto platform = std::make_unique<media::headless::HeadlessPlatform>(std::move(machine));
     media::headless::HeadlessPlatform& installed = *platform;
     media::InstallPlatform(std::move(platform));
@@ -21,7 +21,7 @@ media::headless::Machine smallMachine(int64_t width, int64_t height) {
 }
 
 ShowResult runShow(media::headless::Machine machine, std::function<void(const media::headless::ShownFrame&)> onFrame) {
-    media::headless::HeadlessPlatform& platform = installMachine(std::move(machine));
+    media::headless::HeadlessPlatform& platform = installHeadless(std::move(machine));
     platform.onFrameShown = std::move(onFrame);
     ShowResult result;
     result.status = greeting::RunGreeting();

@@ -10,9 +10,9 @@
 
 namespace tests::support {
 
-// Installs a headless machine (and the greeting's data area) for the next run; gives the platform,
-// which the runtime owns until another one is installed.
-media::headless::HeadlessPlatform& installMachine(media::headless::Machine machine);
+// Installs a headless platform running `machine` (and the greeting's data area) for the next run;
+// gives the platform, which the runtime owns until another one is installed.
+media::headless::HeadlessPlatform& installHeadless(media::headless::Machine machine);
 
 // A small machine that runs a full show quickly.
 media::headless::Machine smallMachine(int64_t width = 320, int64_t height = 240);
@@ -21,7 +21,7 @@ struct ShowResult {
     int64_t status = -1;
     int64_t framesShown = 0;
     int64_t passes = 0;
-    std::vector<std::string> log;  // the machine-level calls
+    std::vector<std::string> log;  // the calls to the devices
 };
 
 // Runs the greeting on `machine`; onFrame (if given) sees every frame shown.

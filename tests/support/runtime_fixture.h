@@ -1,4 +1,4 @@
-// A started runtime on a small headless machine, closed after each test.
+// A started runtime on a headless platform running a small machine, closed after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,13 +11,14 @@ namespace tests::support {
 
 class RuntimeTest : public ::testing::Test {
 protected:
-    media::headless::HeadlessPlatform& machine(media::headless::Machine m = smallMachine()) {
-        platform_ = &installMachine(std::move(m));
+    // Installs a headless platform running `m`.
+    media::headless::HeadlessPlatform& install(media::headless::Machine m = smallMachine()) {
+        platform_ = &installHeadless(std::move(m));
         return *platform_;
     }
-    // Starts the runtime (on the small machine unless machine() chose another).
+    // Starts the runtime (on the small machine unless install() chose another).
     void start() {
-        if (!platform_) machine();
+        if (!platform_) install();
         media::StartMediaRuntime();
     }
     // Starts the runtime and opens its display.

@@ -12,7 +12,7 @@ namespace tests::support {
 // int64 size exact to well below a pixel. Each frame pixel's centre is turned back about the
 // rectangle's centre; when it falls inside the unturned rectangle it takes the texel at its
 // position scaled to the sprite, the lower texel at an exact tie (texel k covers positions
-// (k, k + 1], as media/raster/texel.h has it). Opaque: the texel's colour replaces the pixel's.
+// (k, k + 1], as media/raster/row_mapping.h has it). Opaque: the texel's colour replaces the pixel's.
 // Blended: with a = alpha / 255 × intensity / 255 (intensity clamped to 0-255), each channel
 // becomes round(s × a + d × (1 − a)). Drawn pixels get alpha 255. An empty sprite or rectangle,
 // or an angle that is not finite, draws nothing.

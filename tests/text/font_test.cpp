@@ -11,7 +11,7 @@ namespace tests::text {
 namespace {
 
 using media::text::Font;
-using media::text::FontSystem;
+using media::text::FontLibrary;
 using media::text::Rendering;
 
 // The five snowflake and star characters the greeting draws.
@@ -20,15 +20,15 @@ const char16_t kGlyphCharacters[] = {u'\u2744', u'\u2745', u'\u274B', u'\u2727',
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        system = FontSystem::start();
-        ASSERT_NE(system, nullptr);
+        library = FontLibrary::start();
+        ASSERT_NE(library, nullptr);
     }
     std::unique_ptr<Font> openFont(const std::string& family, int64_t em) {
-        std::unique_ptr<Font> font = system->open(family, em, {});
+        std::unique_ptr<Font> font = library->open(family, em, {});
         EXPECT_NE(font, nullptr) << family << " at " << em;
         return font;
     }
-    std::unique_ptr<FontSystem> system;
+    std::unique_ptr<FontLibrary> library;
 };
 
 TEST_F(FontTest, ArialCellIsAscentPlusDescentOfItsFace) {
@@ -122,7 +122,7 @@ TEST_F(FontTest, UnknownFamilyGetsTheNearestFace) {
 }
 
 TEST_F(FontTest, DefaultFontDrawsAtSixteenPixels) {
-    const std::unique_ptr<Font> font = system->openDefault({});
+    const std::unique_ptr<Font> font = library->openDefault({});
     ASSERT_NE(font, nullptr);
     const Rendering image = font->render(u"Xmas");
     // A 16 px em gives a cell of at least 16 rows and well under twice that.
@@ -133,8 +133,8 @@ TEST_F(FontTest, DefaultFontDrawsAtSixteenPixels) {
 
 TEST_F(FontTest, EmBelowOneOrBeyondFreeTypeOpensNothing) {
     for (const int64_t em : {int64_t{0}, int64_t{-1}, int64_t{-67}, int64_t{1} << 40})
-        EXPECT_EQ(system->open("Times", em, {}), nullptr) << em;
-    EXPECT_NE(system->open("Times", 1, {}), nullptr);
+        EXPECT_EQ(library->open("Times", em, {}), nullptr) << em;
+    EXPECT_NE(library->open("Times", 1, {}), nullptr);
 }
 
 TEST_F(FontTest, RenderingIsAlwaysTheAdvanceByTheCell) {
@@ -175,12 +175,12 @@ TEST_F(FontTest, CharactersNoFaceHasDrawTheMissingGlyph) {
     if (HasFailure()) saveCase("missing-glyph", lone, unknown);
 }
 
-TEST(FontSystemLifetime, FontsOutliveTheirSystemAndSystemsRestart) {
+TEST(FontLibraryLifetime, FontsOutliveTheirLibraryAndLibrariesRestart) {
     std::unique_ptr<Font> font;
     for (int round = 0; round < 3; ++round) {
-        std::unique_ptr<FontSystem> system = FontSystem::start();
-        ASSERT_NE(system, nullptr);
-        font = system->open("Arial", 32, {});
+        std::unique_ptr<FontLibrary> library = FontLibrary::start();
+        ASSERT_NE(library, nullptr);
+        font = library->open("Arial", 32, {});
         ASSERT_NE(font, nullptr);
     }
     EXPECT_TRUE(inkBox(font->render(u"A\u2744")));

@@ -12,7 +12,7 @@ namespace tests::text {
 namespace {
 
 using media::text::Font;
-using media::text::FontSystem;
+using media::text::FontLibrary;
 using media::text::HintStyle;
 using media::text::LcdFilter;
 using media::text::Rendering;
@@ -26,9 +26,9 @@ using support::writeFontconfigFile;
 Rendering renderUnder(const std::optional<std::string>& config, const std::u16string& text,
                       const Smoothing& desktop = {}) {
     ScopedFontconfigFile scoped(config);
-    const std::unique_ptr<FontSystem> system = FontSystem::start();
-    if (!system) return {};
-    const std::unique_ptr<Font> font = system->open("Times", 67, desktop);
+    const std::unique_ptr<FontLibrary> library = FontLibrary::start();
+    if (!library) return {};
+    const std::unique_ptr<Font> font = library->open("Times", 67, desktop);
     return font ? font->render(text) : Rendering{};
 }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
 #include "tests/textsprites/text_sprites_fixture.h"
@@ -37,7 +37,7 @@ Pixels drawnByFontZero() {
 TEST_P(TextSpritesAtDpi, FontsAreDrawnAtTheCharacterHeightOfTheirPointsAtThisDpi) {
     const DpiCase c = GetParam();
     startAt(c.dpi);
-    const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
+    const std::unique_ptr<media::text::FontLibrary> fonts = media::text::FontLibrary::start();
     ASSERT_TRUE(fonts);
     struct Face {
         std::u16string name;

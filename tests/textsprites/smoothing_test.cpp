@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/text/font.h"
 #include "tests/support/fontconfig_file.h"
@@ -14,7 +14,7 @@ namespace tests::textsprites {
 namespace {
 
 // Points FONTCONFIG_FILE, for the life of the object, at a configuration that takes the test's
-// own and then assigns one property in every request. The font system reads it when it starts.
+// own and then assigns one property in every request. The font library reads it when it starts.
 class ForcedFontSetting {
 public:
     ForcedFontSetting(const std::string& name, const std::string& property, const std::string& value)
@@ -51,7 +51,7 @@ TEST_F(TextSprites, SubpixelFringesReachTheSpritesAsAlphaOnly) {
         EXPECT_GT(partialPixels(sprite), 0) << c.number;
     }
     // The caption's rendering has coloured fringes; the sprite holds their mean as alpha.
-    const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
+    const std::unique_ptr<media::text::FontLibrary> fonts = media::text::FontLibrary::start();
     ASSERT_TRUE(fonts);
     const std::unique_ptr<media::text::Font> times = fonts->open("Times", 67, {});
     ASSERT_TRUE(times);
@@ -69,7 +69,7 @@ TEST_F(TextSprites, TheMachinesSmoothingReachesTheSprites) {
     // every sprite in whole pixels, like the configuration above.
     media::headless::Machine m = support::smallMachine();
     m.fontSmoothing.antialias = false;
-    machine(m);
+    install(m);
     startShown();
     greeting::MakeTextSprites();
     for (const SpriteCase& c : kTextSprites) {

@@ -45,7 +45,7 @@ protected:
     void startAt(int64_t fontDpi = 96) {
         media::headless::Machine m = support::smallMachine();
         m.fontDpi = fontDpi;
-        machine(m);
+        install(m);
         startShown();
     }
 

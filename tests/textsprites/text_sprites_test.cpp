@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/setup.h"
 #include "media/text/font.h"
@@ -125,7 +125,7 @@ TEST_F(TextSprites, ASpriteThatCannotBeMadeIsLeftAloneByTheDrawingCalls) {
 
 TEST_F(TextSprites, TextIsDrawnInTheDefaultFontWhenFontZeroCouldNotBeMade) {
     startAt();
-    const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
+    const std::unique_ptr<media::text::FontLibrary> fonts = media::text::FontLibrary::start();
     ASSERT_TRUE(fonts);
     const std::unique_ptr<media::text::Font> fallback = fonts->openDefault({});
     ASSERT_TRUE(fallback);

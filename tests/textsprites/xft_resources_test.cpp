@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "demo/steps.h"
+#include "greeting/steps.h"
 #include "media/media.h"
 #include "media/platform/sdl/platform.h"
 #include "media/setup.h"
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(XftResources, TextSpritesAreSmoothedAsTheDesktopSays) {
-    const std::unique_ptr<media::text::FontSystem> fonts = media::text::FontSystem::start();
+    const std::unique_ptr<media::text::FontLibrary> fonts = media::text::FontLibrary::start();
     ASSERT_TRUE(fonts);
     std::map<std::string, Pixels> merry;  // by case
     for (const XftCase& c : kCases) {

@@ -12,6 +12,8 @@
 
 #include <sys/wait.h>
 
+#include "media/constants.h"
+
 namespace tests::video {
 
 std::string capture(const std::string& command, int* status) {
@@ -87,7 +89,8 @@ std::vector<uint8_t> decodePictures(const std::string& path) {
 
 std::vector<int16_t> decodeSound(const std::string& path) {
     const std::string bytes =
-        capture("ffmpeg -v error -i " + quoted(path) + " -map 0:a:0 -f s16le -ac 2 -ar 44100 - 2>/dev/null");
+        capture("ffmpeg -v error -i " + quoted(path) + " -map 0:a:0 -f s16le -ac " +
+                std::to_string(media::kSoundChannels) + " -ar " + std::to_string(media::kSoundRate) + " - 2>/dev/null");
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "media/constants.h"
 #include "tools/sim/recording/codec_levels.h"
 #include "tools/sim/recording/colour_converter.h"
 #include "tools/sim/recording/ffmpeg_handles.h"
@@ -19,6 +20,7 @@ namespace tests::video {
 namespace {
 
 using namespace tools::sim::recording;
+using media::kSoundRate;
 
 TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
     struct Case {

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "media/constants.h"
 #include "tests/support/tool_run.h"
 #include "tests/video/decoded.h"
 #include "tools/sim/recording/codec_levels.h"
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using support::Expected;
 
-constexpr int64_t kSoundRate = 44100;
+using media::kSoundRate;
 
 struct Container {
     const char* extension;

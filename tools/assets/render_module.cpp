@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "media/constants.h"
 #include "media/music/player.h"
 #include "tools/assets/file_bytes.h"
 #include "tools/wav/wav_file.h"
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr size_t kBlockBytes = 102400;
-constexpr double kShowSeconds = 1920.0 / 60.0;
+using media::kMusicRingHalfBytes;
+using media::kSoundFrameBytes;
+using media::kSoundRate;
+constexpr double kShowSeconds = double(media::kShowFrames) / double(media::kShowRefreshHz);
 
 }  // namespace
 
@@ -39,11 +41,11 @@ int main(int argc, char** argv) {
     }
 
     const double wavSeconds = argc == 4 ? std::atof(argv[3]) : 0.0;
-    const size_t wavBytes = size_t(wavSeconds * kSampleRate) * 4;
-    const int blocks = int(kShowSeconds * kSampleRate * 4 / kBlockBytes) + 1;
-    const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kBlockBytes - 1) / kBlockBytes);
+    const size_t wavBytes = size_t(wavSeconds * kSoundRate) * kSoundFrameBytes;
+    const int blocks = int(kShowSeconds * kSoundRate * kSoundFrameBytes / kMusicRingHalfBytes) + 1;
+    const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kMusicRingHalfBytes - 1) / kMusicRingHalfBytes);
     std::vector<int16_t> pcm;
-    Bytes block(kBlockBytes);
+    Bytes block(kMusicRingHalfBytes);
     int peak = 0;
     long saturated = 0;
     std::string parities;

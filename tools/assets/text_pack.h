@@ -16,7 +16,7 @@ inline constexpr size_t kStringUnits = 76;       // code units of every later st
 // Packs `block` into strings: each group (b0, b1, b2) becomes 0x5000 + b0*16 + (b1 >> 4) and
 // 0x5000 + b2*16 + (b1 & 15); a last incomplete group is completed with `filler`. The first
 // string holds 68 code units, the following ones 76, the last what remains (always even).
-// An empty block gives no strings. The greeting's DecodeDataBlock (demo/assets_step.cpp) is the
+// An empty block gives no strings. The greeting's DecodeDataBlock (greeting/assets_step.cpp) is the
 // one reader of these strings.
 std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler);
 

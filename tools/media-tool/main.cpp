@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = tools::cli::answerEarly(kTool, parsed, error, usage)) return *status;
 
     Job job{parsed->operands[1], {}, size, command->count > 1 ? parsed->operands.back() : ""};
-    media::SetDiagnosticSink([](std::string_view line) { lastDiagnostic() = line; });
+    media::SetDiagnosticSink([](media::Diagnostic, std::string_view line) { lastDiagnostic() = line; });
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(media::headless::Machine{}));
     media::StartMediaRuntime();
     int status = tools::cli::kDone;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/data_area.h"
-#include "demo/run.h"
+#include "greeting/run.h"
 #include "media/platform/headless/platform.h"
 #include "media/setup.h"
 #include "tools/cli/command_line.h"
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     media::InstallDataArea(assets::DataArea());
     media::SetTraceOutput(trace);
     // A show that does not start says here which start-up call gave 0 and why.
-    media::SetDiagnosticSink([](std::string_view line) { tools::cli::complain(kTool, line); });
+    media::SetDiagnosticSink([](media::Diagnostic, std::string_view line) { tools::cli::complain(kTool, line); });
 
     // Memory running out ends the show where it is: every file is finished as far as it goes, and
     // the runner says so.

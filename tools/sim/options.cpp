@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "media/constants.h"
+
 namespace tools::sim {
 namespace {
 
@@ -35,14 +37,14 @@ bool setPath(std::string& out, const std::string& value) {
     return !value.empty();
 }
 
-constexpr int64_t kLargestSide = 16384;
 constexpr int64_t kFastestRefresh = 1000;
 
 const tools::cli::Option<Options> kOptions[] = {
     {{"--size", "WxH", "the primary display's mode (1920x1080)", "W and H from 1 to 16384"},
      [](Options& o, const std::string& v) {
          int64_t w = 0, h = 0;
-         if (!parsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide) return false;
+         if (!parsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > media::kMaxSpriteSide || h > media::kMaxSpriteSide)
+             return false;
          o.machine.displays[0].width = w;
          o.machine.displays[0].height = h;
          return true;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "demo/run.h"
+#include "media/constants.h"
 #include "tools/sim/recording/codec_levels.h"
 #include "tools/sim/recording/interruption.h"
 
@@ -32,14 +32,9 @@ int64_t presentsPerPicture(const Options& options) {
 
 int64_t expectedPresents(const media::headless::Machine& machine) {
     const int64_t escape = machine.script.escapeFrom;
-    const int64_t last = escape > 0 ? std::min(escape, greeting::kShowFrames) : greeting::kShowFrames;
+    const int64_t last = escape > 0 ? std::min(escape, media::kShowFrames) : media::kShowFrames;
     int64_t presents = 0;
-    for (int64_t pass = 1; pass <= last; ++pass) {
-        const bool background =
-            std::any_of(machine.script.focusOut.begin(), machine.script.focusOut.end(),
-                        [&](const auto& range) { return pass >= range.first && pass <= range.second; });
-        presents += !background;
-    }
+    for (int64_t pass = 1; pass <= last; ++pass) presents += machine.script.inForeground(pass);
     return presents;
 }
 

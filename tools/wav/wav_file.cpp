@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "media/constants.h"
+
 namespace tools::wav {
 namespace {
-
-constexpr uint32_t kRate = 44100;
-constexpr uint16_t kChannels = 2;
-constexpr uint16_t kFrameBytes = 4;  // a left and a right 16-bit sample
 
 void put32(std::FILE* f, uint32_t v) {
     for (int i = 0; i < 4; ++i) std::fputc(int((v >> (8 * i)) & 0xFF), f);
@@ -36,11 +34,11 @@ bool writeWav(const std::string& path, std::span<const int16_t> samples) {
     std::fputs("WAVEfmt ", f);
     put32(f, 16);
     put16(f, 1);  // PCM
-    put16(f, kChannels);
-    put32(f, kRate);
-    put32(f, kRate * kFrameBytes);  // bytes per second
-    put16(f, kFrameBytes);
-    put16(f, 16);  // bits per sample
+    put16(f, uint16_t(media::kSoundChannels));
+    put32(f, uint32_t(media::kSoundRate));
+    put32(f, uint32_t(media::kSoundRate * media::kSoundFrameBytes));  // bytes per second
+    put16(f, uint16_t(media::kSoundFrameBytes));
+    put16(f, uint16_t(media::kSoundSampleBits));
     std::fputs("data", f);
     put32(f, dataBytes);
     for (int16_t s : samples) put16(f, uint16_t(s));

@@ -1,10 +1,8 @@
-// Virtual time, the threads that live by it, and the headless machine's clock and threads.
+// Virtual time and the threads that live by it.
 #include "media/platform/headless/clock.h"
 
 #include <algorithm>
 #include <thread>
-
-#include "media/platform/headless/platform.h"
 
 namespace media::headless {
 namespace {
@@ -104,16 +102,6 @@ std::unique_ptr<PlatformThread> VirtualClock::startThread(std::function<void()> 
         --running_;
         return nullptr;
     }
-}
-
-// --- The machine's clock and threads
-
-int64_t HeadlessPlatform::nowNanoseconds() { return clock_.now(); }
-
-void HeadlessPlatform::sleepMilliseconds(int64_t milliseconds) { clock_.sleep(milliseconds * 1'000'000); }
-
-std::unique_ptr<PlatformThread> HeadlessPlatform::startThread(std::function<void()> body) {
-    return clock_.startThread(std::move(body));
 }
 
 }  // namespace media::headless

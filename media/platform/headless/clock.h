@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "media/platform/platform.h"
@@ -50,6 +51,26 @@ private:
     uint64_t nextTicket_ = 0;
     std::vector<Sleeper*> sleepers_;  // room reserved up front: sleeping allocates nothing
     std::function<void(int64_t, int64_t)> listener_;
+};
+
+// The headless clock device: virtual time, and the machine's fixed seed.
+class HeadlessClock final : public Clock {
+public:
+    explicit HeadlessClock(uint64_t seed) : seed_(seed) {}
+
+    // The time the other devices are given to share.
+    VirtualClock& time() { return time_; }
+
+    int64_t nowNanoseconds() override { return time_.now(); }
+    void sleepMilliseconds(int64_t milliseconds) override { time_.sleep(milliseconds * 1'000'000); }
+    std::unique_ptr<PlatformThread> startThread(std::function<void()> body) override {
+        return time_.startThread(std::move(body));
+    }
+    std::optional<uint64_t> fixedRandomSeed() override { return seed_; }
+
+private:
+    VirtualClock time_;
+    uint64_t seed_;
 };
 
 }  // namespace media::headless

@@ -1,6 +1,4 @@
-// The headless display: scripted window events and device troubles; frames drawn by the CPU
-// rasterizer.
-#include "media/platform/headless/platform.h"
+#include "media/platform/headless/display.h"
 
 #include <sys/mman.h>
 
@@ -33,28 +31,23 @@ bool contains(const std::vector<int64_t>& passes, int64_t pass) {
 
 }  // namespace
 
-bool HeadlessPlatform::startSpriteEngine() {
+bool HeadlessDisplay::startSpriteEngine() {
     log_.push_back("startSpriteEngine");
     // The adapter lists 16- and 32-bit modes whatever the desktop's depth; the depth is judged
     // when the display opens.
-    if (!machine_.renderer) failure_ = "the machine has no accelerated renderer";
-    return machine_.renderer;
+    return machine_.renderer || fail("the machine has no accelerated renderer");
 }
 
-bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth, const std::string&,
-                                   bool waitForVerticalBlank) {
+bool HeadlessDisplay::open(int64_t width, int64_t height, int64_t depth, const std::string&,
+                           bool waitForVerticalBlank) {
     log_.push_back("openDisplay");
-    if (displayOpen_ || machine_.displays.empty()) {
-        failure_ = displayOpen_ ? "the display is already open" : "the machine has no display";
-        return false;
-    }
+    if (open_ || machine_.displays.empty())
+        return fail(open_ ? "the display is already open" : "the machine has no display");
     const DesktopMode& desktop = machine_.displays[0];
-    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32)) {
-        failure_ = "the primary display has no " + std::to_string(width) + " x " + std::to_string(height) +
-                   " mode at " + std::to_string(depth) + " bits a pixel";
-        return false;
-    }
-    displayOpen_ = true;
+    if (width != desktop.width || height != desktop.height || (depth != 16 && depth != 32))
+        return fail("the primary display has no " + std::to_string(width) + " x " + std::to_string(height) +
+                    " mode at " + std::to_string(depth) + " bits a pixel");
+    open_ = true;
     vsync_ = waitForVerticalBlank;
     width_ = width;
     height_ = height;
@@ -66,50 +59,44 @@ bool HeadlessPlatform::openDisplay(int64_t width, int64_t height, int64_t depth,
     return true;
 }
 
-void HeadlessPlatform::closeDisplay() {
+void HeadlessDisplay::close() {
     log_.push_back("closeDisplay");
-    displayOpen_ = false;
+    open_ = false;
     frame_.clear();
     frame_.shrink_to_fit();
     redraw_.forget();
 }
 
-bool HeadlessPlatform::inForeground(int64_t pass) const {
-    for (auto [from, to] : machine_.script.focusOut)
-        if (pass >= from && pass <= to) return false;
-    return true;
-}
-
-std::vector<WindowEvent> HeadlessPlatform::pumpEvents() {
+std::vector<WindowEvent> HeadlessDisplay::pumpEvents() {
     const int64_t pass = ++pumps_;
     const Script& script = machine_.script;
     std::vector<WindowEvent> events;
-    if (inForeground(pass - 1) && !inForeground(pass)) events.push_back(WindowEvent::Deactivated);
-    if (!inForeground(pass - 1) && inForeground(pass)) events.push_back(WindowEvent::Activated);
+    const bool wasInForeground = script.inForeground(pass - 1);
+    if (wasInForeground && !script.inForeground(pass)) events.push_back(WindowEvent::Deactivated);
+    if (!wasInForeground && script.inForeground(pass)) events.push_back(WindowEvent::Activated);
     if (contains(script.closeRequests, pass)) events.push_back(WindowEvent::CloseRequested);
     for (auto [at, milliseconds] : script.deviceLost)
         if (at == pass) lostUntil_ = clock_.now() + milliseconds * 1'000'000;
     if (contains(script.deviceNeedsRestore, pass)) restoreDue_ = true;
     if (contains(script.deviceBroken, pass)) broken_ = true;
-    if (pass == script.soundLostIn && soundOpen_) events.push_back(WindowEvent::SoundOutputLost);
     return events;
 }
 
-DeviceCondition HeadlessPlatform::deviceCondition() {
+DeviceCondition HeadlessDisplay::condition() {
     if (broken_) return DeviceCondition::Broken;
     if (clock_.now() < lostUntil_) return DeviceCondition::Lost;
     if (restoreDue_) return DeviceCondition::NeedsRestore;
     return DeviceCondition::Usable;
 }
 
-bool HeadlessPlatform::restoreDevice() {
+bool HeadlessDisplay::restore() {
     restoreDue_ = false;
     ++restores_;
     return true;
 }
 
-bool HeadlessPlatform::present() {
-    if (!displayOpen_) return false;
+bool HeadlessDisplay::present() {
+    if (!open_) return false;
     ++framesShown_;
     if (vsync_) {
         // Exact refresh instants from the open, so rounding never drifts.
@@ -118,21 +105,21 @@ bool HeadlessPlatform::present() {
         clock_.sleep(next - clock_.now());
     }
     redraw_.settle({frame_.data(), width_, height_});
-    if (onFrameShown) onFrameShown({framesShown_, pumps_, clock_.now(), {frame_.data(), width_, height_}});
+    if (onShown_) onShown_({framesShown_, pumps_, clock_.now(), {frame_.data(), width_, height_}});
     return true;
 }
 
 // A pass that shows nothing still takes a little time: the machine runs it as fast as it can.
-void HeadlessPlatform::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
+void HeadlessDisplay::discardFrame() { clock_.sleep(kUnshownPassNanoseconds); }
 
-void HeadlessPlatform::clearFrame(uint32_t colour) {
-    if (!displayOpen_) return;
+void HeadlessDisplay::clearFrame(uint32_t colour) {
+    if (!open_) return;
     redraw_.clear({frame_.data(), width_, height_}, colour | 0xFF000000u);
 }
 
-void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
-                                  int64_t intensity) {
-    if (!displayOpen_) return;
+void HeadlessDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended,
+                                 int64_t intensity) {
+    if (!open_) return;
     const raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
     auto* kept = textureOfKind<HeadlessTexture>(sprite.texture.get());
     if (kept != nullptr && kept->pixelsChanged != sprite.pixelsChanged) {
@@ -149,8 +136,8 @@ void HeadlessPlatform::drawSprite(const SpriteData& sprite, const raster::Placem
     redraw_.drawn(raster::drawSprite(frame, pixels, visible, where, blended, static_cast<uint32_t>(intensity)));
 }
 
-bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
-    if (!displayOpen_) return false;
+bool HeadlessDisplay::uploadSprite(SpriteData& sprite) {
+    if (!open_) return false;
     ++uploads_;
     auto texture = std::make_unique<HeadlessTexture>();
     texture->pixelsChanged = sprite.pixelsChanged;
@@ -159,7 +146,7 @@ bool HeadlessPlatform::uploadSprite(SpriteData& sprite) {
     return true;
 }
 
-const std::vector<uint32_t>& HeadlessPlatform::captureFrame() {
+const std::vector<uint32_t>& HeadlessDisplay::captureFrame() {
     redraw_.settle({frame_.data(), width_, height_});
     return frame_;
 }

@@ -1,5 +1,4 @@
-// The headless keyboard: the snapshot of pass N is the one taken just before its present.
-#include "media/platform/headless/platform.h"
+#include "media/platform/headless/keyboard.h"
 
 #include <cstring>
 
@@ -11,26 +10,23 @@ constexpr int kEscape = 1;
 
 }  // namespace
 
-bool HeadlessPlatform::startKeyboard() {
+bool HeadlessKeyboard::start() {
     log_.push_back("startKeyboard");
-    if (!machine_.keyboard) failure_ = "the machine's keyboard cannot be read";
-    return machine_.keyboard;
+    return machine_.keyboard || fail("the machine's keyboard cannot be read");
 }
 
-void HeadlessPlatform::stopKeyboard() { log_.push_back("stopKeyboard"); }
+void HeadlessKeyboard::stop() { log_.push_back("stopKeyboard"); }
 
-bool HeadlessPlatform::readKeyboard(uint8_t keys[256]) {
-    const int64_t pass = pumps_ + 1;
-    if (!displayOpen_ || !inForeground(pass)) return false;
+bool HeadlessKeyboard::read(uint8_t keys[256]) {
+    const int64_t pass = display_.passes() + 1;
+    if (!display_.isOpen() || !machine_.script.inForeground(pass)) return false;
     std::memset(keys, 0, 256);
-    const int64_t from = machine_.script.escapeFrom;
-    if (from > 0 && pass >= from) keys[kEscape] = kKeyDown;
+    if (escapeFrom_ > 0 && pass >= escapeFrom_) keys[kEscape] = kKeyDown;
     return true;
 }
 
-void HeadlessPlatform::holdEscapeFrom(int64_t pass) {
-    int64_t& from = machine_.script.escapeFrom;
-    if (from <= 0 || pass < from) from = pass;
+void HeadlessKeyboard::holdEscapeFrom(int64_t pass) {
+    if (escapeFrom_ <= 0 || pass < escapeFrom_) escapeFrom_ = pass;
 }
 
 }  // namespace media::headless

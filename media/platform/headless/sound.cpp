@@ -1,68 +1,75 @@
-// The headless sound device: it plays 44,100 frames per second of virtual time.
-#include "media/platform/headless/platform.h"
+#include "media/platform/headless/sound.h"
 
 #include <cstring>
 #include <new>
 
+#include "media/constants.h"
+
 namespace media::headless {
-namespace {
 
-constexpr int64_t kSoundRate = 44100;
-constexpr size_t kBytesPerSoundFrame = 4;  // 16-bit stereo
-
-}  // namespace
-
-bool HeadlessPlatform::openSound() {
-    log_.push_back("openSound");
-    soundOpen_ = machine_.sound;
-    if (!soundOpen_) failure_ = "the machine has no sound output device";
-    return soundOpen_;
+HeadlessSound::HeadlessSound(const Machine& machine, VirtualClock& clock, std::vector<std::string>& log,
+                             const HeadlessDisplay& display)
+    : machine_(machine), clock_(clock), log_(log), display_(display) {
+    clock_.onTimePassing([this](int64_t from, int64_t to) { record(from, to); });
 }
 
-void HeadlessPlatform::closeSound() {
+HeadlessSound::~HeadlessSound() { clock_.onTimePassing(nullptr); }
+
+bool HeadlessSound::open() {
+    log_.push_back("openSound");
+    open_ = machine_.sound;
+    return open_ || fail("the machine has no sound output device");
+}
+
+void HeadlessSound::close() {
     log_.push_back("closeSound");
-    soundOpen_ = false;
+    open_ = false;
     ring_ = nullptr;
 }
 
-void HeadlessPlatform::startRing(const SoundRing& ring) {
+void HeadlessSound::startRing(const SoundRing& ring) {
     log_.push_back("startRing");
-    if (!soundOpen_ || ring.size() == 0) return;
+    if (!open_ || ring.size() == 0) return;
     ring_ = &ring;
-    ringStartFrame_ = soundFrameAt(clock_.now());
+    ringStartFrame_ = frameAt(clock_.now());
 }
 
-void HeadlessPlatform::stopRing() {
+void HeadlessSound::stopRing() {
     log_.push_back("stopRing");
     ring_ = nullptr;
 }
 
-int64_t HeadlessPlatform::soundFrameAt(int64_t nanoseconds) const {
+int64_t HeadlessSound::frameAt(int64_t nanoseconds) {
     return int64_t(__int128(nanoseconds) * kSoundRate / 1'000'000'000);
 }
 
-size_t HeadlessPlatform::ringPosition() {
+// The display counts the passes, and this is asked once after each of its pumps.
+bool HeadlessSound::takeLoss() {
+    return open_ && machine_.script.soundLostIn > 0 && display_.passes() == machine_.script.soundLostIn;
+}
+
+size_t HeadlessSound::ringPosition() {
     if (!ring_) return 0;
-    int64_t frames = soundFrameAt(clock_.now()) - ringStartFrame_;
-    return size_t(frames) * kBytesPerSoundFrame % ring_->size();
+    int64_t frames = frameAt(clock_.now()) - ringStartFrame_;
+    return size_t(frames) * kSoundFrameBytes % ring_->size();
 }
 
 // Runs on the driving thread while every feeder sleeps, so the ring holds exactly what plays (the
 // clock's lock orders the feeders' writes before these reads; the ring's handing over is kept
 // all the same).
 // Memory running out ends the keeping, not the run: what was kept stays, and nothing more joins it.
-void HeadlessPlatform::recordSound(int64_t from, int64_t to) {
-    if (!machine_.recordSound || !soundOpen_ || soundLost_) return;
-    for (int64_t frame = soundFrameAt(from); frame < soundFrameAt(to); ++frame) {
+void HeadlessSound::record(int64_t from, int64_t to) {
+    if (!machine_.recordSound || !open_ || keepingFailed_) return;
+    for (int64_t frame = frameAt(from); frame < frameAt(to); ++frame) {
         int16_t sample[2] = {0, 0};
         if (ring_) {
-            size_t at = size_t(frame - ringStartFrame_) * kBytesPerSoundFrame % ring_->size();
+            size_t at = size_t(frame - ringStartFrame_) * kSoundFrameBytes % ring_->size();
             ring_->copyOut(at, reinterpret_cast<uint8_t*>(sample), sizeof sample);
         }
         try {
             played_.insert(played_.end(), sample, sample + 2);
         } catch (const std::bad_alloc&) {
-            soundLost_ = true;
+            keepingFailed_ = true;
             return;
         }
     }

@@ -27,11 +27,11 @@ int64_t nowNanoseconds() {
         .count();
 }
 
-void sleepMilliseconds(int64_t milliseconds) {
+void SdlClock::sleepMilliseconds(int64_t milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-std::unique_ptr<PlatformThread> startThread(std::function<void()> body) {
+std::unique_ptr<PlatformThread> SdlClock::startThread(std::function<void()> body) {
     if (!body) return nullptr;
     try {
         return std::make_unique<StdThread>(std::move(body));

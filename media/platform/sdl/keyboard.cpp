@@ -58,13 +58,16 @@ uint8_t setOneCode(int sdlScancode) {
     return 0;
 }
 
-bool keyboardAvailable() {
+bool SdlKeyboard::start() {
+    if (!video_.up) return fail(video_.failure);
     int count = 0;
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetKeyboardState(&count) != nullptr && count > 0;
+    started_ = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetKeyboardState(&count) != nullptr && count > 0;
+    return started_ || fail("SDL keeps no keyboard state");
 }
 
-bool readKeyboard(SDL_Window* window, uint8_t keys[256]) {
-    if (window == nullptr) return false;
+bool SdlKeyboard::read(uint8_t keys[256]) {
+    SDL_Window* window = display_.window();
+    if (!started_ || window == nullptr) return false;
     // Brings the key state and focus up to date; the events stay queued for the next pump.
     SDL_PumpEvents();
     if (SDL_GetKeyboardFocus() != window) return false;

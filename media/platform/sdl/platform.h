@@ -30,6 +30,10 @@
 //
 // Depends on: SDL2 (video, events, audio, renderer), Xlib (the resource database and the handler
 // for a broken connection), the C++ standard library for the clock and threads.
+//
+// Files, as in every platform folder: platform.cpp (SDL's video and Xlib's handler up and down),
+// desktop.cpp, display.cpp (with modes.cpp, textures.cpp and geometry.cpp), sound.cpp,
+// keyboard.cpp, clock.cpp.
 #pragma once
 
 #include <cstdint>

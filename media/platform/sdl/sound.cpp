@@ -6,14 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "media/constants.h"
+
 namespace media::sdl {
-
-namespace {
-
-constexpr int kRate = 44100;
-constexpr Uint8 kChannels = 2;
-
-}  // namespace
 
 QuietStderr::QuietStderr() {
     std::fflush(stderr);
@@ -36,17 +31,16 @@ QuietStderr::~QuietStderr() {
 
 SdlSound::~SdlSound() { close(); }
 
-bool SdlSound::open(std::string& why) {
+bool SdlSound::open() {
+    lossTaken_ = false;
     if (device_ != 0) return true;
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("SDL's audio did not start: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return fail(std::string("SDL's audio did not start: ") + SDL_GetError());
     SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
+    wanted.freq = int(kSoundRate);
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = kChannels;
+    wanted.channels = Uint8(kSoundChannels);
     wanted.samples = 1024;
     wanted.callback = &SdlSound::fill;
     wanted.userdata = this;
@@ -54,11 +48,17 @@ bool SdlSound::open(std::string& why) {
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) {
-        why = std::string("no sound output device opened: ") + SDL_GetError();
+        fail(std::string("no sound output device opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SdlSound::takeLoss() {
+    if (lossTaken_ || device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return false;
+    lossTaken_ = true;
     return true;
 }
 

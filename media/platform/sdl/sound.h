@@ -30,30 +30,30 @@ private:
     int saved_ = -1;
 };
 
-class SdlSound {
+class SdlSound final : public SoundOutput {
 public:
     SdlSound() = default;
-    ~SdlSound();
+    ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
     // Brings up SDL audio and opens the default output device in exactly the ring's format,
     // playing silence. False (and nothing left open) when no device opens. Prints nothing,
-    // whatever the sound libraries underneath would say; on failure `why` holds SDL's message.
+    // whatever the sound libraries underneath would say; on failure failure() holds SDL's message.
     // True at once when already open.
-    bool open(std::string& why);
+    bool open() override;
     // Closes the device and SDL audio. Harmless when not open.
-    void close();
+    void close() override;
     // Plays `ring` in a loop from its first byte; an empty ring plays silence. Nothing happens
     // when the device is not open.
-    void startRing(const SoundRing& ring);
+    void startRing(const SoundRing& ring) override;
     // Silence from now on; the ring is no longer read once this returns.
-    void stopRing();
-    // Whether the open device went away (SDL stops a device whose sound server ended); false when
-    // none is open.
-    bool lost() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
+    void stopRing() override;
     // The byte offset in the ring that plays next; 0 when no ring plays (any thread).
-    size_t position() const { return position_.load(std::memory_order_acquire); }
+    size_t ringPosition() override { return position_.load(std::memory_order_acquire); }
+    // True the first time it is asked after the open device went away (SDL stops a device whose
+    // sound server ended); false when none is open.
+    bool takeLoss() override;
 
 private:
     static void SDLCALL fill(void* self, Uint8* out, int length);
@@ -62,6 +62,7 @@ private:
     // Changed only with the device locked, which the callback runs under.
     const SoundRing* ring_ = nullptr;
     std::atomic<size_t> position_{0};
+    bool lossTaken_ = false;  // the loss of the open device told
 };
 
 }  // namespace media::sdl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/sim/recording/plane_handover.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/buffer.h>
@@ -83,7 +85,10 @@ namespace {
 // Gives `frame` its own writable 4:2:0 planes of this size from `planes`. Planes an encoder still
 // holds stay with it: the frame gets others, without copying what is about to be overwritten.
 bool prepare(AVFrame* frame, int64_t width, int64_t height, AVBufferPool* planes) {
-    if (frame->data[0] && av_frame_is_writable(frame)) return true;
+    if (frame->data[0] && av_frame_is_writable(frame)) {
+        planesTaken(frame->data[0]);
+        return true;
+    }
     av_frame_unref(frame);
     if (!planes || !(frame->buf[0] = av_buffer_pool_get(planes))) return false;
     frame->format = AV_PIX_FMT_YUV420P;

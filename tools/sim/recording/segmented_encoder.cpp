@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/plane_handover.h"
 
 namespace tools::sim::recording {
 
@@ -81,6 +82,7 @@ void SegmentedEncoder::encodeOn(Worker& worker) {
         } catch (const std::bad_alloc&) {
             fail("out of memory");
         }
+        if (item->frame) planesLetGo(item->frame->data[0]);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "media/constants.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/audio_fifo.h>
@@ -27,8 +29,11 @@ AVCodecContext* openSoundEncoder(const VideoSettings& s, bool globalHeader, std:
 
 }  // namespace
 
-const SoundCodec kAac{
-    .encoder = "aac", .rate = int(kSoundRate), .bitRate = 192000, .sendBitRate = 128000, .timesAfterDelay = false};
+const SoundCodec kAac{.encoder = "aac",
+                      .rate = int(media::kSoundRate),
+                      .bitRate = 192000,
+                      .sendBitRate = 128000,
+                      .timesAfterDelay = false};
 // Opus's pre-skip, which Matroska's players take off every block's time (SoundEncoder::create).
 const SoundCodec kOpus{
     .encoder = "libopus", .rate = 48000, .bitRate = 160000, .sendBitRate = 96000, .timesAfterDelay = true};
@@ -54,7 +59,7 @@ std::unique_ptr<SoundEncoder> SoundEncoder::create(const VideoSettings& s, bool 
     SwrContext* resampler = nullptr;
     const int status =
         swr_alloc_set_opts2(&resampler, &e.codec_->ch_layout, e.codec_->sample_fmt, e.codec_->sample_rate, &stereo,
-                            AV_SAMPLE_FMT_S16, int(kSoundRate), 0, nullptr);
+                            AV_SAMPLE_FMT_S16, int(media::kSoundRate), 0, nullptr);
     e.resampler_.reset(resampler);
     if (status < 0 || swr_init(resampler) < 0) {
         error = "the sound's resampler would not start";

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "tools/sim/recording/video_file.h"
+#include "media/constants.h"
 
 namespace tools::sim::recording {
 
-int64_t SoundTrack::lengthOf(int64_t pictures) const { return pictures * kSoundRate / framesPerSecond_; }
+int64_t SoundTrack::lengthOf(int64_t pictures) const { return pictures * media::kSoundRate / framesPerSecond_; }
 
 SoundPiece SoundTrack::upTo(int64_t wanted, int64_t played, bool padded) {
     if (start_ < 0) start_ = played;

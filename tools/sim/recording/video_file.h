@@ -34,9 +34,6 @@ bool removeVideo(const std::string& path);
 // The video's pictures a second: the refresh rate over presentsPerPicture.
 double picturesPerSecond(const VideoSettings& settings);
 
-// The sound the file takes: interleaved left/right 16-bit frames at this rate.
-constexpr int64_t kSoundRate = 44100;
-
 class VideoFile {
 public:
     // Creates the file and writes its header. nullptr, with a one-line reason in `error`, when
