@@ -39,7 +39,7 @@ SceneSprite flakeSprite(int variant) {
             const double phase = std::fmod(std::atan2(dy, dx) + 0.2 * variant + 2 * M_PI, M_PI / 3);
             const double offArm = radius * std::sin(std::min(phase, M_PI / 3 - phase));
             const double alpha = radius > 14.0 ? 0.0 : std::clamp(2.0 - offArm, 0.0, 1.0);
-            image.pixels[y * 32 + x] = alpha > 0 ? 0x00FFFFFFu | static_cast<Pixel>(alpha * 255) << 24 : 0;
+            image.pixels[y * 32 + x] = alpha > 0 ? 0x00FFFFFFu | Pixel(alpha * 255) << 24 : 0;
         }
     }
     return image;
@@ -58,7 +58,7 @@ SceneSprite captionSprite() {
 
 SceneSprite pictureSprite() {
     SceneSprite image{800, 600, std::vector<Pixel>(800 * 600)};
-    for (int64_t i = 0; i < 800 * 600; ++i) image.pixels[i] = static_cast<Pixel>(i * 2654435761u) | 0xFF000000u;
+    for (int64_t i = 0; i < 800 * 600; ++i) image.pixels[i] = Pixel(i * 2654435761u) | 0xFF000000u;
     return image;
 }
 
@@ -69,15 +69,15 @@ constexpr size_t kCaption = 5, kPicture = 6;
 void addSnow(std::vector<SceneDraw>& draws, int64_t width, int64_t height, int64_t frame, std::mt19937_64& random,
              int64_t flakes) {
     for (int i = 0; i < flakes; ++i) {
-        const double restX = static_cast<double>(random() % (width + 257)) - 256.0;
-        const double depth = static_cast<double>(random() % 161) / 10.0;
-        const double y = static_cast<double>(random() % (height + 32)) - 32.0;
-        const auto size = static_cast<int64_t>(std::nearbyint(std::sin(frame / (depth * 5 + 50)) * 14 + 16));
-        const auto degrees = static_cast<float>(std::sin((i + frame) / 100.0) * 360.0);
+        const double restX = double(random() % (width + 257)) - 256.0;
+        const double depth = double(random() % 161) / 10.0;
+        const double y = double(random() % (height + 32)) - 32.0;
+        const auto size = int64_t(std::nearbyint(std::sin(frame / (depth * 5 + 50)) * 14 + 16));
+        const auto degrees = float(std::sin((i + frame) / 100.0) * 360.0);
         const int64_t side = i % 5 == 0 ? size : 32;
-        const auto x = static_cast<int64_t>(std::nearbyint(restX + std::sin(frame / (depth * 10 + 80)) * 256));
-        draws.push_back({static_cast<size_t>(i % 5), x, static_cast<int64_t>(y), side, side,
-                         static_cast<float>(M_PI * degrees / 180), true, size * 4 + 128});
+        const auto x = int64_t(std::nearbyint(restX + std::sin(frame / (depth * 10 + 80)) * 256));
+        draws.push_back(
+            {size_t(i % 5), {x, int64_t(y), side, side, float(M_PI * degrees / 180)}, true, size * 4 + 128});
     }
 }
 
@@ -89,15 +89,13 @@ Scene showScene(int64_t width, int64_t height, int64_t flakes = kFlakes) {
     scene.sprites.push_back(pictureSprite());
     std::mt19937_64 random(2026);
     for (int f = 0; f < kFrames; ++f) {
-        std::vector<SceneDraw> pass{{kPicture, width / 2 - 400, height / 2 - 300, 800, 600, 0.0f, false, 255}};
+        std::vector<SceneDraw> pass{{kPicture, {width / 2 - 400, height / 2 - 300, 800, 600, 0.0f}, false, 255}};
         addSnow(pass, width, height, 1 + f * 97, random, flakes);
-        pass.push_back({kCaption, width / 2 - 400, height / 2 + 220, 256, 80, 0.0f, true, 255});
+        pass.push_back({kCaption, {width / 2 - 400, height / 2 + 220, 256, 80, 0.0f}, true, 255});
         scene.passes.push_back(std::move(pass));
     }
     return scene;
 }
-
-Placement placementOf(const SceneDraw& d) { return {d.x, d.y, d.width, d.height, d.angle}; }
 
 // Frame pixels that a blended draw covers: drawing an opaque white sprite onto the black
 // scratch frame marks them. Only the box the turned rectangle can reach is scanned and cleared.
@@ -123,7 +121,7 @@ void passOf(benchmark::State& state, int64_t flakes) {
     int64_t blendedPixels = 0;
     for (const std::vector<SceneDraw>& pass : scene.passes) {
         for (const SceneDraw& d : pass) {
-            if (d.blended) blendedPixels += coveredPixels(pixels, width, height, placementOf(d));
+            if (d.blended) blendedPixels += coveredPixels(pixels, width, height, d.at);
         }
     }
 
@@ -140,21 +138,20 @@ void passOf(benchmark::State& state, int64_t flakes) {
             const SceneSprite& sprite = scene.sprites[d.sprite];
             const media::raster::ConstCanvas pixels{sprite.pixels.data(), sprite.width, sprite.height};
             // The scene's sprites never change: their numbers name their pixels.
-            const media::raster::NextDraw next{media::raster::coveredBox(frame, pixels, placementOf(d), d.blended),
-                                               d.sprite + 1, pixels, d.x, d.y};
+            const media::raster::NextDraw next{media::raster::coveredBox(frame, pixels, d.at, d.blended), d.sprite + 1,
+                                               pixels, d.at.x, d.at.y};
             if (clear.beforeDraw(frame, next)) continue;
-            clear.drawn(media::raster::drawSprite(frame, pixels, visible[d.sprite], placementOf(d), d.blended,
-                                                  static_cast<uint32_t>(d.intensity)));
+            clear.drawn(
+                media::raster::drawSprite(frame, pixels, visible[d.sprite], d.at, d.blended, uint32_t(d.intensity)));
         }
         clear.settle(frame);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
         ++passes;
     }
-    const double perPass = static_cast<double>(blendedPixels) / kFrames;
+    const double perPass = double(blendedPixels) / kFrames;
     state.counters["blended_px_per_pass"] = perPass;
-    state.counters["blended_px_per_s"] =
-        benchmark::Counter(perPass * static_cast<double>(passes), benchmark::Counter::kIsRate);
+    state.counters["blended_px_per_s"] = benchmark::Counter(perPass * double(passes), benchmark::Counter::kIsRate);
 }
 
 // The snow's pixel loops alone: the flakes of one pass turned and blended into a frame small
@@ -173,21 +170,21 @@ void flakesInCache(benchmark::State& state) {
     for (const SceneSprite& f : flakes) visible.push_back(media::raster::visibleBox({f.pixels.data(), 32, 32}));
     std::vector<SceneDraw> draws;
     for (int i = 0; i < kFlakes; ++i) {
-        draws.push_back({static_cast<size_t>(i % 5), (i * 37) % (kSide - 32), (i * 53) % (kSide - 32), 32, 32,
-                         static_cast<float>(i) * 0.37f, true, 200});
+        draws.push_back(
+            {size_t(i % 5), {(i * 37) % (kSide - 32), (i * 53) % (kSide - 32), 32, 32, float(i) * 0.37f}, true, 200});
     }
     int64_t covered = 0;
-    for (const SceneDraw& d : draws) covered += coveredPixels(pixels, kSide, kSide, placementOf(d));
+    for (const SceneDraw& d : draws) covered += coveredPixels(pixels, kSide, kSide, d.at);
     for (auto _ : state) {
         for (const SceneDraw& d : draws) {
             const SceneSprite& f = flakes[d.sprite];
-            media::raster::drawSprite(frame, {f.pixels.data(), 32, 32}, visible[d.sprite], placementOf(d), true, 200);
+            media::raster::drawSprite(frame, {f.pixels.data(), 32, 32}, visible[d.sprite], d.at, true, 200);
         }
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    state.counters["covered_px"] = static_cast<double>(covered);
-    state.counters["s_per_covered_px"] = benchmark::Counter(static_cast<double>(covered * state.iterations()),
+    state.counters["covered_px"] = double(covered);
+    state.counters["s_per_covered_px"] = benchmark::Counter(double(covered * state.iterations()),
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -112,7 +112,7 @@ public:
             recorder->line(std::string_view(recorder->pending_).substr(0, end));
             recorder->pending_.erase(0, end + 1);
         }
-        return static_cast<ssize_t>(size);
+        return ssize_t(size);
     }
 
 private:
@@ -146,8 +146,7 @@ private:
         keepCall(text);
         const bool blended = text.starts_with("DrawSpriteBlended ");
         if (!blended && !text.starts_with("DrawSprite ")) {
-            if (text.starts_with("ClearFrame "))
-                scene_.clearColour = static_cast<uint32_t>(std::atoll(text.data() + 11));
+            if (text.starts_with("ClearFrame ")) scene_.clearColour = uint32_t(std::atoll(text.data() + 11));
             return;
         }
         long long number = 0, x = 0, y = 0, intensity = 255;

@@ -24,8 +24,8 @@ extern char** environ;
 
 namespace {
 
-using startup::now;
-using startup::StepTimes;
+using bench::startup::now;
+using bench::startup::StepTimes;
 
 // One start of a program: its steps as the clock wrote them, relative to the spawn.
 struct Start {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.1f ms   bare: %.1f ms\n", "dynamic linking and loading", column(ours, loaded),
                 column(bare, loaded));
     std::vector<int64_t> rest;
-    for (const char* step : startup::kStepNames) {
+    for (const char* step : bench::startup::kStepNames) {
         const auto inside = [step](const Start& s) { return s.steps.at(step).inside; };
         const auto calls = ours.front().steps.at(step).calls;
         std::printf("  %-30s %9.1f ms   bare: %.1f ms   (%lld calls)\n", step, column(ours, inside),

@@ -26,9 +26,9 @@
 
 namespace {
 
-using startup::kStepNames;
-using startup::now;
-using startup::StepTimes;
+using bench::startup::kStepNames;
+using bench::startup::now;
+using bench::startup::StepTimes;
 
 // An index into kStepNames.
 enum StepIndex {

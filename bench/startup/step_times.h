@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace startup {
+namespace bench::startup {
 
 // CLOCK_MONOTONIC in nanoseconds: the same clock in the benchmark and in the programs it starts.
 inline int64_t now() {
@@ -27,4 +27,4 @@ inline constexpr const char* kStepNames[] = {"sdl_init", "window",      "rendere
                                              "sound",    "x_resources", "picture",  "lzma",
                                              "module",   "fonts",       "textures", "present"};
 
-}  // namespace startup
+}  // namespace bench::startup

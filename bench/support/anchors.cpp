@@ -11,7 +11,7 @@ void atFrameSizes(benchmark::internal::Benchmark* b) {
 }
 
 void memsetFrame(benchmark::State& state) {
-    std::vector<uint32_t> frame(static_cast<size_t>(state.range(0) * state.range(1)), 1);
+    std::vector<uint32_t> frame(size_t(state.range(0) * state.range(1)), 1);
     for (auto _ : state) {
         std::memset(frame.data(), 0, frame.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(frame.data());
@@ -21,7 +21,7 @@ void memsetFrame(benchmark::State& state) {
 
 void memsetColdFrame(benchmark::State& state) {
     constexpr size_t kPoolBytes = size_t{512} << 20;
-    const auto pixels = static_cast<size_t>(state.range(0) * state.range(1));
+    const auto pixels = size_t(state.range(0) * state.range(1));
     std::vector<std::vector<uint32_t>> frames(std::max<size_t>(2, kPoolBytes / (pixels * sizeof(uint32_t))));
     for (std::vector<uint32_t>& frame : frames) frame.assign(pixels, 1);
     size_t next = 0;
@@ -34,7 +34,7 @@ void memsetColdFrame(benchmark::State& state) {
 }
 
 void softwarePass(benchmark::State& state, const Scene& scene) {
-    SoftwareFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SoftwareFrame frame(int(state.range(0)), int(state.range(1)));
     if (frame.renderer() == nullptr) {
         state.SkipWithError("no software renderer");
         return;

@@ -9,7 +9,7 @@ namespace bench {
 using media::raster::detail::PixelLoops;
 
 ForcedLoops::ForcedLoops(benchmark::State& state, int64_t version) {
-    const auto wanted = static_cast<PixelLoops>(version);
+    const auto wanted = PixelLoops(version);
     const std::string name = media::raster::detail::pixelLoopsName(wanted);
     ok_ = media::raster::detail::choosePixelLoops(wanted) == wanted;
     if (ok_) {

@@ -50,8 +50,8 @@ public:
             const auto at = [&](int64_t units) { return median({p.name, p.args + "/" + std::to_string(units)}); };
             const double none = at(0), base = at(p.base), count = at(p.count);
             if (none <= 0 || base <= none || count <= 0) continue;
-            const double perBase = (base - none) / static_cast<double>(p.base);
-            const double perCount = (count - none) / static_cast<double>(p.count);
+            const double perBase = (base - none) / double(p.base);
+            const double perCount = (count - none) / double(p.count);
             std::printf("%s/%s: %.3f x the cost per unit at %lld units at %lld (%.3f us against %.3f us)\n",
                         p.name.c_str(), p.args.c_str(), perCount / perBase, static_cast<long long>(p.base),
                         static_cast<long long>(p.count), perCount * 1e6, perBase * 1e6);

@@ -8,9 +8,9 @@ SdlScene::SdlScene(SDL_Renderer* renderer, const Scene& scene) : renderer_(rende
     for (const SceneSprite& sprite : scene.sprites) {
         // ABGR8888 is red in the low byte of a 32-bit value: the sprites' own layout.
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                 static_cast<int>(sprite.width), static_cast<int>(sprite.height));
+                                                 int(sprite.width), int(sprite.height));
         if (texture == nullptr ||
-            SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), static_cast<int>(sprite.width) * 4) != 0) {
+            SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), int(sprite.width) * 4) != 0) {
             ready_ = false;
         }
         if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -32,10 +32,10 @@ void SdlScene::queuePass(size_t index) {
     for (const SceneDraw& draw : scene_.passes[index % scene_.passes.size()]) {
         SDL_Texture* texture = textures_[draw.sprite];
         SDL_SetTextureBlendMode(texture, draw.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(draw.blended ? draw.intensity : 255));
-        const SDL_FRect to{static_cast<float>(draw.x), static_cast<float>(draw.y), static_cast<float>(draw.width),
-                           static_cast<float>(draw.height)};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &to, draw.angle * (180.0 / std::numbers::pi), nullptr,
+        SDL_SetTextureAlphaMod(texture, Uint8(draw.blended ? draw.intensity : 255));
+        const media::raster::Placement& at = draw.at;
+        const SDL_FRect to{float(at.x), float(at.y), float(at.width), float(at.height)};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &to, at.angle * (180.0 / std::numbers::pi), nullptr,
                           SDL_FLIP_NONE);
     }
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/raster/raster.h"
+
 namespace bench {
 
 // A sprite's pixels in the runtime's layout (red in bits 0-7, alpha 24-31, straight alpha).
@@ -16,12 +18,12 @@ struct SceneSprite {
     std::vector<uint32_t> pixels;
 };
 
-// One draw as the runtime hands it to the machine: the sprite, its unturned rectangle, the angle
-// in radians (clockwise on screen), opaque or blended at an intensity of 0-255.
+// One draw as the runtime hands it to the machine: the sprite, where it goes (its unturned
+// rectangle and the angle in radians, clockwise on screen), opaque or blended at an intensity of
+// 0-255.
 struct SceneDraw {
     size_t sprite = 0;
-    int64_t x = 0, y = 0, width = 0, height = 0;
-    float angle = 0.0f;
+    media::raster::Placement at;
     bool blended = false;
     int64_t intensity = 255;
 };

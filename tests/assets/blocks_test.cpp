@@ -9,6 +9,7 @@
 #include "assets/asset_sizes.h"
 #include "assets/data_area.h"
 #include "media/constants.h"
+#include "media/music/player.h"
 #include "tests/assets/greeting_decode.h"
 #include "tools/assets/j2k_codec.h"
 #include "tools/assets/lzma_pack.h"
@@ -16,7 +17,7 @@
 namespace tests::assets {
 namespace {
 
-using asset_tools::Bytes;
+using ::tools::assets::Bytes;
 
 // Rebuilds the block whose strings are data-area entries [first, last) as the greeting does, cut to
 // `size` bytes; the whole groups of three it rebuilds must fit the greeting's buffer.
@@ -34,7 +35,7 @@ TEST(kBlocks, PictureIsAnOpaque800x600Codestream) {
     EXPECT_EQ(picture[1], 0x4F);
     EXPECT_EQ(picture[2], 0xFF);
     EXPECT_EQ(picture[3], 0x51);
-    const auto image = asset_tools::decodeJ2k(picture);
+    const auto image = ::tools::assets::decodeJ2k(picture);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 800);
     EXPECT_EQ(image->height, 600);
@@ -61,13 +62,10 @@ protected:
     void SetUp() override {
         const Bytes packed = rebuild(::assets::MusicBlock, ::assets::DataAreaStrings, ::assets::PackedModuleSize);
         ASSERT_LE(::assets::ModuleSize, ::assets::BlockBytes);
-        const auto unpacked = asset_tools::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
+        const auto unpacked = ::tools::assets::unpackLzma(packed, static_cast<size_t>(::assets::ModuleSize));
         ASSERT_TRUE(unpacked);
         module_ = *unpacked;
-        ModPlug_Settings settings;
-        ModPlug_GetSettings(&settings);
-        settings.mLoopCount = -1;
-        ModPlug_SetSettings(&settings);
+        media::music::configurePlayer();
         file_ = ModPlug_Load(module_.data(), static_cast<int>(module_.size()));
         ASSERT_NE(file_, nullptr);
         ModPlug_SetMasterVolume(file_, 512);

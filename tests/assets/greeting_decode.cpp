@@ -11,7 +11,7 @@
 
 namespace tests::assets {
 
-asset_tools::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings, int64_t lastIndex, size_t count) {
+::tools::assets::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings, int64_t lastIndex, size_t count) {
     std::vector<const char16_t*> area;
     for (const std::u16string& s : strings) area.push_back(s.c_str());
     tests::support::installHeadless(tests::support::smallMachine());
@@ -19,7 +19,7 @@ asset_tools::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings
     media::StartMediaRuntime();
     media::SetDataCursor(0);
     const int64_t block = greeting::DecodeDataBlock(lastIndex);
-    asset_tools::Bytes bytes(count);
+    ::tools::assets::Bytes bytes(count);
     if (block != 0 && count > 0 && count <= size_t(::assets::BlockBytes))
         std::memcpy(bytes.data(), reinterpret_cast<const void*>(block), count);
     media::CloseMediaRuntime();

@@ -14,6 +14,6 @@ namespace tests::assets {
 // The first `count` bytes greeting::DecodeDataBlock rebuilds from `strings`, given as the data area
 // of a headless runtime, from the first string on, for a block whose last index is lastIndex.
 // `count` is at most ::assets::BlockBytes.
-asset_tools::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings, int64_t lastIndex, size_t count);
+::tools::assets::Bytes decodeWithGreeting(const std::vector<std::u16string>& strings, int64_t lastIndex, size_t count);
 
 }  // namespace tests::assets

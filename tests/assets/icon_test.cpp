@@ -9,10 +9,10 @@
 namespace tests::assets {
 namespace {
 
-using asset_tools::IconCrop;
-using asset_tools::makeIcon;
-using asset_tools::RgbaImage;
 using media::image::RgbImage;
+using ::tools::assets::IconCrop;
+using ::tools::assets::makeIcon;
+using ::tools::assets::RgbaImage;
 
 // The sRGB transfer curve as its standard defines it, for the expected values.
 double decode(int value) {
@@ -69,7 +69,7 @@ TEST(Icon, MeansAreTakenInLinearLightOverEachFootprint) {
 
 TEST(Icon, CornersAreRoundedAlikeAndTheInsideIsOpaque) {
     const auto picture = greys(100, 100, [](int, int) { return 200; });
-    for (const int size : asset_tools::kIconSizes) {
+    for (const int size : ::tools::assets::kIconSizes) {
         const RgbaImage icon = makeIcon(picture, {0, 0, 100}, size);
         ASSERT_EQ(icon.pixels.size(), static_cast<size_t>(size) * size);
         EXPECT_LT(channel(icon, 0, 0, 3), 128) << size << ": the corner pixel lies mostly outside";

@@ -29,8 +29,8 @@ TEST(Regenerate, GeneratorsRebuildTheCommittedDataArea) {
     ASSERT_EQ(runTool(quoted(PACK_ASSETS) + " " + quoted(picture) + " " + quoted(module) + " " + quoted(dir)), 0);
 
     for (const char* name : {"data_area.inc", "asset_sizes.h"}) {
-        const auto made = asset_tools::readFileBytes((dir / name).string());
-        const auto committed = asset_tools::readFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
+        const auto made = ::tools::assets::readFileBytes((dir / name).string());
+        const auto committed = ::tools::assets::readFileBytes((fs::path(COMMITTED_ASSETS) / name).string());
         ASSERT_TRUE(made && committed) << name;
         EXPECT_TRUE(*made == *committed) << name << " differs from the generators' output: run scripts/make-assets";
     }
@@ -49,8 +49,8 @@ TEST(Regenerate, IconMakerRebuildsTheCommittedIcons) {
     for (const auto& entry : fs::directory_iterator(committed)) committedNames.insert(entry.path().filename().string());
     EXPECT_EQ(madeNames, committedNames) << "the icon files differ from the maker's: run scripts/make-assets";
     for (const std::string& name : madeNames) {
-        const auto made = asset_tools::readFileBytes((dir / name).string());
-        const auto kept = asset_tools::readFileBytes((committed / name).string());
+        const auto made = ::tools::assets::readFileBytes((dir / name).string());
+        const auto kept = ::tools::assets::readFileBytes((committed / name).string());
         ASSERT_TRUE(made) << name;
         EXPECT_TRUE(kept && *made == *kept) << name << " differs from the maker's output: run scripts/make-assets";
     }

@@ -11,15 +11,15 @@
 namespace tests::assets {
 namespace {
 
-using asset_tools::Bytes;
-using asset_tools::packBlockStrings;
+using ::tools::assets::Bytes;
+using ::tools::assets::packBlockStrings;
 
 // Checks the string lengths of one packed block: 68, then 76s, then the rest; all even.
 void expectBlockShape(const std::vector<std::u16string>& strings, size_t units) {
     size_t total = 0;
     for (size_t i = 0; i < strings.size(); ++i) {
         const size_t n = strings[i].size();
-        const size_t want = i == 0 ? asset_tools::kFirstStringUnits : asset_tools::kStringUnits;
+        const size_t want = i == 0 ? ::tools::assets::kFirstStringUnits : ::tools::assets::kStringUnits;
         if (i + 1 < strings.size()) {
             EXPECT_EQ(n, want) << "string " << i;
         } else {

@@ -63,8 +63,8 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
     opj_set_info_handler(codec, ignore, nullptr);
     opj_set_warning_handler(codec, ignore, nullptr);
     opj_set_error_handler(codec, ignore, nullptr);
-    asset_tools::J2kOutput output;
-    asset_tools::J2kStream stream = asset_tools::openJ2kOutput(output);
+    ::tools::assets::J2kOutput output;
+    ::tools::assets::J2kStream stream = ::tools::assets::openJ2kOutput(output);
     const bool encoded = stream && opj_setup_encoder(codec, &settings, image) &&
                          opj_start_compress(codec, image, stream.get()) && opj_encode(codec, stream.get()) &&
                          opj_end_compress(codec, stream.get());

@@ -160,26 +160,26 @@ std::vector<uint8_t> midi(uint8_t event, uint8_t type, uint32_t declared) {
 }  // namespace
 
 std::vector<uint8_t> toneModule(int patterns, bool loops) {
-    asset_tools::Module module;
+    ::tools::assets::Module module;
     module.title = "tone";
-    asset_tools::ModSample tone;
+    ::tools::assets::ModSample tone;
     tone.name = "tone";
     for (uint8_t sample : toneSamples()) tone.data.push_back(int8_t(sample));
     tone.loopStart = 0;
     tone.loopLength = tone.data.size();
     module.samples.push_back(tone);
     for (int p = 0; p < patterns; ++p) {
-        asset_tools::ModPattern pattern{};
-        for (int row = 0; row < asset_tools::kModRows; ++row) pattern[row][0] = {12 + (row % 12), 1, 0, 0};
+        ::tools::assets::ModPattern pattern{};
+        for (int row = 0; row < ::tools::assets::kModRows; ++row) pattern[row][0] = {12 + (row % 12), 1, 0, 0};
         if (p == 0) {
-            pattern[0][1] = {-1, 0, asset_tools::kEffectSpeed, 3};
-            pattern[0][2] = {-1, 0, asset_tools::kEffectSpeed, 125};
+            pattern[0][1] = {-1, 0, ::tools::assets::kEffectSpeed, 3};
+            pattern[0][2] = {-1, 0, ::tools::assets::kEffectSpeed, 125};
         }
-        if (loops && p == patterns - 1) pattern[63][1] = {-1, 0, asset_tools::kEffectPositionJump, 0};
+        if (loops && p == patterns - 1) pattern[63][1] = {-1, 0, ::tools::assets::kEffectPositionJump, 0};
         module.patterns.push_back(pattern);
         module.order.push_back(p);
     }
-    return asset_tools::writeModFile(module);
+    return ::tools::assets::writeModFile(module);
 }
 
 std::vector<ModuleFile> acceptedModules() {

@@ -132,7 +132,7 @@ int64_t differingPixels(ImageView drawn, ImageView expected, const Tolerance& to
 std::filesystem::path saveFailedImage(const std::string& name, ImageView image, bool withAlpha) {
     if (!wellFormed(image)) return {};
     const std::filesystem::path path = failedImageFolder() / (fileNamePart(name) + ".png");
-    if (!tools::writePng(path.string(), image.pixels.data(), image.width, image.height, withAlpha)) return {};
+    if (!tools::png::writePng(path.string(), image.pixels.data(), image.width, image.height, withAlpha)) return {};
     return path;
 }
 

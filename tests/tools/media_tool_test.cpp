@@ -29,25 +29,25 @@ const std::string kTool = "media-tool";
 constexpr size_t kDataSize = 5000;
 
 // A 2 × 1 24-bit BMP: a red pixel and a black one.
-asset_tools::Bytes tinyBmp() {
-    asset_tools::Bytes b = {'B', 'M', 62,   0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                            2,   0,   0,    0,    1, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 8, 0,
-                            0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0};
-    asset_tools::Bytes pixels = {0, 0, 255, 0, 0, 0, 0, 0};
+::tools::assets::Bytes tinyBmp() {
+    ::tools::assets::Bytes b = {'B', 'M', 62,   0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                2,   0,   0,    0,    1, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 8, 0,
+                                0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0};
+    ::tools::assets::Bytes pixels = {0, 0, 255, 0, 0, 0, 0, 0};
     b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
 }
 
-asset_tools::Bytes someData() {
-    asset_tools::Bytes data(kDataSize);
+::tools::assets::Bytes someData() {
+    ::tools::assets::Bytes data(kDataSize);
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 % 251);
     return data;
 }
 
 // The runtime's own LZMA layout with an 8-byte little-endian size after the properties: an
 // .lzma file that states its size, which xz itself never writes.
-asset_tools::Bytes withStatedSize(asset_tools::Bytes packed, uint64_t size) {
-    asset_tools::Bytes field;
+::tools::assets::Bytes withStatedSize(::tools::assets::Bytes packed, uint64_t size) {
+    ::tools::assets::Bytes field;
     for (int i = 0; i < 8; ++i) field.push_back(uint8_t(size >> (8 * i)));
     packed.insert(packed.begin() + 5, field.begin(), field.end());
     return packed;
@@ -55,7 +55,7 @@ asset_tools::Bytes withStatedSize(asset_tools::Bytes packed, uint64_t size) {
 
 // Pictures of kinds the runtime does not take: a 4-bit run-length BMP, a JPEG 2000 codestream of
 // one component, and a picture boxed as a JP2 file.
-asset_tools::Bytes runLength4Bmp() {
+::tools::assets::Bytes runLength4Bmp() {
     namespace fx = image;
     fx::BmpFields fields;
     fields.width = 2;
@@ -72,18 +72,18 @@ image::J2kComponent plane(int value) { return {8, false, 1, 1, std::vector<int32
 class MediaTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        const asset_tools::Bytes data = someData();
-        const asset_tools::Bytes packed = *asset_tools::packLzma(data);
+        const ::tools::assets::Bytes data = someData();
+        const ::tools::assets::Bytes packed = *::tools::assets::packLzma(data);
         write("tiny.bmp", tinyBmp());
-        write("junk.bin", asset_tools::Bytes(100, 0x42));
+        write("junk.bin", ::tools::assets::Bytes(100, 0x42));
         write("empty", {});
         write("data", data);
         write("data.pack", packed);
         write("sized.lzma", withStatedSize(packed, kDataSize));
         write("short.bin", {0x5D, 0, 0});
-        write("noprops.bin", asset_tools::Bytes(64, 0xFF));
-        write("carol.mod", asset_tools::writeModFile(asset_tools::makeCarol()));
-        write("noise.bin", asset_tools::Bytes(4000, 0x5A));
+        write("noprops.bin", ::tools::assets::Bytes(64, 0xFF));
+        write("carol.mod", ::tools::assets::writeModFile(::tools::assets::makeCarol()));
+        write("noise.bin", ::tools::assets::Bytes(4000, 0x5A));
         write("tune.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96});
         namespace fx = image;
         write("rle4.bmp", runLength4Bmp());
@@ -100,8 +100,8 @@ protected:
     }
 
     const fs::path& dir() const { return scratch_.path(); }
-    void write(const std::string& name, const asset_tools::Bytes& bytes) {
-        ASSERT_TRUE(asset_tools::writeFileBytes((dir() / name).string(), bytes));
+    void write(const std::string& name, const ::tools::assets::Bytes& bytes) {
+        ASSERT_TRUE(::tools::assets::writeFileBytes((dir() / name).string(), bytes));
     }
     Outcome run(const std::string& args) { return runTool(MEDIA_TOOL, args, dir()); }
 
@@ -224,7 +224,7 @@ TEST_F(MediaTool, UnpacksBothLayoutsToTheStatedSizeOnly) {
         SCOPED_TRACE(in);
         fs::path out = dir() / (std::string(in) + ".out");
         ASSERT_EQ(run("unpack {dir}/" + std::string(in) + " 5000 " + out.string()).status, 0);
-        EXPECT_EQ(asset_tools::readFileBytes(out.string()), someData());
+        EXPECT_EQ(::tools::assets::readFileBytes(out.string()), someData());
         fs::path longer = dir() / (std::string(in) + ".long");
         EXPECT_EQ(run("unpack {dir}/" + std::string(in) + " 6000 " + longer.string()).status,
                   1);  // the stream ends first

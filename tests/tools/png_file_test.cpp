@@ -18,8 +18,8 @@ namespace tests::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using ::tools::PngWrite;
-using ::tools::writePng;
+using ::tools::png::PngWrite;
+using ::tools::png::writePng;
 
 // Flat areas, gradients and noise, so that the row filters and the run-length matches all have
 // something to do; alpha varies too.

@@ -6,36 +6,33 @@
 #include <thread>
 
 #include "media/constants.h"
-#include "tools/sim/video/codec_levels.h"
-#include "tools/sim/video/colour_converter.h"
-#include "tools/sim/video/ffmpeg_handles.h"
-#include "tools/sim/video/frame_pattern.h"
-#include "tools/sim/video/progress_line.h"
-#include "tools/sim/video/sound_track.h"
-#include "tools/sim/video/video_file.h"
-#include "tools/sim/video/video_format.h"
-#include "tools/sim/video/work_queue.h"
+#include "tools/sim/recording/codec_levels.h"
+#include "tools/sim/recording/colour_converter.h"
+#include "tools/sim/recording/ffmpeg_handles.h"
+#include "tools/sim/recording/frame_pattern.h"
+#include "tools/sim/recording/progress_line.h"
+#include "tools/sim/recording/sound_track.h"
+#include "tools/sim/recording/video_file.h"
+#include "tools/sim/recording/video_format.h"
+#include "tools/sim/recording/work_queue.h"
 
 namespace tests::video {
 namespace {
 
-using namespace sim::video;
+using namespace tools::sim::recording;
 using media::kSoundRate;
 
 TEST(VideoFormat, TheExtensionChoosesTheContainerAndCodecs) {
     struct Case {
         const char* path;
         const char* container;
-        VideoCodec video;
-        SoundCodec sound;
+        const VideoCodec* video;
+        const SoundCodec* sound;
     };
     const Case cases[] = {
-        {"show.webm", "webm", VideoCodec::Vp9, SoundCodec::Opus},
-        {"SHOW.WebM", "webm", VideoCodec::Vp9, SoundCodec::Opus},
-        {"out/show.mp4", "mp4", VideoCodec::H264, SoundCodec::Aac},
-        {"a.mp4.d/show.MP4", "mp4", VideoCodec::H264, SoundCodec::Aac},
-        {"show.mkv", "matroska", VideoCodec::Vp9, SoundCodec::Opus},
-        {"/tmp/.webm", "webm", VideoCodec::Vp9, SoundCodec::Opus},
+        {"show.webm", "webm", &kVp9, &kOpus},    {"SHOW.WebM", "webm", &kVp9, &kOpus},
+        {"out/show.mp4", "mp4", &kH264, &kAac},  {"a.mp4.d/show.MP4", "mp4", &kH264, &kAac},
+        {"show.mkv", "matroska", &kVp9, &kOpus}, {"/tmp/.webm", "webm", &kVp9, &kOpus},
     };
     for (const Case& c : cases) {
         std::optional<VideoFormat> format = videoFormatFor(c.path);
@@ -93,44 +90,44 @@ TEST(ColourConverter, StudioRangeBt709WithChromaFromTheMeanOfItsPixels) {
 
 TEST(CodecLevels, TheLowestLevelThatHoldsTheSizeTheRateAndThePeak) {
     struct Case {
-        VideoCodec codec;
+        const VideoCodec* codec;
         LevelNeed need;
         int level;
     };
     const Case cases[] = {
         // H.264's picture and macroblock rate limits.
-        {VideoCodec::H264, {64, 48, 60, 0}, 10},
-        {VideoCodec::H264, {1280, 720, 30, 0}, 31},
-        {VideoCodec::H264, {1280, 720, 60, 0}, 32},
-        {VideoCodec::H264, {1920, 1080, 30, 0}, 40},
-        {VideoCodec::H264, {1920, 1080, 60, 0}, 42},
-        {VideoCodec::H264, {3840, 2160, 60, 0}, 52},
-        {VideoCodec::H264, {8192, 4320, 30, 0}, 60},
+        {&kH264, {64, 48, 60, 0}, 10},
+        {&kH264, {1280, 720, 30, 0}, 31},
+        {&kH264, {1280, 720, 60, 0}, 32},
+        {&kH264, {1920, 1080, 30, 0}, 40},
+        {&kH264, {1920, 1080, 60, 0}, 42},
+        {&kH264, {3840, 2160, 60, 0}, 52},
+        {&kH264, {8192, 4320, 30, 0}, 60},
         // A side longer than the level's square allows: 4096x256 fits 3.2's picture count, and
         // its width needs 4.
-        {VideoCodec::H264, {4096, 256, 30, 0}, 40},
+        {&kH264, {4096, 256, 30, 0}, 40},
         // More bits than the picture's level allows raise it; past the highest, the highest.
-        {VideoCodec::H264, {1920, 1080, 30, 30'000'000}, 41},
-        {VideoCodec::H264, {1920, 1080, 30, 100'000'000}, 50},
-        {VideoCodec::H264, {640, 360, 30, 2'000'000'000}, 62},
+        {&kH264, {1920, 1080, 30, 30'000'000}, 41},
+        {&kH264, {1920, 1080, 30, 100'000'000}, 50},
+        {&kH264, {640, 360, 30, 2'000'000'000}, 62},
         // VP9's luma sample limits.
-        {VideoCodec::Vp9, {320, 180, 30, 0}, 11},
-        {VideoCodec::Vp9, {1280, 720, 30, 0}, 31},
-        {VideoCodec::Vp9, {1920, 1080, 30, 0}, 40},
-        {VideoCodec::Vp9, {1920, 1080, 60, 0}, 41},
-        {VideoCodec::Vp9, {1920, 1080, 30, 20'000'000}, 41},
+        {&kVp9, {320, 180, 30, 0}, 11},
+        {&kVp9, {1280, 720, 30, 0}, 31},
+        {&kVp9, {1920, 1080, 30, 0}, 40},
+        {&kVp9, {1920, 1080, 60, 0}, 41},
+        {&kVp9, {1920, 1080, 30, 20'000'000}, 41},
     };
     for (const Case& c : cases) {
-        const std::optional<CodecLevel> level = levelFor(c.codec, c.need);
+        const std::optional<CodecLevel> level = levelFor(*c.codec, c.need);
         ASSERT_TRUE(level) << c.need.width << "x" << c.need.height;
         EXPECT_EQ(level->number, c.level) << c.need.width << "x" << c.need.height << " at " << c.need.picturesPerSecond;
-        EXPECT_EQ(levelNumbered(c.codec, c.level)->maxBitRate, level->maxBitRate);
+        EXPECT_EQ(levelNumbered(*c.codec, c.level)->maxBitRate, level->maxBitRate);
     }
     // No level holds these.
-    EXPECT_FALSE(levelFor(VideoCodec::H264, {16384, 16384, 30, 0}));
-    EXPECT_FALSE(levelFor(VideoCodec::H264, {3840, 2160, 600, 0}));
-    EXPECT_FALSE(levelFor(VideoCodec::Vp9, {16384, 16384, 30, 0}));
-    EXPECT_FALSE(levelNumbered(VideoCodec::H264, 33));
+    EXPECT_FALSE(levelFor(kH264, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelFor(kH264, {3840, 2160, 600, 0}));
+    EXPECT_FALSE(levelFor(kVp9, {16384, 16384, 30, 0}));
+    EXPECT_FALSE(levelNumbered(kH264, 33));
 }
 
 TEST(FramePattern, NamesFilesAsPrintfWould) {
@@ -142,6 +139,12 @@ TEST(FramePattern, NamesFilesAsPrintfWould) {
             std::snprintf(expected, sizeof expected, text, number);
             EXPECT_EQ(framePath(*pattern, number), expected) << text << " " << number;
         }
+    }
+}
+
+TEST(FramePattern, AFixedNameIsEveryFramesNameAsItStands) {
+    for (const char* name : {"shot.png", "100%.png", "a%d.png", "%%"}) {
+        for (int number : {1, 42}) EXPECT_EQ(framePath(fixedName(name), number), name) << name << " " << number;
     }
 }
 

@@ -22,7 +22,7 @@
 #include "media/constants.h"
 #include "tests/support/tool_run.h"
 #include "tests/video/decoded.h"
-#include "tools/sim/video/codec_levels.h"
+#include "tools/sim/recording/codec_levels.h"
 
 namespace tests::video {
 namespace {
@@ -231,8 +231,8 @@ TEST_F(VideoFiles, PicturesComeInTheOrderShown) {
 // Whether the video packets keep to `level`: its coded picture buffer, filled at the level's
 // rate, never has to hold more than its size, one picture period's inflow allowed for the
 // packet's own arrival. Says where a packet breaks it.
-::testing::AssertionResult keepsTo(const std::vector<PacketSize>& packets, const sim::video::CodecLevel& level,
-                                   double period) {
+::testing::AssertionResult keepsTo(const std::vector<PacketSize>& packets,
+                                   const ::tools::sim::recording::CodecLevel& level, double period) {
     double held = 0, last = packets.empty() ? 0 : packets.front().seconds;
     for (const PacketSize& p : packets) {
         held = std::max(0.0, held - double(level.maxBitRate) * (p.seconds - last)) + 8.0 * double(p.bytes);
@@ -265,14 +265,15 @@ TEST_F(VideoFiles, EveryFileKeepsToItsLevel) {
                 SCOPED_TRACE(k.args + " " + quality + " ." + c.extension);
                 const std::string file = path(std::string("level.") + c.extension);
                 ASSERT_EQ(run(k.args + " --escape-at 240 --video-quality " + quality + " --video " + file).status, 0);
-                const sim::video::VideoCodec codec = h264 ? sim::video::VideoCodec::H264 : sim::video::VideoCodec::Vp9;
-                const std::optional<sim::video::CodecLevel> least =
-                    sim::video::levelFor(codec, {k.width, k.height, double(k.fps), 0});
+                const ::tools::sim::recording::VideoCodec& codec =
+                    h264 ? ::tools::sim::recording::kH264 : ::tools::sim::recording::kVp9;
+                const std::optional<::tools::sim::recording::CodecLevel> least =
+                    ::tools::sim::recording::levelFor(codec, {k.width, k.height, double(k.fps), 0});
                 ASSERT_TRUE(least);
-                std::optional<sim::video::CodecLevel> level = least;
+                std::optional<::tools::sim::recording::CodecLevel> level = least;
                 if (h264) {
                     const std::string declared = probeStream(file, "v:0")["level"];
-                    level = sim::video::levelNumbered(codec, int(number(declared)));
+                    level = ::tools::sim::recording::levelNumbered(codec, int(number(declared)));
                     ASSERT_TRUE(level) << "level " << declared;
                     EXPECT_GE(level->number, least->number);
                 } else if (quality != std::string("send") && quality != std::string("draft")) {
@@ -458,9 +459,9 @@ TEST_F(VideoFiles, MemoryRunningOutLeavesOneLineMessagesAndAFileThatPlaysOrNone)
 }
 
 TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
-    // Its folders are made as needed.
+    // Its folders are made as needed, for --frame as well, whose name is taken as it stands.
     ASSERT_EQ(run("--size 320x180 --escape-at 40 --frames 5-8:{dir}/shots/shot-%03d.png --frames 39-45:{dir}/end%d.png "
-                  "--frame 6:{dir}/six.png --frame 40:{dir}/forty.png")
+                  "--frame 6:{dir}/single/six%d.png --frame 40:{dir}/forty.png")
                   .status,
               1);
     for (const char* name : {"shots/shot-005.png", "shots/shot-006.png", "shots/shot-007.png", "shots/shot-008.png",
@@ -468,7 +469,7 @@ TEST_F(VideoFiles, AFrameSequenceHoldsTheFramesShown) {
         EXPECT_TRUE(fs::exists(dir() / name)) << name;
     for (const char* name : {"shots/shot-004.png", "shots/shot-009.png", "end41.png"})
         EXPECT_FALSE(fs::exists(dir() / name)) << name;
-    EXPECT_EQ(slurp(dir() / "shots/shot-006.png"), slurp(dir() / "six.png"));
+    EXPECT_EQ(slurp(dir() / "shots/shot-006.png"), slurp(dir() / "single/six%d.png"));
     EXPECT_EQ(slurp(dir() / "end40.png"), slurp(dir() / "forty.png"));
     EXPECT_NE(slurp(dir() / "shots/shot-005.png"), slurp(dir() / "shots/shot-006.png"));
 }

@@ -4,7 +4,7 @@
 
 #include "tools/assets/instruments.h"
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 // A sample number and the MIDI note its C-1 sounds at.
@@ -186,4 +186,4 @@ Module makeCarol() {
     return module;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -4,7 +4,7 @@
 
 #include "tools/assets/mod_file.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // Rows per beat (a crotchet) and per bar; one row lasts 6 ticks at 125 BPM, 0.12 s.
 inline constexpr int kRowsPerBeat = 4;
@@ -14,4 +14,4 @@ inline constexpr int kRowsPerBar = 3 * kRowsPerBeat;
 // position jump back to the first verse, so it plays for as long as the player runs.
 Module makeCarol();
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::string dataAreaInclude(const std::vector<std::u16string>& strings) {
     std::string text;
@@ -10,7 +10,7 @@ std::string dataAreaInclude(const std::vector<std::u16string>& strings) {
         text += "u\"";
         for (char16_t unit : s) {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
+            std::snprintf(escape, sizeof escape, "\\u%04X", unsigned(unit));
             text += escape;
         }
         text += "\",\n";
@@ -41,4 +41,4 @@ std::string assetSizesHeader(const DataAreaLayout& layout) {
     return text;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace asset_tools {
+namespace tools::assets {
 
 // What the packer measured, as asset_sizes.h states it.
 struct DataAreaLayout {
@@ -24,4 +24,4 @@ std::string dataAreaInclude(const std::vector<std::u16string>& strings);
 // The text of asset_sizes.h for `layout`.
 std::string assetSizesHeader(const DataAreaLayout& layout);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

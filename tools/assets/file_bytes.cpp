@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::optional<Bytes> readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -15,12 +15,12 @@ std::optional<Bytes> readFileBytes(const std::string& path) {
 
 bool writeFileBytes(const std::string& path, const Bytes& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return bool(out);
 }
 
 bool writeFileText(const std::string& path, const std::string& text) {
     return writeFileBytes(path, Bytes(text.begin(), text.end()));
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

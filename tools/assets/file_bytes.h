@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace asset_tools {
+namespace tools::assets {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -19,4 +19,4 @@ bool writeFileBytes(const std::string& path, const Bytes& data);
 // Writes `text` to `path`, replacing the file; false when the file cannot be written.
 bool writeFileText(const std::string& path, const std::string& text);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

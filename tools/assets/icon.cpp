@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 double toLinear(uint8_t value) {
@@ -15,7 +15,7 @@ double toLinear(uint8_t value) {
 uint8_t toSrgb(double linear) {
     const double l = std::clamp(linear, 0.0, 1.0);
     const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-    return static_cast<uint8_t>(std::lround(c * 255));
+    return uint8_t(std::lround(c * 255));
 }
 
 // The picture pixels each icon pixel's footprint covers along one axis, and by how much of each.
@@ -32,7 +32,7 @@ std::vector<Span> footprints(double start, double side, int size) {
         const double from = start + side * i / size;
         const double to = start + side * (i + 1) / size;
         Span& span = spans[i];
-        span.first = static_cast<int>(std::floor(from));
+        span.first = int(std::floor(from));
         for (int p = span.first; p < to; ++p) {
             span.weights.push_back((std::min<double>(p + 1, to) - std::max<double>(p, from)) / step);
         }
@@ -59,35 +59,34 @@ double cornerCoverage(int x, int y, int size, double radius) {
 
 RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size) {
     if (size <= 0 || crop.side <= 0 || crop.left < 0 || crop.top < 0 || crop.left + crop.side > picture.width ||
-        crop.top + crop.side > picture.height ||
-        picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3) {
+        crop.top + crop.side > picture.height || picture.rgb.size() != size_t(picture.width) * picture.height * 3) {
         return {};
     }
     std::array<double, 256> linear;
-    for (int v = 0; v < 256; ++v) linear[v] = toLinear(static_cast<uint8_t>(v));
+    for (int v = 0; v < 256; ++v) linear[v] = toLinear(uint8_t(v));
 
     const std::vector<Span> columns = footprints(crop.left, crop.side, size);
     const std::vector<Span> rows = footprints(crop.top, crop.side, size);
     const double radius = size / 8.0;
-    RgbaImage icon{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size)};
+    RgbaImage icon{size, size, std::vector<uint32_t>(size_t(size) * size)};
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             double sum[3] = {0, 0, 0};
             for (size_t j = 0; j < rows[y].weights.size(); ++j) {
-                const int py = rows[y].first + static_cast<int>(j);
+                const int py = rows[y].first + int(j);
                 for (size_t i = 0; i < columns[x].weights.size(); ++i) {
-                    const int px = columns[x].first + static_cast<int>(i);
+                    const int px = columns[x].first + int(i);
                     const double w = rows[y].weights[j] * columns[x].weights[i];
-                    const uint8_t* rgb = &picture.rgb[(static_cast<size_t>(py) * picture.width + px) * 3];
+                    const uint8_t* rgb = &picture.rgb[(size_t(py) * picture.width + px) * 3];
                     for (int c = 0; c < 3; ++c) sum[c] += w * linear[rgb[c]];
                 }
             }
-            const auto alpha = static_cast<uint32_t>(std::lround(cornerCoverage(x, y, size, radius) * 255));
-            icon.pixels[static_cast<size_t>(y) * size + x] =
+            const auto alpha = uint32_t(std::lround(cornerCoverage(x, y, size, radius) * 255));
+            icon.pixels[size_t(y) * size + x] =
                 toSrgb(sum[0]) | toSrgb(sum[1]) << 8 | toSrgb(sum[2]) << 16 | alpha << 24;
         }
     }
     return icon;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

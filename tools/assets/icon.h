@@ -7,7 +7,7 @@
 
 #include "media/image/picture.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // The sizes the icon theme's desktops look up first, in pixels.
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -20,7 +20,7 @@ struct IconCrop {
 };
 inline constexpr IconCrop kTreeCrop{393, 160, 350};
 
-// RGBA pixels packed as tools::writePng reads them: red in bits 0-7, green 8-15, blue 16-23,
+// RGBA pixels packed as tools::png::writePng reads them: red in bits 0-7, green 8-15, blue 16-23,
 // alpha 24-31, rows top first.
 struct RgbaImage {
     int width = 0;
@@ -35,4 +35,4 @@ struct RgbaImage {
 // inside `picture`.
 RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 constexpr double kDrumRate = 16574.0;  // C-3
@@ -21,7 +21,7 @@ std::vector<int8_t> render(size_t length, const std::function<double(size_t)>& w
     std::vector<int8_t> data(length);
     for (size_t i = 0; i < length; ++i) {
         const double v = peak > 0 ? values[i] / peak * 127.0 : 0.0;
-        data[i] = static_cast<int8_t>(std::clamp(std::lround(v), -127L, 127L));
+        data[i] = int8_t(std::clamp(std::lround(v), -127L, 127L));
     }
     return data;
 }
@@ -43,7 +43,7 @@ public:
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        const double white = static_cast<double>(state_) / 2147483648.0 - 1.0;
+        const double white = double(state_) / 2147483648.0 - 1.0;
         const double bright = white - previous_;
         previous_ = white;
         return bright;
@@ -68,12 +68,12 @@ ModSample oneShot(const char* name, int volume, size_t length, const std::functi
 ModSample looped(const char* name, int volume, size_t period, size_t cycles, size_t loopCycles,
                  const std::function<double(double)>& envelope, std::initializer_list<double> weights) {
     const size_t length = period * cycles;
-    const double held = static_cast<double>(cycles - loopCycles);
+    const double held = double(cycles - loopCycles);
     ModSample s;
     s.name = name;
     s.volume = volume;
     s.data = render(length, [&](size_t i) {
-        const double cycle = static_cast<double>(i) / static_cast<double>(period);
+        const double cycle = double(i) / double(period);
         return envelope(std::min(cycle, held)) * harmonics(2 * std::numbers::pi * cycle, weights);
     });
     s.loopStart = period * (cycles - loopCycles);
@@ -98,7 +98,7 @@ ModSample synthChime() {
     constexpr size_t kPeriod = 32;
     constexpr size_t kCycles = 80;
     return oneShot("chime", 30, kPeriod * kCycles, [](size_t i) {
-        const double c = static_cast<double>(i) / kPeriod;
+        const double c = double(i) / kPeriod;
         const double fade = 1.0 - std::pow(c / kCycles, 4.0);
         const double p = 2 * std::numbers::pi * c;
         return std::exp(-c / 22.0) * fade *
@@ -111,8 +111,8 @@ ModSample synthKick() {
     constexpr size_t kLength = 2000;
     double phase = 0;
     return oneShot("kick", 58, kLength, [&phase](size_t i) {
-        const double t = static_cast<double>(i) / kDrumRate;
-        const double v = std::sin(phase) * std::exp(-t / 0.09) * (1.0 - static_cast<double>(i) / kLength);
+        const double t = double(i) / kDrumRate;
+        const double v = std::sin(phase) * std::exp(-t / 0.09) * (1.0 - double(i) / kLength);
         phase += 2 * std::numbers::pi * (50.0 + 120.0 * std::exp(-t / 0.025)) / kDrumRate;
         return v;
     });
@@ -122,13 +122,13 @@ ModSample synthJingle() {
     constexpr size_t kLength = 2000;
     BrightNoise noise(0x5eed1e57u);
     return oneShot("jingle", 32, kLength, [&noise](size_t i) {
-        const double t = static_cast<double>(i) / kDrumRate;
+        const double t = double(i) / kDrumRate;
         // Two shakes of the bells, 28 ms apart.
         const double shake = std::exp(-t / 0.03) + (t > 0.028 ? 0.6 * std::exp(-(t - 0.028) / 0.04) : 0.0);
         const double bells = std::sin(2 * std::numbers::pi * 4150 * t) +
                              0.8 * std::sin(2 * std::numbers::pi * 5370 * t) +
                              0.6 * std::sin(2 * std::numbers::pi * 6630 * t);
-        return shake * (0.55 * noise.next() + 0.45 * bells) * (1.0 - static_cast<double>(i) / kLength);
+        return shake * (0.55 * noise.next() + 0.45 * bells) * (1.0 - double(i) / kLength);
     });
 }
 
@@ -136,9 +136,9 @@ ModSample synthHat() {
     constexpr size_t kLength = 660;
     BrightNoise noise(0x0a7cafe5u);
     return oneShot("hat", 64, kLength, [&noise](size_t i) {
-        const double t = static_cast<double>(i) / kDrumRate;
-        return noise.next() * std::exp(-t / 0.01) * (1.0 - static_cast<double>(i) / kLength);
+        const double t = double(i) / kDrumRate;
+        return noise.next() * std::exp(-t / 0.01) * (1.0 - double(i) / kLength);
     });
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

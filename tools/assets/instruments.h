@@ -4,7 +4,7 @@
 
 #include "tools/assets/mod_file.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // The player steps through a sample at 7,093,789 / (2 * period) Hz: about 4,144 Hz on the lowest
 // note (C-1, period 856) and 16,574 Hz on C-3 (period 214). So a looped waveform of N samples per
@@ -27,4 +27,4 @@ ModSample synthKick();
 ModSample synthJingle();
 ModSample synthHat();
 
-}  // namespace asset_tools
+}  // namespace tools::assets

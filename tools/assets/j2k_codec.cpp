@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 struct CodecDeleter {
@@ -23,7 +23,7 @@ using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
 }  // namespace
 
 std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targetBytes) {
-    const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(std::max<int64_t>(image.height, 0));
+    const size_t pixels = size_t(image.width) * size_t(std::max<int64_t>(image.height, 0));
     if (image.width <= 0 || image.height <= 0 || targetBytes == 0 || image.rgb.size() != pixels * 3) {
         return std::nullopt;
     }
@@ -31,15 +31,15 @@ std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targe
     for (auto& c : components) {
         c = {};
         c.dx = c.dy = 1;
-        c.w = static_cast<OPJ_UINT32>(image.width);
-        c.h = static_cast<OPJ_UINT32>(image.height);
+        c.w = OPJ_UINT32(image.width);
+        c.h = OPJ_UINT32(image.height);
         c.prec = 8;
         c.sgnd = 0;
     }
     Image raw(opj_image_create(3, components, OPJ_CLRSPC_SRGB));
     if (!raw) return std::nullopt;
-    raw->x1 = static_cast<OPJ_UINT32>(image.width);
-    raw->y1 = static_cast<OPJ_UINT32>(image.height);
+    raw->x1 = OPJ_UINT32(image.width);
+    raw->y1 = OPJ_UINT32(image.height);
     for (size_t i = 0; i < pixels; ++i) {
         for (int c = 0; c < 3; ++c) raw->comps[c].data[i] = image.rgb[i * 3 + c];
     }
@@ -47,7 +47,7 @@ std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targe
     opj_cparameters_t parameters;
     opj_set_default_encoder_parameters(&parameters);
     parameters.tcp_numlayers = 1;
-    parameters.tcp_rates[0] = static_cast<float>(static_cast<double>(pixels * 3) / static_cast<double>(targetBytes));
+    parameters.tcp_rates[0] = float(double(pixels * 3) / double(targetBytes));
     parameters.cp_disto_alloc = 1;
     parameters.tcp_mct = 1;
     parameters.irreversible = 1;
@@ -81,4 +81,4 @@ std::optional<media::image::RgbImage> decodeJ2k(const Bytes& codestream) {
     return media::image::decodeJ2k(codestream.data(), codestream.size());
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

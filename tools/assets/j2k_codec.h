@@ -6,7 +6,7 @@
 #include "media/image/picture.h"
 #include "tools/assets/file_bytes.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // Encodes `image` as one quality layer aimed at `targetBytes` (rate W*H*3 / targetBytes, with
 // the colour transform and the 9/7 wavelet). The encoder lands within a fraction of a percent of
@@ -20,4 +20,4 @@ std::optional<Bytes> encodeJ2kWithin(const media::image::RgbImage& image, size_t
 // Decodes a codestream back to RGB with the runtime's own decoder; nullopt when it refuses it.
 std::optional<media::image::RgbImage> decodeJ2k(const Bytes& codestream);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 OPJ_SIZE_T write(void* buffer, OPJ_SIZE_T size, void* user) {
@@ -15,16 +15,16 @@ OPJ_SIZE_T write(void* buffer, OPJ_SIZE_T size, void* user) {
 
 OPJ_OFF_T skip(OPJ_OFF_T count, void* user) {
     auto* out = static_cast<J2kOutput*>(user);
-    const OPJ_OFF_T target = static_cast<OPJ_OFF_T>(out->at) + count;
+    const OPJ_OFF_T target = OPJ_OFF_T(out->at) + count;
     if (target < 0) return -1;
-    out->at = static_cast<size_t>(target);
+    out->at = size_t(target);
     return count;
 }
 
 OPJ_BOOL seek(OPJ_OFF_T position, void* user) {
     auto* out = static_cast<J2kOutput*>(user);
     if (position < 0) return OPJ_FALSE;
-    out->at = static_cast<size_t>(position);
+    out->at = size_t(position);
     return OPJ_TRUE;
 }
 
@@ -40,4 +40,4 @@ J2kStream openJ2kOutput(J2kOutput& output) {
     return stream;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

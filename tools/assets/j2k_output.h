@@ -8,7 +8,7 @@
 
 #include "tools/assets/file_bytes.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 struct J2kStreamDeleter {
     void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
@@ -26,4 +26,4 @@ struct J2kOutput {
 // OpenJPEG cannot make one.
 J2kStream openJ2kOutput(J2kOutput& output);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -2,7 +2,7 @@
 
 #include <lzma.h>
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 constexpr size_t kPropertyBytes = 5;
@@ -16,7 +16,7 @@ std::optional<Bytes> packWith(const Bytes& data, uint32_t lc, uint32_t lp, uint3
     options.dict_size = 1u << 16;  // larger than any module we make; the reader allocates this much
     // LZMA1EXT with the size stated writes no end marker.
     options.ext_flags = 0;
-    options.ext_size_low = static_cast<uint32_t>(data.size());
+    options.ext_size_low = uint32_t(data.size());
     options.ext_size_high = 0;
     lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
@@ -36,7 +36,7 @@ std::optional<Bytes> packWith(const Bytes& data, uint32_t lc, uint32_t lp, uint3
     const size_t written = out.size() - stream.avail_out;
     lzma_end(&stream);
     if (ret != LZMA_STREAM_END) return std::nullopt;
-    packed.insert(packed.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(written));
+    packed.insert(packed.end(), out.begin(), out.begin() + std::ptrdiff_t(written));
     return packed;
 }
 
@@ -80,4 +80,4 @@ std::optional<Bytes> unpackLzma(const Bytes& packed, size_t size) {
     return out;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -6,7 +6,7 @@
 
 #include "tools/assets/file_bytes.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 // Packs `data` with the strongest preset, trying every literal-context / literal-position /
 // position-bits setting with lc + lp <= 4 and keeping the smallest result (the first of equal
@@ -17,4 +17,4 @@ std::optional<Bytes> packLzma(const Bytes& data);
 // the properties are refused, the stream is damaged or it ends before `size` bytes.
 std::optional<Bytes> unpackLzma(const Bytes& packed, size_t size);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -8,7 +8,7 @@
 #include "tools/png/png_file.h"
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-icons OUTDIR\n");
         return 2;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         const RgbaImage icon = makeIcon(scene, kTreeCrop, size);
         const std::string path =
             std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
-        if (icon.pixels.empty() || !tools::writePng(path, icon.pixels.data(), icon.width, icon.height, true)) {
+        if (icon.pixels.empty() || !tools::png::writePng(path, icon.pixels.data(), icon.width, icon.height, true)) {
             std::fprintf(stderr, "make-icons: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -4,7 +4,7 @@
 #include "tools/assets/carol.h"
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-module OUT\n");
         return 2;

@@ -15,7 +15,7 @@ constexpr size_t kPictureLimit = 19500;
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: make-picture OUT [PNG]\n");
         return 2;
@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
     double squared = 0;
     size_t black = 0;
     for (size_t i = 0; i < scene.rgb.size(); ++i) {
-        const double d = static_cast<double>(scene.rgb[i]) - decoded->rgb[i];
+        const double d = double(scene.rgb[i]) - decoded->rgb[i];
         squared += d * d;
         if (i % 3 == 0 && !decoded->rgb[i] && !decoded->rgb[i + 1] && !decoded->rgb[i + 2]) ++black;
     }
-    const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / static_cast<double>(scene.rgb.size())));
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / double(scene.rgb.size())));
     std::printf("picture %zu bytes, %.1f dB PSNR, %zu pure-black pixels\n", codestream->size(), psnr, black);
-    if (argc == 3 && !tools::writeRgbPng(argv[2], decoded->rgb.data(), decoded->width, decoded->height)) {
+    if (argc == 3 && !tools::png::writeRgbPng(argv[2], decoded->rgb.data(), decoded->width, decoded->height)) {
         std::fprintf(stderr, "make-picture: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -1,6 +1,6 @@
 #include "tools/assets/mod_file.h"
 
-namespace asset_tools {
+namespace tools::assets {
 namespace {
 
 // Amiga periods of C-1 to B-3 at finetune 0.
@@ -12,12 +12,12 @@ constexpr size_t kMaxSamples = 31;
 constexpr size_t kMaxWords = 0xFFFF;
 
 void putText(Bytes& out, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+    for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
 }
 
 void putWord(Bytes& out, size_t words) {
-    out.push_back(static_cast<uint8_t>(words >> 8));
-    out.push_back(static_cast<uint8_t>(words & 0xFF));
+    out.push_back(uint8_t(words >> 8));
+    out.push_back(uint8_t(words & 0xFF));
 }
 
 bool sampleFits(const ModSample& s) {
@@ -27,8 +27,8 @@ bool sampleFits(const ModSample& s) {
 }
 
 bool cellFits(const ModCell& c) {
-    return c.note >= -1 && c.note < kModNotes && c.sample >= 0 && c.sample <= static_cast<int>(kMaxSamples) &&
-           c.effect >= 0 && c.effect <= 0xF && c.param >= 0 && c.param <= 0xFF;
+    return c.note >= -1 && c.note < kModNotes && c.sample >= 0 && c.sample <= int(kMaxSamples) && c.effect >= 0 &&
+           c.effect <= 0xF && c.param >= 0 && c.param <= 0xFF;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ Bytes writeModFile(const Module& module) {
         if (!sampleFits(s)) return {};
     }
     for (int p : module.order) {
-        if (p < 0 || p >= static_cast<int>(module.patterns.size())) return {};
+        if (p < 0 || p >= int(module.patterns.size())) return {};
     }
     for (const ModPattern& pattern : module.patterns) {
         for (const auto& row : pattern) {
@@ -57,30 +57,30 @@ Bytes writeModFile(const Module& module) {
         putText(out, s.name, 22);
         putWord(out, s.data.size() / 2);
         out.push_back(0);  // finetune
-        out.push_back(static_cast<uint8_t>(s.volume));
+        out.push_back(uint8_t(s.volume));
         // A one-shot sample is stored as a loop of one word at its start.
         putWord(out, s.loopLength ? s.loopStart / 2 : 0);
         putWord(out, s.loopLength ? s.loopLength / 2 : 1);
     }
-    out.push_back(static_cast<uint8_t>(module.order.size()));
+    out.push_back(uint8_t(module.order.size()));
     out.push_back(127);
-    for (size_t i = 0; i < 128; ++i) out.push_back(i < module.order.size() ? static_cast<uint8_t>(module.order[i]) : 0);
+    for (size_t i = 0; i < 128; ++i) out.push_back(i < module.order.size() ? uint8_t(module.order[i]) : 0);
     putText(out, "M.K.", 4);
     for (const ModPattern& pattern : module.patterns) {
         for (const auto& row : pattern) {
             for (const ModCell& c : row) {
                 const unsigned period = c.note >= 0 ? kPeriods[c.note] : 0;
-                out.push_back(static_cast<uint8_t>((c.sample & 0xF0) | (period >> 8)));
-                out.push_back(static_cast<uint8_t>(period & 0xFF));
-                out.push_back(static_cast<uint8_t>(((c.sample & 0x0F) << 4) | c.effect));
-                out.push_back(static_cast<uint8_t>(c.param));
+                out.push_back(uint8_t((c.sample & 0xF0) | (period >> 8)));
+                out.push_back(uint8_t(period & 0xFF));
+                out.push_back(uint8_t(((c.sample & 0x0F) << 4) | c.effect));
+                out.push_back(uint8_t(c.param));
             }
         }
     }
     for (const ModSample& s : module.samples) {
-        for (int8_t v : s.data) out.push_back(static_cast<uint8_t>(v));
+        for (int8_t v : s.data) out.push_back(uint8_t(v));
     }
     return out;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -8,7 +8,7 @@
 
 #include "tools/assets/file_bytes.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 inline constexpr int kModChannels = 4;
 inline constexpr int kModRows = 64;
@@ -53,4 +53,4 @@ inline constexpr int kEffectSpeed = 0xF;
 // of range).
 Bytes writeModFile(const Module& module);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -4,7 +4,7 @@
 
 #include "media/image/picture.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 inline constexpr int kPictureWidth = 800;
 inline constexpr int kPictureHeight = 600;
@@ -13,4 +13,4 @@ inline constexpr int kCaptionBandTop = 520;  // the captions cover rows 520..599
 // Paints the scene at kPictureWidth x kPictureHeight; deterministic, and no pixel is pure black.
 media::image::RgbImage paintNightScene();
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -18,7 +18,7 @@ size_t rebuiltBytes(size_t size) { return (size + 2) / 3 * 3; }
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace asset_tools;
+    using namespace tools::assets;
     if (argc != 4) {
         std::fprintf(stderr, "usage: pack-assets PICTURE MODULE OUTDIR\n");
         return 2;
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
     std::vector<std::u16string> strings = packBlockStrings(*picture, kFiller);
     const std::vector<std::u16string> music = packBlockStrings(*packed, kFiller);
     DataAreaLayout layout;
-    layout.blockBytes = static_cast<int64_t>(kBlockBufferBytes);
-    layout.pictureStrings = static_cast<int64_t>(strings.size());
-    layout.musicStrings = static_cast<int64_t>(music.size());
-    layout.pictureSize = static_cast<int64_t>(picture->size());
-    layout.packedModuleSize = static_cast<int64_t>(packed->size());
-    layout.moduleSize = static_cast<int64_t>(module->size());
+    layout.blockBytes = int64_t(kBlockBufferBytes);
+    layout.pictureStrings = int64_t(strings.size());
+    layout.musicStrings = int64_t(music.size());
+    layout.pictureSize = int64_t(picture->size());
+    layout.packedModuleSize = int64_t(packed->size());
+    layout.moduleSize = int64_t(module->size());
     strings.insert(strings.end(), music.begin(), music.end());
 
     const std::string dir = argv[3];

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace asset_tools {
+namespace tools::assets {
 
 std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler) {
     std::u16string units;
@@ -10,8 +10,8 @@ std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler)
         const unsigned b0 = block[i];
         const unsigned b1 = i + 1 < block.size() ? block[i + 1] : filler;
         const unsigned b2 = i + 2 < block.size() ? block[i + 2] : filler;
-        units.push_back(static_cast<char16_t>(0x5000 + b0 * 16 + (b1 >> 4)));
-        units.push_back(static_cast<char16_t>(0x5000 + b2 * 16 + (b1 & 15)));
+        units.push_back(char16_t(0x5000 + b0 * 16 + (b1 >> 4)));
+        units.push_back(char16_t(0x5000 + b2 * 16 + (b1 & 15)));
     }
     std::vector<std::u16string> strings;
     size_t at = 0;
@@ -24,4 +24,4 @@ std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler)
     return strings;
 }
 
-}  // namespace asset_tools
+}  // namespace tools::assets

@@ -8,7 +8,7 @@
 
 #include "tools/assets/file_bytes.h"
 
-namespace asset_tools {
+namespace tools::assets {
 
 inline constexpr size_t kFirstStringUnits = 68;  // code units of a block's first string
 inline constexpr size_t kStringUnits = 76;       // code units of every later string but the last
@@ -20,4 +20,4 @@ inline constexpr size_t kStringUnits = 76;       // code units of every later st
 // one reader of these strings.
 std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler);
 
-}  // namespace asset_tools
+}  // namespace tools::assets

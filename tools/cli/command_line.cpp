@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace cli {
+namespace tools::cli {
 namespace {
 
 constexpr size_t kHelpColumn = 24;
@@ -125,4 +125,4 @@ bool parseInteger(std::string_view text, int64_t& value) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-}  // namespace cli
+}  // namespace tools::cli

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace tools::cli {
 
 // The exit statuses.
 inline constexpr int kDone = 0;
@@ -87,4 +87,4 @@ std::string withReason(const std::string& what, int error);
 // A decimal integer that is the whole of `text`.
 bool parseInteger(std::string_view text, int64_t& value);
 
-}  // namespace cli
+}  // namespace tools::cli

@@ -10,7 +10,7 @@
 #include "media/media.h"
 #include "media/setup.h"
 
-namespace media_tool {
+namespace tools::media_tool {
 namespace {
 
 struct FileCloser {
@@ -77,4 +77,4 @@ std::optional<InputBlock> readInput(const std::string& path, std::string& error)
     return input;
 }
 
-}  // namespace media_tool
+}  // namespace tools::media_tool

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace media_tool {
+namespace tools::media_tool {
 
 // The largest input taken: the runtime's largest memory block.
 inline constexpr int64_t kLargestInput = int64_t{1} << 30;
@@ -23,4 +23,4 @@ struct InputBlock {
 // that changes while it is read, or one of the kernel's files that state 0).
 std::optional<InputBlock> readInput(const std::string& path, std::string& error);
 
-}  // namespace media_tool
+}  // namespace tools::media_tool

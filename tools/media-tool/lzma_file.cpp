@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace media_tool {
+namespace tools::media_tool {
 namespace {
 
 constexpr size_t kFileHeaderSize = kLzmaPropertyBytes + kLzmaSizeFieldBytes;
@@ -59,4 +59,4 @@ std::optional<LzmaLayout> lzmaLayout(std::span<const uint8_t> bytes, int64_t siz
     return LzmaLayout::LzmaFile;
 }
 
-}  // namespace media_tool
+}  // namespace tools::media_tool

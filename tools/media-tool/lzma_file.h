@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-namespace media_tool {
+namespace tools::media_tool {
 
 // The property bytes both layouts start with, and the size field after them in an .lzma file: the
 // runtime's layout is the file without that field.
@@ -28,4 +28,4 @@ enum class LzmaLayout { Runtime, LzmaFile };
 // byte, an .xz file, a 6th byte that starts no stream, or an .lzma file stating another size.
 std::optional<LzmaLayout> lzmaLayout(std::span<const uint8_t> bytes, int64_t size, std::string& error);
 
-}  // namespace media_tool
+}  // namespace tools::media_tool

@@ -45,15 +45,15 @@ std::string& lastDiagnostic() {
 
 // What a command said went wrong with its input or output, and the status that goes with it.
 int refuse(const std::string& message) {
-    cli::complain(kTool, message);
-    return cli::kRefused;
+    tools::cli::complain(kTool, message);
+    return tools::cli::kRefused;
 }
 
 // What a command works on: IN, its bytes in a runtime block, and SIZE and OUT where the command
 // takes them.
 struct Job {
     std::string in;
-    media_tool::InputBlock input;
+    tools::media_tool::InputBlock input;
     int64_t size = 0;
     std::string out;
 };
@@ -63,23 +63,24 @@ int picture(const Job& job) {
         return refuse(job.in + ": " + lastDiagnostic());
     const media::SpriteData* sprite = media::InspectSprite(kSprite);
     errno = 0;
-    if (!tools::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true, tools::PngWrite::Fast))
-        return refuse(cli::withReason("cannot write " + job.out, errno));
-    return cli::kDone;
+    if (!tools::png::writePng(job.out, sprite->pixels.data(), sprite->width, sprite->height, true,
+                              tools::png::PngWrite::Fast))
+        return refuse(tools::cli::withReason("cannot write " + job.out, errno));
+    return tools::cli::kDone;
 }
 
 int unpack(const Job& job) {
     const int64_t size = job.size;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(job.input.address), size_t(job.input.size));
     std::string wrong;
-    const std::optional<media_tool::LzmaLayout> layout = media_tool::lzmaLayout(bytes, size, wrong);
+    const std::optional<tools::media_tool::LzmaLayout> layout = tools::media_tool::lzmaLayout(bytes, size, wrong);
     if (!layout) return refuse(job.in + " " + wrong);
     int64_t source = job.input.address, sourceSize = job.input.size;
-    if (*layout == media_tool::LzmaLayout::LzmaFile) {
+    if (*layout == tools::media_tool::LzmaLayout::LzmaFile) {
         // The runtime's layout made where the file stands: its properties move up over the size field.
-        source += int64_t(media_tool::kLzmaSizeFieldBytes);
-        sourceSize -= int64_t(media_tool::kLzmaSizeFieldBytes);
-        media::PutBytes(source, bytes.data(), int64_t(media_tool::kLzmaPropertyBytes));
+        source += int64_t(tools::media_tool::kLzmaSizeFieldBytes);
+        sourceSize -= int64_t(tools::media_tool::kLzmaSizeFieldBytes);
+        media::PutBytes(source, bytes.data(), int64_t(tools::media_tool::kLzmaPropertyBytes));
     }
     const int64_t target = media::AllocBlock(size);
     if (!target) return refuse("the runtime gives no block of " + std::to_string(size) + " bytes");
@@ -90,14 +91,14 @@ int unpack(const Job& job) {
     std::FILE* file = std::fopen(job.out.c_str(), "wb");
     bool written = file && std::fwrite(reinterpret_cast<const void*>(target), 1, size_t(size), file) == size_t(size);
     written = file && std::fclose(file) == 0 && written;
-    if (!written) return refuse(cli::withReason("cannot write " + job.out, errno));
-    return cli::kDone;
+    if (!written) return refuse(tools::cli::withReason("cannot write " + job.out, errno));
+    return tools::cli::kDone;
 }
 
 int module(const Job& job) {
     if (!media::MusicFromMemory(0, job.input.address, job.input.size)) return refuse(job.in + ": " + lastDiagnostic());
     std::puts("loaded");
-    return cli::kDone;
+    return tools::cli::kDone;
 }
 
 struct Command {
@@ -123,7 +124,7 @@ const Command* findCommand(const std::vector<std::string>& operands, int64_t& si
             error = std::string(command.name) + " takes " + command.operands;
             return nullptr;
         }
-        if (command.count == 3 && (!cli::parseInteger(operands[2], size) || size <= 0)) {
+        if (command.count == 3 && (!tools::cli::parseInteger(operands[2], size) || size <= 0)) {
             error = "bad SIZE '" + operands[2] + "': a whole number of bytes from 1 up";
             return nullptr;
         }
@@ -137,22 +138,24 @@ const Command* findCommand(const std::vector<std::string>& operands, int64_t& si
 
 int main(int argc, char** argv) {
     std::string error;
-    std::optional<cli::Parsed> parsed = cli::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    std::optional<tools::cli::Parsed> parsed =
+        tools::cli::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     const Command* command = nullptr;
     int64_t size = 0;
-    if (parsed && parsed->request == cli::Request::Run && !(command = findCommand(parsed->operands, size, error)))
+    if (parsed && parsed->request == tools::cli::Request::Run &&
+        !(command = findCommand(parsed->operands, size, error)))
         parsed.reset();
-    const std::string usage = std::string(kUsage) + cli::optionLines({}) + kStatuses;
-    if (std::optional<int> status = cli::answerEarly(kTool, parsed, error, usage)) return *status;
+    const std::string usage = std::string(kUsage) + tools::cli::optionLines({}) + kStatuses;
+    if (std::optional<int> status = tools::cli::answerEarly(kTool, parsed, error, usage)) return *status;
 
     Job job{parsed->operands[1], {}, size, command->count > 1 ? parsed->operands.back() : ""};
     media::SetDiagnosticSink([](media::Diagnostic, std::string_view line) { lastDiagnostic() = line; });
     media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(media::headless::Machine{}));
     media::StartMediaRuntime();
-    int status = cli::kDone;
-    if (std::optional<media_tool::InputBlock> input = media_tool::readInput(job.in, error); !input) {
-        cli::complain(kTool, "cannot read " + job.in + ": " + error);
-        status = cli::kBadUsage;
+    int status = tools::cli::kDone;
+    if (std::optional<tools::media_tool::InputBlock> input = tools::media_tool::readInput(job.in, error); !input) {
+        tools::cli::complain(kTool, "cannot read " + job.in + ": " + error);
+        status = tools::cli::kBadUsage;
     } else if (input->size == 0) {
         status = refuse(job.in + " is empty");
     } else {

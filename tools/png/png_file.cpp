@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace tools {
+namespace tools::png {
 namespace {
 
 // Fills one row of `channels` bytes a pixel for row y; called from several threads at once.
@@ -38,7 +38,7 @@ Strip deflateRows(const RowFiller& fillRow, int64_t rowBytes, int64_t first, int
     Strip strip;
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return strip;
-    const auto bytes = static_cast<size_t>(rowBytes);
+    const auto bytes = size_t(rowBytes);
     std::vector<png_byte> above(bytes, 0), row(bytes), filtered(bytes + 1);
     if (first > 0) fillRow(first - 1, above.data());
     strip.deflated.resize(deflateBound(&z, uLong((rowBytes + 1) * (end - first))) + 16);
@@ -69,7 +69,8 @@ Strip deflateRows(const RowFiller& fillRow, int64_t rowBytes, int64_t first, int
 std::vector<Strip> deflateStrips(const RowFiller& fillRow, int64_t rowBytes, int64_t height) {
     const int64_t rows = std::max<int64_t>(1, kStripBytes / (rowBytes + 1));
     const int64_t count = (height + rows - 1) / rows;
-    std::vector<Strip> strips(static_cast<size_t>(count));
+    std::vector<Strip> strips;
+    strips.resize(size_t(count));
     std::atomic<int64_t> next{0};
     const auto work = [&] {
         for (int64_t s; (s = next++) < count;) {
@@ -174,4 +175,4 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int64_t width, int
                      [&](int64_t y, png_byte* out) { std::copy_n(rgb + y * width * 3, width * 3, out); });
 }
 
-}  // namespace tools
+}  // namespace tools::png

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tools {
+namespace tools::png {
 
 // How hard a file is compressed. Small: libpng's default compression and choice of filter for
 // each row, the committed and compared files' way. Fast: for large pictures a person looks at:
@@ -26,4 +26,4 @@ bool writePng(const std::string& path, const uint32_t* pixels, int64_t width, in
 // positive.
 bool writeRgbPng(const std::string& path, const uint8_t* rgb, int64_t width, int64_t height);
 
-}  // namespace tools
+}  // namespace tools::png

@@ -6,10 +6,10 @@
 
 #include "media/constants.h"
 
-namespace sim {
+namespace tools::sim {
 namespace {
 
-using cli::parseInteger;
+using tools::cli::parseInteger;
 
 // "A<separator>B" into two integers.
 bool parsePair(const std::string& text, char separator, int64_t& a, int64_t& b) {
@@ -39,7 +39,7 @@ bool setPath(std::string& out, const std::string& value) {
 
 constexpr int64_t kFastestRefresh = 1000;
 
-const cli::Option<Options> kOptions[] = {
+const tools::cli::Option<Options> kOptions[] = {
     {{"--size", "WxH", "the primary display's mode (1920x1080)", "W and H from 1 to 16384"},
      [](Options& o, const std::string& v) {
          int64_t w = 0, h = 0;
@@ -95,7 +95,7 @@ const cli::Option<Options> kOptions[] = {
          if (at == std::string::npos || !parseInteger(std::string_view(v).substr(0, at), present) || present < 1 ||
              at + 1 == v.size())
              return false;
-         o.frames.push_back({present, v.substr(at + 1)});
+         o.frameRanges.push_back({present, present, recording::fixedName(v.substr(at + 1))});
          return true;
      }},
     {{"--dump-sprites", "DIR", "after preparation, write every sprite as DIR/sprite-<number>.png", "a folder name"},
@@ -113,7 +113,7 @@ const cli::Option<Options> kOptions[] = {
     {{"--video-quality", "NAME", "send (small enough for messages), draft, good or high (send)",
       "send, draft, good or high"},
      [](Options& o, const std::string& v) {
-         std::optional<video::VideoQuality> quality = video::videoQualityNamed(v);
+         std::optional<recording::VideoQuality> quality = recording::videoQualityNamed(v);
          if (quality) o.videoQuality = *quality;
          return quality.has_value();
      }},
@@ -132,7 +132,7 @@ const cli::Option<Options> kOptions[] = {
          if (colon == std::string::npos || !parsePair(v.substr(0, colon), '-', first, last) || first < 1 ||
              last < first)
              return false;
-         std::optional<video::FramePattern> pattern = video::parseFramePattern(v.substr(colon + 1));
+         std::optional<recording::FramePattern> pattern = recording::parseFramePattern(v.substr(colon + 1));
          if (pattern) o.frameRanges.push_back({first, last, *pattern});
          return pattern.has_value();
      }},
@@ -140,16 +140,16 @@ const cli::Option<Options> kOptions[] = {
 
 }  // namespace
 
-std::span<const cli::Option<Options>> optionTable() { return kOptions; }
+std::span<const tools::cli::Option<Options>> optionTable() { return kOptions; }
 
 std::string usage() {
     return std::string("usage: ") + kTool +
            " [options]\n"
            "Runs the greeting on the headless machine: virtual display, keyboard, sound and clock.\n" +
-           cli::optionLines(cli::optionTexts(optionTable())) +
+           tools::cli::optionLines(tools::cli::optionTexts(optionTable())) +
            "Exit status: the greeting's own (0); 1 when an output could not be written or a requested\n"
            "frame was never presented; 2 for a bad command line; 130 after Ctrl-C, 143 after SIGTERM and\n"
            "129 when the terminal closed, each once the files are finished.\n";
 }
 
-}  // namespace sim
+}  // namespace tools::sim

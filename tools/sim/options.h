@@ -8,34 +8,28 @@
 
 #include "media/platform/headless/platform.h"
 #include "tools/cli/command_line.h"
-#include "tools/sim/video/frame_sequence.h"
-#include "tools/sim/video/video_format.h"
+#include "tools/sim/recording/frame_sequence.h"
+#include "tools/sim/recording/video_format.h"
 
-namespace sim {
+namespace tools::sim {
 
 inline constexpr char kTool[] = "merry-xmas-sim";
-
-struct FrameRequest {
-    int64_t present;  // 1 for the first frame shown
-    std::string path;
-};
 
 struct Options {
     media::headless::Machine machine;
     std::string tracePath;
     std::string wavPath;
     std::string spriteDumpDir;
-    std::vector<FrameRequest> frames;
     std::string videoPath;
-    video::VideoQuality videoQuality = video::VideoQuality::Send;
+    recording::VideoQuality videoQuality = recording::VideoQuality::Send;
     int64_t videoFps = 30;
-    std::vector<video::FrameRange> frameRanges;
+    std::vector<recording::FrameRange> frameRanges;  // --frames, and --frame as a range of one
 };
 
 // Every option the runner takes, in --help's order. A new option is one more entry here.
-std::span<const cli::Option<Options>> optionTable();
+std::span<const tools::cli::Option<Options>> optionTable();
 
 // What --help prints.
 std::string usage();
 
-}  // namespace sim
+}  // namespace tools::sim

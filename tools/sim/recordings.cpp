@@ -5,25 +5,24 @@
 #include <cstdio>
 
 #include "media/constants.h"
-#include "tools/sim/video/codec_levels.h"
-#include "tools/sim/video/interruption.h"
+#include "tools/sim/recording/codec_levels.h"
+#include "tools/sim/recording/interruption.h"
 
-namespace sim {
+namespace tools::sim {
 
 std::string videoRefusal(const Options& options) {
     if (options.videoPath.empty()) return "";
-    const std::optional<video::VideoFormat> format = video::videoFormatFor(options.videoPath);
+    const std::optional<recording::VideoFormat> format = recording::videoFormatFor(options.videoPath);
     if (!format)
-        return "cannot tell the video's kind from '" + options.videoPath + "': name it " + video::kVideoExtensions;
+        return "cannot tell the video's kind from '" + options.videoPath + "': name it " + recording::kVideoExtensions;
     const media::DesktopMode& mode = options.machine.displays[0];
-    if (format->video == video::VideoCodec::H264 && (mode.width % 2 || mode.height % 2))
-        return "H.264 video needs an even width and height, not " + std::to_string(mode.width) + "x" +
-               std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
+    if (format->video->evenSides && (mode.width % 2 || mode.height % 2))
+        return std::string(format->video->name) + " video needs an even width and height, not " +
+               std::to_string(mode.width) + "x" + std::to_string(mode.height) + " (a .webm or .mkv takes any size)";
     const double rate = double(options.machine.refreshHz) / double(presentsPerPicture(options));
-    if (!video::levelFor(format->video, {mode.width, mode.height, rate, 0}))
-        return std::string("no level of ") + (format->video == video::VideoCodec::H264 ? "H.264" : "VP9") + " holds " +
-               std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " +
-               std::to_string(std::lround(rate)) + " pictures a second";
+    if (!recording::levelFor(*format->video, {mode.width, mode.height, rate, 0}))
+        return std::string("no level of ") + format->video->name + " holds " + std::to_string(mode.width) + "x" +
+               std::to_string(mode.height) + " at " + std::to_string(std::lround(rate)) + " pictures a second";
     return "";
 }
 
@@ -45,9 +44,9 @@ Recordings::Recordings(const Options& options, media::headless::HeadlessPlatform
 bool Recordings::start(std::string& error) {
     if (options_.videoPath.empty() && options_.frameRanges.empty()) return true;
     if (!options_.videoPath.empty()) {
-        video::VideoSettings settings;
+        recording::VideoSettings settings;
         settings.path = options_.videoPath;
-        settings.format = *video::videoFormatFor(options_.videoPath);
+        settings.format = *recording::videoFormatFor(options_.videoPath);
         settings.quality = options_.videoQuality;
         settings.width = options_.machine.displays[0].width;
         settings.height = options_.machine.displays[0].height;
@@ -55,19 +54,19 @@ bool Recordings::start(std::string& error) {
         settings.presentsPerPicture = presentsPerPicture(options_);
         const int64_t pictures =
             (expectedPresents(options_.machine) + settings.presentsPerPicture - 1) / settings.presentsPerPicture;
-        progress_ = std::make_unique<video::ProgressLine>(terminal_, pictures);
-        video_ = video::VideoRecorder::create(settings, progress_.get(), error);
+        progress_ = std::make_unique<recording::ProgressLine>(terminal_, pictures);
+        video_ = recording::VideoRecorder::create(settings, progress_.get(), error);
         if (!video_) return false;
     }
-    if (!options_.frameRanges.empty()) sequence_ = std::make_unique<video::FrameSequence>(options_.frameRanges);
-    video::catchInterruptions();
+    if (!options_.frameRanges.empty()) sequence_ = std::make_unique<recording::FrameSequence>(options_.frameRanges);
+    recording::catchInterruptions();
     return true;
 }
 
 void Recordings::frameShown(const media::headless::ShownFrame& frame) {
     if (video_) video_->addFrame(frame.pixels, platform_.soundPlayed());
     if (sequence_) sequence_->frameShown(frame.number, frame.pixels);
-    if (!ending_ && video::interruption()) {
+    if (!ending_ && recording::interruption()) {
         ending_ = true;
         platform_.holdEscapeFrom(platform_.passes() + 1);
     }
@@ -79,19 +78,19 @@ std::vector<std::string> Recordings::finish() {
     if (sequence_)
         for (const std::string& failure : sequence_->finish()) failures.push_back("cannot write " + failure);
     const int64_t shown = platform_.framesShown();
-    for (const video::FrameRange& range : options_.frameRanges) {
+    for (const recording::FrameRange& range : options_.frameRanges) {
         if (range.last <= shown) continue;
         const int64_t first = std::max(range.first, shown + 1);
         const std::string presents = first == range.last
                                          ? "present " + std::to_string(first)
                                          : "presents " + std::to_string(first) + "-" + std::to_string(range.last);
-        const std::string files = video::framePath(range.pattern, first) + (first == range.last ? "" : " and on");
+        const std::string files = recording::framePath(range.pattern, first) + (first == range.last ? "" : " and on");
         failures.push_back(presents + " never came (the show ended after " + std::to_string(shown) + "): " + files +
                            " not written");
     }
     return failures;
 }
 
-int Recordings::interruptedStatus() const { return video::interruption() ? 128 + video::interruption() : 0; }
+int Recordings::interruptedStatus() const { return recording::interruption() ? 128 + recording::interruption() : 0; }
 
-}  // namespace sim
+}  // namespace tools::sim

@@ -1,5 +1,5 @@
 // What the runner records while the show runs: the video (--video) and the PNG sequence
-// (--frames), and what Ctrl-C or SIGTERM does to them: the show ends as if Escape were held, and
+// (--frames, --frame), and what Ctrl-C or SIGTERM does to them: the show ends as if Escape were held, and
 // every file is finished before the runner exits.
 #pragma once
 
@@ -10,11 +10,11 @@
 
 #include "media/platform/headless/platform.h"
 #include "tools/sim/options.h"
-#include "tools/sim/video/frame_sequence.h"
-#include "tools/sim/video/progress_line.h"
-#include "tools/sim/video/video_recorder.h"
+#include "tools/sim/recording/frame_sequence.h"
+#include "tools/sim/recording/progress_line.h"
+#include "tools/sim/recording/video_recorder.h"
 
-namespace sim {
+namespace tools::sim {
 
 // Why the options cannot make a video (a name without a known extension, a size the codec
 // cannot take); "" when they can or ask for none. Found before anything runs: a bad command line.
@@ -48,10 +48,10 @@ private:
     const Options& options_;
     media::headless::HeadlessPlatform& platform_;
     std::FILE* terminal_;
-    std::unique_ptr<video::ProgressLine> progress_;
-    std::unique_ptr<video::VideoRecorder> video_;
-    std::unique_ptr<video::FrameSequence> sequence_;
+    std::unique_ptr<recording::ProgressLine> progress_;
+    std::unique_ptr<recording::VideoRecorder> video_;
+    std::unique_ptr<recording::FrameSequence> sequence_;
     bool ending_ = false;
 };
 
-}  // namespace sim
+}  // namespace tools::sim

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sim {
+namespace tools::sim {
 namespace {
 
 // Writes all of `text` to `fd`, as far as it takes it.
@@ -67,4 +67,4 @@ void StderrLines::forward(int from) {
     close(from);
 }
 
-}  // namespace sim
+}  // namespace tools::sim

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace sim {
+namespace tools::sim {
 
 class StderrLines {
 public:
@@ -33,4 +33,4 @@ private:
     std::thread reader_;
 };
 
-}  // namespace sim
+}  // namespace tools::sim
