@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "media/music/loader_probe.h"
+
 namespace media::music {
 namespace {
 
@@ -27,24 +29,6 @@ constexpr RefusedFormat kRefusedByStart[] = {
     {"XPKF", "a module packed with XPK: the player would hand what it unpacks to every one of its loaders"},
     {"PP20", "a module packed with PowerPacker: the player would hand what it unpacks to every one of its loaders"},
 };
-
-// Whether the player's ABC loader would take the bytes for a tune: it does when one of their lines
-// starts "K:" (a key field). It reads lines of at most 127 bytes, each ending after a '\n' (a
-// "\r\n" counting as one byte) or where the 127 bytes run out, however long the text's own line.
-bool mayBeAbcTune(const uint8_t* bytes, size_t count) {
-    constexpr size_t kLineBytes = 127;
-    size_t at = 0;
-    while (at < count) {
-        if (bytes[at] == 'K' && at + 1 < count && bytes[at + 1] == ':') return true;
-        for (size_t taken = 0; taken < kLineBytes && at < count; ++taken) {
-            const bool crlf = bytes[at] == '\r' && at + 1 < count && bytes[at + 1] == '\n';
-            const bool end = bytes[at] == '\n' || crlf;
-            at += crlf ? 2 : 1;
-            if (end) break;
-        }
-    }
-    return false;
-}
 
 // The MOD tags at byte 1080: the fixed ones, "nCHN" for 2 to 9 channels and "nnCH" for 10 to 32.
 constexpr size_t kModTagOffset = 1080;
@@ -111,10 +95,10 @@ std::string_view trackerFormat(const uint8_t* bytes, size_t count, std::string* 
         if (hasAt(bytes, count, 0, format.signature)) return refused(why, format.what);
     }
     if (hasAt(bytes, count, 0, "RIFF") && hasAt(bytes, count, 8, "RMID")) return refused(why, kMidi);
-    if (mayBeAbcTune(bytes, count)) {
-        return refused(why,
-                       "an ABC tune (a line starting K:): the player's ABC loader reads instrument patches, "
-                       "their configuration and files the tune names from the disk");
+    if (const std::string_view loader = fileReadingLoaderFor(bytes, count); !loader.empty()) {
+        return refused(why, std::string(loader) +
+                                " by the player's own test: those loaders read instrument patches, their configuration "
+                                "and files a tune names from the disk");
     }
     if (hasAt(bytes, count, 0, "Extended Module: ")) return "XM";
     if (hasAt(bytes, count, 0, "IMPM")) return "IT";

@@ -27,9 +27,9 @@ namespace media::music {
 // Gives the format's name; an empty view, with the reason in *why when why is not null, for
 // bytes in a format the player may not be offered (naming it: a Standard MIDI file, plain or in
 // RIFF, an ABC tune, a Gravis patch, a packed module) or with none of these signatures. Bytes the
-// ABC loader would take, any with a line starting "K:", are refused whatever else they hold: a
-// tracker module the player fails to read goes on to that loader. A tracker module holds such a
-// line about once in 6 MB of samples, by chance.
+// player's own tests would take for an ABC tune, a MIDI file or a patch (media/music/loader_probe.h)
+// are refused whatever signature they carry: a tracker module the player fails to read goes on to
+// those loaders.
 std::string_view trackerFormat(const uint8_t* bytes, size_t count, std::string* why = nullptr);
 
 }  // namespace media::music

@@ -206,6 +206,10 @@ std::vector<ModuleFile> refusedModules() {
     wave.text("RIFF").u32(36 + 4).text("WAVE").text("fmt ").u32(16).u16(1).u16(1).u32(8000).u32(8000).u16(1).u16(8);
     wave.text("data").u32(4).u32(0x80808080);
     const std::string_view tune = "X:1\nT:tone\nK:C\nCDEF|\n";
+    // An XM whose header hides a tune: the player's ABC test reads a 0xFF byte as the end of a line.
+    std::vector<uint8_t> abcInXm = xm();
+    const std::string_view hidden = "\xFFX:1\xFFK:C\xFF";
+    std::copy(hidden.begin(), hidden.end(), abcInXm.begin() + 17);
     // S3M modules whose tables or patterns the player's loader would read past their end.
     std::vector<uint8_t> s3mOrders = s3m();
     s3mOrders[32] = 0x00, s3mOrders[33] = 0x08;  // 2048 orders
@@ -217,6 +221,7 @@ std::vector<ModuleFile> refusedModules() {
         {"midi-sysex", "MIDI", midi(0xF0, 0, 0x0FFFFFF0)},
         {"abc", "ABC", std::vector<uint8_t>(tune.begin(), tune.end())},
         {"abc-in-mod", "ABC", abcInMod},
+        {"abc-in-xm", "ABC", abcInXm},
         {"gravis-patch", "Gravis", patch.take()},
         {"mmcmp", "MMCMP", packed.take()},
         {"mod-15-samples", "no tracker module signature", oldMod},
