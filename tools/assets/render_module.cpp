@@ -1,7 +1,7 @@
 // render-module MODULE [WAV SECONDS]: plays the module through the greeting's own player
-// (media/music/player.h: its settings and master volume, blocks of 25,600 stereo frames) over one
-// show of 32 seconds, and prints the row after each block, its parity, and the peak level. With WAV it
-// also writes the first SECONDS seconds as a 16-bit stereo WAV file.
+// (media/music/player.h: its settings and master volume, a ring half of 25,600 stereo frames at a
+// time) over one show of 32 seconds, and prints the row after each half, its parity, and the peak
+// level. With WAV it also writes the first SECONDS seconds as a 16-bit stereo WAV file.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,22 +42,22 @@ int main(int argc, char** argv) {
 
     const double wavSeconds = argc == 4 ? std::atof(argv[3]) : 0.0;
     const size_t wavBytes = size_t(wavSeconds * kSoundRate) * kSoundFrameBytes;
-    const int blocks = int(kShowSeconds * kSoundRate * kSoundFrameBytes / kMusicRingHalfBytes) + 1;
-    const size_t totalBlocks = std::max<size_t>(blocks, (wavBytes + kMusicRingHalfBytes - 1) / kMusicRingHalfBytes);
+    const int halves = int(kShowSeconds * kSoundRate * kSoundFrameBytes / kMusicRingHalfBytes) + 1;
+    const size_t totalHalves = std::max<size_t>(halves, (wavBytes + kMusicRingHalfBytes - 1) / kMusicRingHalfBytes);
     std::vector<int16_t> pcm;
-    Bytes block(kMusicRingHalfBytes);
+    Bytes half(kMusicRingHalfBytes);
     int peak = 0;
     long saturated = 0;
     std::string parities;
-    std::printf("rows after each block:");
-    for (size_t b = 0; b < totalBlocks; ++b) {
-        const size_t got = file->render(block.data(), block.size());
+    std::printf("rows after each ring half:");
+    for (size_t h = 0; h < totalHalves; ++h) {
+        const size_t got = file->render(half.data(), half.size());
         const int row = file->row();
-        if (b < size_t(blocks)) {
+        if (h < size_t(halves)) {
             std::printf(" %d", row);
             parities += row % 2 ? 'o' : 'e';
             for (size_t i = 0; i + 1 < got; i += 2) {
-                const int v = int16_t(block[i] | (block[i + 1] << 8));
+                const int v = int16_t(half[i] | (half[i + 1] << 8));
                 peak = std::max(peak, std::abs(v));
                 if (v >= 32767 || v <= -32768) ++saturated;
             }
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             // The player renders in the processor's own byte order.
             const size_t at = pcm.size();
             pcm.resize(at + got / 2);
-            std::memcpy(pcm.data() + at, block.data(), got / 2 * 2);
+            std::memcpy(pcm.data() + at, half.data(), got / 2 * 2);
         }
     }
     std::printf("\nparity (o odd: Merry, e even: Xmas): %s\n", parities.c_str());
