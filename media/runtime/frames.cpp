@@ -47,13 +47,13 @@ DeviceCondition waitWhileLost(Display& display, Clock& clock) {
 }
 
 // Makes the device usable for this present; false (and the display inactive) when it is not.
-bool readyDevice(runtime::Runtime& rt, Display& display, Clock& clock) {
+bool readyDevice(Display& display, Clock& clock) {
     DeviceCondition condition = display.condition();
     if (condition == DeviceCondition::Lost) condition = waitWhileLost(display, clock);
     if (condition == DeviceCondition::Lost || condition == DeviceCondition::Broken) return false;
     if (condition == DeviceCondition::NeedsRestore) {
         if (!display.restore()) return false;
-        for (auto& [number, sprite] : rt.sprites) display.uploadSprite(*sprite);
+        runtime::uploadAll(display);
     }
     return true;
 }
@@ -72,7 +72,7 @@ int64_t present(runtime::Runtime& rt, Platform& platform) {
         display.discardFrame();
         return 1;
     }
-    if (!readyDevice(rt, display, platform.clock())) {
+    if (!readyDevice(display, platform.clock())) {
         rt.active = false;
         display.discardFrame();
         return 0;

@@ -67,8 +67,7 @@ void CloseMediaRuntime() {
 
     if (rt.keyboard != runtime::KeyboardState::NotStarted) current.keyboard().stop();
 
-    rt.context = {};
-    rt.sprites.clear();  // textures go before the display they live on
+    runtime::dropAllSprites();  // textures go before the display they live on
     if (rt.displayOpen) current.display().close();
 
     rt.fonts.clear();
@@ -150,7 +149,7 @@ int64_t OpenFullScreen(int64_t width, int64_t height, int64_t depth, std::u16str
         rt.active = true;
         rt.displayWidth = width;
         rt.displayHeight = height;
-        for (auto& [number, sprite] : rt.sprites) platform()->display().uploadSprite(*sprite);
+        runtime::uploadAll(platform()->display());
     }
     return runtime::traced(int64_t(opened), "OpenFullScreen", width, height, depth, title, waitForVerticalBlank);
 }

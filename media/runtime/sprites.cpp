@@ -28,6 +28,17 @@ void uploadIfShown(SpriteData& sprite) {
     if (state().displayOpen) platform()->display().uploadSprite(sprite);
 }
 
+void uploadAll(Display& display) {
+    for (auto& [number, sprite] : state().sprites) display.uploadSprite(*sprite);
+}
+
+void dropAllSprites() {
+    Runtime& rt = state();
+    rt.context = {};
+    rt.sprites.clear();
+    rt.spriteTable = {};
+}
+
 void dropSprite(int64_t number) {
     Runtime& rt = state();
     if (rt.context.sprite && rt.context.sprite == findSprite(number)) rt.context = {};
@@ -55,6 +66,11 @@ using runtime::findSprite;
 using runtime::state;
 
 namespace {
+
+// Whether a sprite of this size may be made.
+bool fitsSprite(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxSpriteSide && height <= kMaxSpriteSide;
+}
 
 // The pixels of the sprite being drawn into, for a write.
 raster::Canvas contextCanvas(SpriteData& sprite) {
@@ -89,7 +105,7 @@ Colour32 PackRGBA(int64_t red, int64_t green, int64_t blue, int64_t alpha) {
 int64_t MakeSprite(int64_t spriteNo, int64_t width, int64_t height, int64_t flags) {
     bool made = false;
     runtime::dropSprite(spriteNo);
-    if (width >= 1 && height >= 1 && width <= kMaxSpriteSide && height <= kMaxSpriteSide && state().started) {
+    if (fitsSprite(width, height) && state().started) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height), 0xFF000000u);
             runtime::putSprite(spriteNo, width, height, std::move(pixels));
@@ -112,8 +128,7 @@ void SetSpriteAngle(int64_t sprite, float degrees, int64_t mode) {
 int64_t ScaleSprite(int64_t sprite, int64_t width, int64_t height) {
     bool scaled = false;
     SpriteData* s = findSprite(sprite);
-    if (s && s != state().context.sprite && width >= 1 && height >= 1 && width <= kMaxSpriteSide &&
-        height <= kMaxSpriteSide) {
+    if (s && s != state().context.sprite && fitsSprite(width, height)) {
         try {
             std::vector<uint32_t> pixels(size_t(width * height));
             raster::resample({s->pixels.data(), s->width, s->height}, {pixels.data(), width, height});

@@ -85,6 +85,10 @@ void dropSprite(int64_t number);
 SpriteData* putSprite(int64_t number, int64_t width, int64_t height, std::vector<uint32_t> pixels);
 // Uploads the sprite to the display's device when a display is open.
 void uploadIfShown(SpriteData& sprite);
+// Uploads every sprite to `display` (one just opened or restored).
+void uploadAll(Display& display);
+// Frees every sprite, closing the drawing context.
+void dropAllSprites();
 
 // The bytes from address to address + size when they lie wholly inside one live block, else nullptr.
 uint8_t* blockRange(int64_t address, int64_t size);

@@ -44,6 +44,15 @@ void appendInteger(std::string& out, int64_t value) {
     out.append(buffer, end);
 }
 
+// ' ' and the shortest text that reads back as `value`.
+template <typename Floating>
+void appendShortest(std::string& line, Floating value) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    line += ' ';
+    line.append(buffer, end);
+}
+
 }  // namespace
 
 TraceLine::TraceLine(std::string_view name) : line_(name) {}
@@ -53,19 +62,9 @@ void TraceLine::arg(int64_t value) {
     appendInteger(line_, value);
 }
 
-void TraceLine::arg(float value) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    line_ += ' ';
-    line_.append(buffer, end);
-}
+void TraceLine::arg(float value) { appendShortest(line_, value); }
 
-void TraceLine::arg(double value) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    line_ += ' ';
-    line_.append(buffer, end);
-}
+void TraceLine::arg(double value) { appendShortest(line_, value); }
 
 void TraceLine::arg(std::u16string_view value) {
     line_ += ' ';
