@@ -308,10 +308,10 @@ std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, u
     const bool chosen = threads == 0;
     if (chosen) threads = std::max(std::thread::hardware_concurrency(), 1u);
     const bool whole = j2kDecoding(*declared) == J2kDecoding::Whole;
-    const unsigned decoders = whole ? 1 : j2kTileDecoders(*declared, threads);
+    const unsigned decoders = j2kTileDecoders(*declared, threads);
     const unsigned share = std::max(threads / decoders, 1u);
-    std::unique_ptr<OpenDecoder> decoder =
-        openDecoder(bytes, count, chosen ? j2kDecodingThreads(*declared, share) : share);
+    const unsigned openJpegThreads = chosen ? j2kDecodingThreads(*declared, share) : share;
+    std::unique_ptr<OpenDecoder> decoder = openDecoder(bytes, count, openJpegThreads);
     const auto failed = [&](const OpenDecoder& which, const char* step) {
         return refuseWithoutAllocating(why, step, which.error);
     };
@@ -339,7 +339,6 @@ std::optional<RgbImage> decodeWithinBudget(const uint8_t* bytes, size_t count, u
     picture.width = int64_t(declared->width());
     picture.height = int64_t(declared->height());
     picture.rgb.assign(static_cast<size_t>(picture.width * picture.height * 3), 0);
-    const unsigned openJpegThreads = chosen ? j2kDecodingThreads(*declared, share) : share;
     if (!decodeInBands(*decoder, bytes, count, *declared, decoders, openJpegThreads, picture, why)) return std::nullopt;
     return picture;
 }

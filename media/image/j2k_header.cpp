@@ -43,18 +43,18 @@ std::string hex(uint16_t marker) {
     return text;
 }
 
-// Whether a marker is one of those `known` in a header (COD, COC and POC are in both); a marker
-// that is not is refused, naming the header it is in.
+bool changesCoding(uint16_t marker) { return marker == kCod || marker == kCoc || marker == kPoc; }
+
+// Whether a marker is one of those `known` in a header (the ones that change the coding are in
+// both); a marker that is not is refused, naming the header it is in.
 template <size_t N>
 bool knownMarker(uint16_t marker, const uint16_t (&known)[N], const char* where, std::string* why) {
-    if (marker == kCod || marker == kCoc || marker == kPoc) return true;
+    if (changesCoding(marker)) return true;
     for (uint16_t other : known) {
         if (marker == other) return true;
     }
     return failed(why, "a marker " + hex(marker) + " in " + where + ", which is not read by its length");
 }
-
-bool changesCoding(uint16_t marker) { return marker == kCod || marker == kCoc || marker == kPoc; }
 
 // Counts a POC segment's progression changes in `coding`.
 bool applyPocSegment(uint64_t at, uint64_t end, J2kTileCoding& coding, std::string* why) {

@@ -12,7 +12,6 @@ namespace {
 constexpr int64_t kMostTaps = 130;
 
 struct Taps {
-    std::vector<int64_t> first;   // per target pixel: the source index of its first tap, clamped
     std::vector<int64_t> count;   // per target pixel: how many taps
     std::vector<int64_t> offset;  // per target pixel: where its taps start in `index` and `weight`
     std::vector<int64_t> index;   // the source index of every tap, the edges repeated
