@@ -18,13 +18,13 @@ int64_t CaptionTop() { return PictureTop() + Scaled(PictureHeight) - Scaled(Capt
 
 }  // namespace
 
+void DrawBackground() { DrawSprite(BackgroundSprite, PictureLeft(), PictureTop()); }
+
 void ShowFirstFrame() {
     ClearFrame(0);
-    DrawSprite(BackgroundSprite, PictureLeft(), PictureTop());
+    DrawBackground();
     StartMusic(0);
 }
-
-void DrawBackground() { DrawSprite(BackgroundSprite, PictureLeft(), PictureTop()); }
 
 // Odd rows show " Merry" flush with the picture's left edge, even rows "Xmas !!!" flush with its
 // right edge (at scale 1 from column W/2 + 144).
