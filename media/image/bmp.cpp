@@ -56,13 +56,6 @@ std::string compressionName(uint32_t compression) {
     }
 }
 
-std::string hex(uint32_t value) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 15];
-    return text;
-}
-
 // The layout of a bit-field picture from its masks, as 16-bit 5-6-5 or 5-5-5 or 32-bit 8-8-8 with
 // red highest (the fourth byte, alpha or unused, ignored).
 std::optional<Layout> bitFieldLayout(const ByteReader& in, const BmpHeader& header, std::string* why) {
@@ -74,7 +67,8 @@ std::optional<Layout> bitFieldLayout(const ByteReader& in, const BmpHeader& head
     }
     auto red = in.u32(kMaskOffset), green = in.u32(kMaskOffset + 4), blue = in.u32(kMaskOffset + 8);
     if (!red || !green || !blue) return refuse(why, "BMP: the file ends inside its bit-field masks");
-    const std::string masks = "masks red " + hex(*red) + ", green " + hex(*green) + ", blue " + hex(*blue);
+    const std::string masks =
+        "masks red " + hexDigits(*red, 8) + ", green " + hexDigits(*green, 8) + ", blue " + hexDigits(*blue, 8);
     if (header.bitsPerPixel == 16) {
         if (*red == 0xF800 && *green == 0x07E0 && *blue == 0x001F) return Layout::Rgb565;
         if (*red == 0x7C00 && *green == 0x03E0 && *blue == 0x001F) return Layout::Rgb555;

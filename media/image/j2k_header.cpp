@@ -36,13 +36,6 @@ uint64_t tilesAlong(uint64_t gridEnd, uint64_t imageStart, uint64_t tileStart, u
     return (gridEnd - tileStart + tileSize - 1) / tileSize;
 }
 
-std::string hex(uint16_t marker) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(marker >> shift) & 0xF];
-    return text;
-}
-
 bool changesCoding(uint16_t marker) { return marker == kCod || marker == kCoc || marker == kPoc; }
 
 // Whether a marker is one of those `known` in a header (the ones that change the coding are in
@@ -53,7 +46,7 @@ bool knownMarker(uint16_t marker, const uint16_t (&known)[N], const char* where,
     for (uint16_t other : known) {
         if (marker == other) return true;
     }
-    return failed(why, "a marker " + hex(marker) + " in " + where + ", which is not read by its length");
+    return failed(why, "a marker " + hexDigits(marker, 4) + " in " + where + ", which is not read by its length");
 }
 
 // Counts a POC segment's progression changes in `coding`.

@@ -25,6 +25,13 @@ std::string sizeLimitProblem(int64_t width, int64_t height) {
     return {};
 }
 
+std::string hexDigits(uint32_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(size_t(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) text[size_t(i)] = kDigits[value & 15];
+    return text;
+}
+
 std::optional<RgbImage> decodePicture(const uint8_t* bytes, size_t count, std::string* why) {
     if (looksLikeBmp(bytes, count)) return decodeBmp(bytes, count, why);
     if (looksLikeJ2k(bytes, count)) return decodeJ2k(bytes, count, why);

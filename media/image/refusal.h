@@ -18,4 +18,7 @@ inline std::nullopt_t refuse(std::string* why, std::string reason) {
 // kMaxPicturePixels; otherwise what it is past, as "20000 x 3 pixels: more than 16384 on a side".
 std::string sizeLimitProblem(int64_t width, int64_t height);
 
+// `value` in `digits` upper-case hexadecimal digits, leading zeros kept: for naming a field.
+std::string hexDigits(uint32_t value, int digits);
+
 }  // namespace media::image
