@@ -160,9 +160,7 @@ int64_t UnpackBlock(int64_t source, int64_t sourceSize, int64_t target, int64_t 
 namespace {
 
 // Why a loader gave 0: nothing to read (`bytes` null), or its decoder's reason `why` under `id`.
-runtime::Refusal loaderRefusal(const runtime::Runtime& rt, const uint8_t* bytes, int64_t byteCount, Diagnostic id,
-                               std::string why) {
-    if (!rt.started) return runtime::notStarted();
+runtime::Refusal loaderRefusal(const uint8_t* bytes, int64_t byteCount, Diagnostic id, std::string why) {
     if (!bytes)
         return {Diagnostic::BytesOutsideBlocks,
                 "the " + std::to_string(byteCount) + " bytes asked for are not inside one memory block"};
@@ -179,7 +177,7 @@ int64_t SpriteFromMemory(int64_t spriteNo, int64_t address, int64_t byteCount) {
     if (bytes && rt.started) picture = image::decodePicture(bytes, size_t(byteCount), &why);
     if (!picture && runtime::diagnosing())
         runtime::refused("SpriteFromMemory",
-                         loaderRefusal(rt, bytes, byteCount, Diagnostic::PictureRefused, std::move(why)));
+                         loaderRefusal(bytes, byteCount, Diagnostic::PictureRefused, std::move(why)));
     if (picture) {
         std::vector<uint32_t> pixels(size_t(picture->width * picture->height));
         const uint8_t* rgb = picture->rgb.data();
@@ -205,8 +203,7 @@ int64_t MusicFromMemory(int64_t music, int64_t address, int64_t byteCount) {
     if (bytes && rt.started) stream = runtime::Music::load(bytes, size_t(byteCount), &why);
     bool loaded = stream != nullptr;
     if (!loaded && runtime::diagnosing())
-        runtime::refused("MusicFromMemory",
-                         loaderRefusal(rt, bytes, byteCount, Diagnostic::ModuleRefused, std::move(why)));
+        runtime::refused("MusicFromMemory", loaderRefusal(bytes, byteCount, Diagnostic::ModuleRefused, std::move(why)));
     if (loaded) rt.music[music] = std::move(stream);
     return runtime::traced(int64_t(loaded), "MusicFromMemory", music, runtime::Address{address}, byteCount);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "media/runtime/state.h"
 #include "media/setup.h"
 
 namespace media {
@@ -17,13 +18,13 @@ DiagnosticSink& installedSink() {
 
 bool diagnosing() { return static_cast<bool>(installedSink()); }
 
-Refusal notStarted() { return {Diagnostic::RuntimeNotStarted, "the runtime is not started"}; }
-
 void refused(std::string_view call, const Refusal& refusal) {
     if (!diagnosing()) return;
+    const Refusal said =
+        state().started ? refusal : Refusal{Diagnostic::RuntimeNotStarted, "the runtime is not started"};
     std::string line = std::string(call) + " gave 0";
-    if (!refusal.reason.empty()) line += ": " + refusal.reason;
-    installedSink()(refusal.id, line);
+    if (!said.reason.empty()) line += ": " + said.reason;
+    installedSink()(said.id, line);
 }
 
 void noticed(Diagnostic id, std::string_view what) {

@@ -17,11 +17,9 @@ struct Refusal {
     std::string reason;
 };
 
-// The refusal of a call made before StartMediaRuntime.
-Refusal notStarted();
-
 // Gives the sink the refusal's id and "<call> gave 0: <reason>" ("<call> gave 0" for an empty
-// reason); nothing happens when none is installed.
+// reason), or, for a call made before StartMediaRuntime, that the runtime is not started; nothing
+// happens when none is installed.
 void refused(std::string_view call, const Refusal& refusal);
 
 // Gives the sink `id` and `what` happened, for something that went wrong without a call giving 0

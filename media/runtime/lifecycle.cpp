@@ -93,8 +93,7 @@ namespace {
 // else the failure of the platform's device that `device` picks, under the refusal's id.
 void startFailed(const char* call, runtime::Refusal refusal, const Device& (*device)(Platform&)) {
     if (!runtime::diagnosing()) return;
-    if (!state().started) refusal = runtime::notStarted();
-    else if (refusal.reason.empty()) refusal.reason = device(*platform()).failure();
+    if (state().started && refusal.reason.empty()) refusal.reason = device(*platform()).failure();
     runtime::refused(call, refusal);
 }
 

@@ -233,11 +233,10 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points) {
     if (!made && runtime::diagnosing()) {
         runtime::refused(
             "OpenFont",
-            !rt.started       ? runtime::notStarted()
-            : !rt.fontLibrary ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
-            : em < 1          ? runtime::Refusal{Diagnostic::FontUnderAPixel,
+            !rt.fontLibrary ? runtime::Refusal{Diagnostic::FontsNotStarted, "fontconfig or FreeType did not start"}
+            : em < 1        ? runtime::Refusal{Diagnostic::FontUnderAPixel,
                                         "a character height of " + std::to_string(em) + " pixels"}
-                              : runtime::Refusal{Diagnostic::FontFaceNotOpened,
+                            : runtime::Refusal{Diagnostic::FontFaceNotOpened,
                                         "no face fontconfig matched for \"" + text::toUtf8(faceName) + "\" opens"});
     }
     if (made) rt.fonts[fontNo] = std::move(font);
