@@ -11,26 +11,22 @@ constexpr int kPictureHeight = 600;
 constexpr int kCaptionWidth = 256;
 constexpr int kCaptionHeight = 80;
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgbOf(uint32_t pixel) {
-    return {static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel >> 16 & 0xFF)};
-}
-
-// The caption inks are pure red and pure green blended by coverage; the picture's night colours
-// never come near either.
-bool strongRed(Rgb c) { return c.r >= 128 && c.g < c.r / 3 && c.b < c.r / 3; }
-bool strongGreen(Rgb c) { return c.g >= 128 && c.r < c.g / 3 && c.b < c.g / 3; }
 bool grey(Rgb c) { return c.r > 0 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= 2; }
 bool nearWhite(Rgb c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
 
 }  // namespace
 
-PictureBox PictureBox::centredOn(const support::Screenshot& shot) {
-    const int left = (shot.width - kPictureWidth) / 2;
-    const int top = (shot.height - kPictureHeight) / 2;
-    return {left, top, left + kPictureWidth, top + kPictureHeight};
+Rgb rgbOf(uint32_t pixel) {
+    return {static_cast<int>(pixel & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel >> 16 & 0xFF)};
+}
+
+bool strongRed(Rgb c) { return c.r >= 128 && c.g < c.r / 3 && c.b < c.r / 3; }
+bool strongGreen(Rgb c) { return c.g >= 128 && c.r < c.g / 3 && c.b < c.g / 3; }
+
+PictureBox PictureBox::centredOn(const support::Screenshot& shot, int scale) {
+    const int left = shot.width / 2 - kPictureWidth * scale / 2;
+    const int top = shot.height / 2 - kPictureHeight * scale / 2;
+    return {left, top, left + kPictureWidth * scale, top + kPictureHeight * scale};
 }
 
 ::testing::AssertionResult isShowFrame(const FrameFacts& f) {
@@ -50,17 +46,18 @@ PictureBox PictureBox::centredOn(const support::Screenshot& shot) {
     return result;
 }
 
-FrameFacts factsOf(const support::Screenshot& shot) {
-    const PictureBox box = PictureBox::centredOn(shot);
-    const int captionTop = box.bottom - kCaptionHeight;
+FrameFacts factsOf(const support::Screenshot& shot, int scale) {
+    const PictureBox box = PictureBox::centredOn(shot, scale);
+    const int captionTop = box.bottom - kCaptionHeight * scale;
     FrameFacts facts;
+    facts.scale = scale;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const Rgb c = rgbOf(shot.at(x, y));
             const bool inPicture = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
             const bool captionRows = y >= captionTop && y < box.bottom;
-            const bool leftCaption = captionRows && x >= box.left && x < box.left + kCaptionWidth;
-            const bool rightCaption = captionRows && x >= box.right - kCaptionWidth && x < box.right;
+            const bool leftCaption = captionRows && x >= box.left && x < box.left + kCaptionWidth * scale;
+            const bool rightCaption = captionRows && x >= box.right - kCaptionWidth * scale && x < box.right;
             if (inPicture) {
                 ++facts.pictureArea;
                 facts.pictureNonBlack += (c.r | c.g | c.b) != 0;

@@ -10,8 +10,6 @@
 namespace tests::real {
 namespace {
 
-using namespace std::chrono_literals;
-
 // The columns a caption's ink spans in a screenshot, found on the picture's bottom rows.
 struct InkSpan {
     int left = 0, right = -1;  // right inclusive; empty when right < left
@@ -29,11 +27,8 @@ CaptionInk captionInkOf(const support::Screenshot& shot, int scale) {
     CaptionInk ink;
     for (int y = pictureBottom - 80 * scale; y < pictureBottom; ++y) {
         for (int x = 0; x < shot.width; ++x) {
-            const uint32_t p = shot.at(x, y);
-            const int r = p & 0xFF, g = p >> 8 & 0xFF, b = p >> 16 & 0xFF;
-            InkSpan* span = r >= 128 && g < r / 3 && b < r / 3   ? &ink.red
-                            : g >= 128 && r < g / 3 && b < g / 3 ? &ink.green
-                                                                 : nullptr;
+            const Rgb c = rgbOf(shot.at(x, y));
+            InkSpan* span = strongRed(c) ? &ink.red : strongGreen(c) ? &ink.green : nullptr;
             if (span == nullptr) continue;
             if (span->right < span->left) *span = {x, x};
             span->left = std::min(span->left, x);

@@ -5,34 +5,20 @@
 // GoogleTest goes before Xlib, whose macros (None, Bool) break its headers.
 #include "tests/real/show_fixture.h"
 
+#include "tests/real/frame_facts.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace tests::real {
 namespace {
 
-using namespace std::chrono_literals;
-
 int outputScale() {
     const char* scale = std::getenv("WESTON_SCALE");
     return scale != nullptr ? std::atoi(scale) : 1;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgbOf(uint32_t p) { return {int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF)}; }
-bool strongRed(Rgb c) { return c.r >= 128 && c.g < c.r / 3 && c.b < c.r / 3; }
-bool strongGreen(Rgb c) { return c.g >= 128 && c.r < c.g / 3 && c.b < c.g / 3; }
 int brightness(Rgb c) { return std::max({c.r, c.g, c.b}); }
-
-// Where the picture stands on the screen at scale s (800 x 600 layout pixels, centred).
-struct Box {
-    int left, top, right, bottom;
-};
-Box pictureOn(const support::Screenshot& shot, int s) {
-    return {shot.width / 2 - 400 * s, shot.height / 2 - 300 * s, shot.width / 2 + 400 * s, shot.height / 2 + 300 * s};
-}
 
 struct Edges {
     int64_t runs = 0;
@@ -43,7 +29,7 @@ struct Edges {
 // The flakes on the black margins, row by row: each run of lit pixels at least 6 long, and how
 // many of its pixels at either end lie below 60 % of its brightest, which is the width of its
 // anti-aliased edge.
-void addFlakeEdges(const support::Screenshot& shot, const Box& picture, Edges& edges) {
+void addFlakeEdges(const support::Screenshot& shot, const PictureBox& picture, Edges& edges) {
     for (int y = 0; y < shot.height; ++y) {
         const bool besidePicture = y >= picture.top && y < picture.bottom;
         int x = 0;
@@ -91,14 +77,11 @@ TEST_F(RealWaylandScale, DrawsInRealPixelsWithBothCaptionsOnScreenAndSharpFlakes
         [&] {
             if (!show_->running()) return true;
             const support::Screenshot shot = session_.grab();
-            const Box picture = pictureOn(shot, s);
-            // The captions stand on the picture's bottom 80 layout rows, inside the screen.
-            for (int y = picture.bottom - 80 * s; y < picture.bottom; ++y)
-                for (int x = picture.left; x < picture.right; ++x) {
-                    const Rgb c = rgbOf(shot.at(x, y));
-                    sawRed |= strongRed(c) && x < picture.left + 256 * s;
-                    sawGreen |= strongGreen(c) && x >= picture.right - 256 * s;
-                }
+            const PictureBox picture = PictureBox::centredOn(shot, s);
+            // The captions stand on the picture's bottom rows, inside the screen, with all their ink.
+            const FrameFacts facts = factsOf(shot, s);
+            sawRed |= showsRedCaption(facts);
+            sawGreen |= showsGreenCaption(facts);
             // The picture in front of black: the show, not the desktop shell.
             const bool showing = brightness(rgbOf(shot.at(picture.left + 10, picture.top + 10))) > 0 &&
                                  brightness(rgbOf(shot.at(2, 2))) <= 8;
