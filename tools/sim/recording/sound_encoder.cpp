@@ -65,8 +65,7 @@ std::unique_ptr<SoundEncoder> SoundEncoder::create(const VideoSettings& s, bool 
         error = "the sound's resampler would not start";
         return nullptr;
     }
-    const int frameSize = e.codec_->frame_size > 0 ? e.codec_->frame_size : 1024;
-    e.fifo_.reset(av_audio_fifo_alloc(e.codec_->sample_fmt, 2, frameSize * 4));
+    e.fifo_.reset(av_audio_fifo_alloc(e.codec_->sample_fmt, 2, e.frameSize() * 4));
     e.frame_.reset(av_frame_alloc());
     e.packet_.reset(av_packet_alloc());
     if (!e.fifo_ || !e.frame_ || !e.packet_) {
@@ -90,8 +89,10 @@ bool SoundEncoder::resample(const int16_t* samples, int64_t count) {
     return made == 0 || av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(planes), made) == made;
 }
 
+int SoundEncoder::frameSize() const { return codec_->frame_size > 0 ? codec_->frame_size : 1024; }
+
 bool SoundEncoder::encodeFrames(bool all, std::string& error) {
-    const int frameSize = codec_->frame_size > 0 ? codec_->frame_size : 1024;
+    const int frameSize = this->frameSize();
     while (av_audio_fifo_size(fifo_.get()) >= (all ? 1 : frameSize)) {
         const int take = std::min(frameSize, av_audio_fifo_size(fifo_.get()));
         av_frame_unref(frame_.get());

@@ -49,6 +49,8 @@ private:
     };
 
     explicit SoundEncoder(Writer write);
+    // Samples in each frame the encoder takes (1024 for one that takes any number).
+    int frameSize() const;
     // Resamples `count` frames into the FIFO; nullptr drains what the resampler holds back.
     bool resample(const int16_t* samples, int64_t count);
     // Encodes whole codec frames from the FIFO; with `all`, the last part frame too.

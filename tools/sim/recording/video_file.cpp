@@ -98,7 +98,7 @@ std::unique_ptr<VideoFile> VideoFile::create(const VideoSettings& s, std::string
 
     status = avio_open(&st.container->pb, s.path.c_str(), AVIO_FLAG_WRITE);
     if (status < 0) {
-        error = "cannot write " + s.path + ": " + writeFailure(status);
+        error = cannotWrite(st.container, status);
         return nullptr;
     }
     AVDictionary* options = nullptr;
