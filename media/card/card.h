@@ -1,0 +1,71 @@
+// Greeting cards: a picture, a tune and two captions of someone's own in one file, the format
+// docs/card-format.md describes. A card comes from anyone (an e-mail, a download), so reading one
+// checks every part before the show sees it, within the limits below, each checked before
+// anything is allocated for it; nothing in a card is run, and reading one reads that file alone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace media::card {
+
+// The file: an 8-byte magic, a 16-bit version, a 16-bit part count, a CRC-32 of the rest.
+inline constexpr uint8_t kMagic[8] = {0x89, 'M', 'X', 'C', 'A', 'R', 'D', '\n'};
+inline constexpr uint16_t kVersion = 1;
+inline constexpr int64_t kHeaderBytes = 16;
+inline constexpr int64_t kPartHeaderBytes = 8;  // a 4-byte tag and a 32-bit payload size
+
+// Limits.
+inline constexpr int64_t kMaxFileBytes = int64_t{8} << 20;
+inline constexpr int64_t kMaxPictureBytes = int64_t{2} << 20;  // the JPEG 2000 codestream
+inline constexpr int64_t kMaxPictureWidth = 800;               // the show's picture area
+inline constexpr int64_t kMaxPictureHeight = 600;
+inline constexpr int64_t kMaxPackedTuneBytes = int64_t{4} << 20;
+inline constexpr int64_t kMaxTuneBytes = int64_t{16} << 20;  // the module, unpacked
+inline constexpr int64_t kCaptions = 2;
+inline constexpr int64_t kMaxCaptionBytes = 200;      // UTF-8, each
+inline constexpr int64_t kMaxCaptionCharacters = 64;  // code points, each
+
+// A card's contents. An empty part is the built-in one: a card may carry any of the three.
+struct Card {
+    // A bare JPEG 2000 codestream of 3 or 4 components, at most kMaxPictureWidth ×
+    // kMaxPictureHeight, within the runtime decoder's budget; its size as its header says.
+    std::vector<uint8_t> picture;
+    int64_t pictureWidth = 0;
+    int64_t pictureHeight = 0;
+    // A tracker module the player is offered (media/music/module_format.h), packed as the LZMA
+    // method of UnpackBlock reads it (media/unpack/lzma.h), and its unpacked size.
+    std::vector<uint8_t> packedTune;
+    int64_t tuneBytes = 0;
+    // None, or kCaptions lines of UTF-8: the first is shown on odd music rows, the second on even.
+    std::vector<std::string> captions;
+};
+
+// What reading a card gives: the card, or the reason it was refused (one line for a person, such
+// as "the tune's packed size (5000000 bytes) is over the limit of 4194304"), never both.
+struct Reading {
+    bool ok = false;
+    Card card;
+    std::string reason;
+};
+
+// Reads a card from its bytes, checking every part: nothing in them can make it read out of
+// bounds, allocate beyond the limits or run for long.
+Reading readCard(std::span<const uint8_t> bytes);
+
+// Reads the card in the file at `path`: a regular file of at most kMaxFileBytes, read once.
+// A reason names a file that cannot be opened or read, with the system's own message.
+Reading readCardFile(const std::string& path);
+
+// The reason a caption is refused (invalid UTF-8, a control character, a bidirectional embedding,
+// override or isolate, empty, or over the limits), or an empty string for one a card may carry.
+std::string captionFault(std::string_view utf8);
+
+// The bytes of a card holding `card`'s non-empty parts. The parts are written as given: a card
+// that readCard would refuse can be written (for the tests).
+std::vector<uint8_t> writeCard(const Card& card);
+
+}  // namespace media::card
