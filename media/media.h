@@ -32,9 +32,12 @@
 //     void FillBox(x, y, w, h, colour)                        fills a box in the context
 //     int64_t SelectFont(font)                                the context's font
 //     int64_t DrawTextAt(x, y, text, front, back)             draws one line of text
+//     int64_t DrawShapedTextAt(x, y, text, front, back)       draws one line shaped, any script
 //     void EndDrawing()                                       closes the drawing context
 //     int64_t OpenFont(font, faceName, points)                a system font, by name and size
 //     void SetFontScale(scale)                                the scale later fonts are sized for
+//     int64_t ShapedTextWidth(font, text)                     a shaped line's width
+//     int64_t ShapedTextHeight(font, text)                    a shaped line's box height
 //   Data, memory and loading (runtime/data.cpp)
 //     int64_t SetDataCursor(label)                            places the data reader
 //     std::u16string ReadDataText()                           reads the next string
@@ -54,7 +57,8 @@
 //   - Xlib: the X resource database, for the desktop's font resolution (Xft.dpi), and the end of
 //     the process when the display server goes away.
 //   - fontconfig: faces matched by name, fallback faces for missing characters, the desktop's
-//     smoothing settings. FreeType: glyphs rendered to coverage.
+//     smoothing settings. FreeType: glyphs rendered to coverage. HarfBuzz: shaped text, on the
+//     same FreeType faces. FriBidi: the visual order of right-to-left and mixed text.
 //   - OpenJPEG: JPEG 2000 codestreams in SpriteFromMemory (BMP is decoded here).
 //   - liblzma: the LZMA method of UnpackBlock.
 //   - libmodplug: the tracker module, rendered to 44,100 Hz 16-bit stereo PCM.
@@ -86,7 +90,8 @@
 //       module and its samples, and rendering 0.58 s of sound a block.
 //     - LZMA: at most the target's bytes and 64 MiB of decoder state, a hostile dictionary size
 //       cut to the target's size.
-//   - Text is drawn on one line; there is no layout, wrapping or shaping.
+//   - Text is drawn on one line; there is no layout or wrapping. DrawTextAt sets each character's
+//     glyph after the last, unshaped; DrawShapedTextAt shapes texts of up to 4096 UTF-16 units.
 //   - The keyboard is a snapshot of 256 set-1 scan codes: a key pressed and released between two
 //     snapshots is not seen.
 //   - One sound output, fed from a ring of 1.16 s; MusicRow moves in steps of about 0.58 s.
@@ -341,6 +346,20 @@ int64_t SelectFont(int64_t fontNo);
 // without a context, or without a usable font.
 int64_t DrawTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour);
 
+// Draws `text` on one line in the context's font like DrawTextAt (the same smoothing, coverage
+// rule and back-colour rule), but shaped, for a line in any script: put in visual order by the
+// bidirectional algorithm, its direction that of its first strong character (left to right when
+// it has none), a right-to-left line laid right to left; each character from the font's face, or,
+// when that lacks it, from the face fontconfig finds for it; each run of one face and script
+// shaped, so that letters join, reorder and stack as their script writes them. The text box is
+// ShapedTextWidth across and ShapedTextHeight down with its top-left corner at (x, y), the
+// baseline at the tallest ascent of the faces the line uses; ink outside it is dropped. White
+// space, joiners, non-joiners and the other invisible format characters need no glyph. Gives x
+// plus the shaped width; x, with nothing drawn, for an empty text, a text over 4096 UTF-16 units,
+// one with a character no installed face has (an unpaired surrogate included), without a context,
+// or without a usable font.
+int64_t DrawShapedTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour);
+
 // Closes the open drawing context: from now on the sprite is drawn with exactly the pixels the
 // context left, alpha included. Does nothing when no context is open.
 void EndDrawing();
@@ -363,6 +382,17 @@ int64_t OpenFont(int64_t fontNo, std::u16string_view faceName, int64_t points);
 // desktop's so that it fits the screen. A scale that is not above 0 (or not a number) goes back
 // to the desktop's dpi. Fonts already made keep their size.
 void SetFontScale(double scale);
+
+// The width in pixels of `text` shaped in font fontNo's font on one line, as DrawShapedTextAt
+// would draw it: the shaped glyphs' advances, rounded to whole pixels. 0 for an empty text, a
+// fontNo that holds no font, and the texts DrawShapedTextAt does not draw.
+int64_t ShapedTextWidth(int64_t fontNo, std::u16string_view text);
+
+// The height in pixels of the box DrawShapedTextAt draws `text` in with font fontNo's font: the
+// tallest ascent plus the deepest descent of the faces the shaped line uses (its fallback faces
+// included, so that their ink fits). 0 for an empty text, a fontNo that holds no font, and the
+// texts DrawShapedTextAt does not draw.
+int64_t ShapedTextHeight(int64_t fontNo, std::u16string_view text);
 
 // =============================================================================================
 // Data, memory and loading

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,16 @@ bool PutBytes(int64_t address, const void* bytes, int64_t size);
 // (media/media.h), for a program to tell them apart. nullptr turns the diagnostics off again.
 using DiagnosticSink = std::function<void(Diagnostic id, std::string_view line)>;
 void SetDiagnosticSink(DiagnosticSink sink);
+
+// Whether every character of the UTF-8 text can be drawn by DrawShapedTextAt in a font of the
+// face family `family`: "" when each one has a face, the family's own or one fontconfig's
+// fallback finds for it (white space, joiners, non-joiners and the other invisible format
+// characters need none); otherwise one line naming the first that has none, such as
+//     no installed font has the character U+0E01
+// or saying the text is not UTF-8. For main(), to refuse a text before the show starts: it
+// works whether or not the runtime is started (with fonts of its own when it is not, read from
+// fontconfig's configuration at this moment). Not traced: the greeting does not call it.
+std::string UncoveredCharacter(std::string_view utf8, std::string_view family);
 
 // The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state
 // (nullptr for a number that holds none): for the runner's sprite dumps and the tests.

@@ -2,8 +2,11 @@
 // colours, the drawing context with its mode and font, boxes and text, and the numbered system fonts.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <numbers>
+#include <optional>
+#include <string>
 
 #include "media/constants.h"
 #include "media/media.h"
@@ -83,6 +86,27 @@ const text::Font* defaultFont(runtime::Runtime& rt) {
     if (!rt.defaultFont && rt.fontLibrary)
         rt.defaultFont = rt.fontLibrary->openDefault(runtime::platform()->desktop().fontSmoothing());
     return rt.defaultFont.get();
+}
+
+// Draws the text as the context's font renders it (plain or shaped) with its box's top-left
+// corner at (x, y), as DrawTextAt says; gives x plus the rendering's width, x when nothing is drawn.
+int64_t drawText(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour,
+                 text::Rendering (text::Font::*render)(std::u16string_view) const) {
+    runtime::DrawingContext& context = state().context;
+    if (!context.sprite || !context.font || text.empty()) return x;
+    const text::Rendering rendering = (context.font->*render)(text);
+    raster::Canvas canvas = contextCanvas(*context.sprite);
+    if (uint32_t(backColour) >> 24 != 0)
+        raster::fillBox(canvas, x, y, rendering.width, rendering.height, uint32_t(backColour), context.mode);
+    raster::layCoverage(canvas, x, y, {rendering.rgb.data(), rendering.width, rendering.height}, uint32_t(frontColour));
+    return x + rendering.width;
+}
+
+// The font kept under fontNo, or nullptr.
+const text::Font* fontNumbered(int64_t fontNo) {
+    const auto& fonts = state().fonts;
+    const auto it = fonts.find(fontNo);
+    return it == fonts.end() ? nullptr : it->second.get();
 }
 
 }  // namespace
@@ -189,18 +213,13 @@ int64_t SelectFont(int64_t fontNo) {
 }
 
 int64_t DrawTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour) {
-    runtime::DrawingContext& context = state().context;
-    int64_t end = x;
-    if (context.sprite && context.font && !text.empty()) {
-        text::Rendering rendering = context.font->render(text);
-        raster::Canvas canvas = contextCanvas(*context.sprite);
-        if (uint32_t(backColour) >> 24 != 0)
-            raster::fillBox(canvas, x, y, rendering.width, rendering.height, uint32_t(backColour), context.mode);
-        raster::layCoverage(canvas, x, y, {rendering.rgb.data(), rendering.width, rendering.height},
-                            uint32_t(frontColour));
-        end = x + rendering.width;
-    }
+    const int64_t end = drawText(x, y, text, frontColour, backColour, &text::Font::render);
     return runtime::traced(end, "DrawTextAt", x, y, text, frontColour, backColour);
+}
+
+int64_t DrawShapedTextAt(int64_t x, int64_t y, std::u16string_view text, Colour32 frontColour, Colour32 backColour) {
+    const int64_t end = drawText(x, y, text, frontColour, backColour, &text::Font::renderShaped);
+    return runtime::traced(end, "DrawShapedTextAt", x, y, text, frontColour, backColour);
 }
 
 void EndDrawing() {
@@ -248,6 +267,44 @@ void SetFontScale(double scale) {
     // Whole dpi, as the desktop's own is; a scale beyond any screen's stays within the font sizes.
     constexpr double kLargestScale = 100.0;
     state().fontDpi = scale > 0.0 ? int64_t(std::llround(96.0 * std::min(scale, kLargestScale))) : 0;
+}
+
+int64_t ShapedTextWidth(int64_t fontNo, std::u16string_view text) {
+    const text::Font* font = fontNumbered(fontNo);
+    const int64_t width = font ? font->shape(text).width : 0;
+    return runtime::traced(width, "ShapedTextWidth", fontNo, text);
+}
+
+int64_t ShapedTextHeight(int64_t fontNo, std::u16string_view text) {
+    const text::Font* font = fontNumbered(fontNo);
+    int64_t height = 0;
+    if (font) {
+        const text::ShapedLine line = font->shape(text);
+        if (!line.glyphs.empty()) height = line.ascent + line.descent;
+    }
+    return runtime::traced(height, "ShapedTextHeight", fontNo, text);
+}
+
+std::string UncoveredCharacter(std::string_view utf8, std::string_view family) {
+    const std::optional<std::u16string> text = text::utf16FromUtf8(utf8);
+    if (!text) return "the text is not UTF-8";
+    // The runtime's fonts when it is started, else a library of its own for this one question.
+    std::unique_ptr<text::FontLibrary> own;
+    const text::FontLibrary* library = state().fontLibrary.get();
+    if (!library) {
+        own = text::FontLibrary::start();
+        library = own.get();
+    }
+    if (!library) return "fontconfig or FreeType did not start";
+    // Which faces have a character does not depend on the size they are opened at.
+    constexpr int64_t kAnyEm = 16;
+    const std::unique_ptr<text::Font> font = library->open(std::string(family), kAnyEm, {});
+    if (!font) return "no face fontconfig matched for \"" + std::string(family) + "\" opens";
+    const std::optional<char32_t> missing = font->uncovered(*text);
+    if (!missing) return "";
+    char line[64];
+    std::snprintf(line, sizeof line, "no installed font has the character U+%04X", unsigned(*missing));
+    return line;
 }
 
 }  // namespace media

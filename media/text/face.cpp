@@ -1,5 +1,7 @@
 #include "media/text/face.h"
 
+#include <hb-ft.h>
+
 #include <utility>
 
 namespace media::text {
@@ -86,7 +88,11 @@ Face::Face(std::shared_ptr<const FontLibrary::Handles> library, FT_Face face, Fa
            int index)
     : library_(std::move(library)), face_(face), settings_(settings), file_(std::move(file)), index_(index) {}
 
-Face::~Face() { FT_Done_Face(face_); }
+Face::~Face() {
+    // The shaper holds a reference of its own to the FreeType face.
+    if (shaper_ != nullptr) hb_font_destroy(shaper_);
+    FT_Done_Face(face_);
+}
 
 FT_UInt Face::glyphIndex(char32_t character) const { return FT_Get_Char_Index(face_, character); }
 
@@ -98,6 +104,14 @@ int64_t Face::advance(FT_UInt index) const {
     const FT_GlyphSlot slot = loadGlyph(index);
     // Hinted advances are whole pixels already; unhinted ones are rounded to the nearest.
     return slot ? (slot->advance.x + 32) >> 6 : 0;
+}
+
+hb_font_t* Face::shaper() const {
+    if (shaper_ == nullptr) {
+        shaper_ = hb_ft_font_create_referenced(face_);
+        hb_ft_font_set_load_flags(shaper_, settings_.loadFlags);
+    }
+    return shaper_;
 }
 
 // FreeType rounds scalable size metrics outwards to whole pixels; rounding again keeps bitmap

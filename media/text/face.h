@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+// HarfBuzz's font, kept opaque here (hb.h declares it so too).
+struct hb_font_t;
+
 namespace media::text {
 
 // How the face is hinted and smoothed, as fontconfig's settings for it say.
@@ -39,6 +42,10 @@ public:
     // The hinted advance of glyph `index` in whole pixels; 0 when it cannot be loaded.
     int64_t advance(FT_UInt index) const;
 
+    // The face as HarfBuzz shapes with it: the same FreeType face, size and load flags, so that
+    // its advances are the ones loadGlyph gives. Made the first time it is asked for.
+    hb_font_t* shaper() const;
+
     // Whole pixels above and below the baseline, from the face's size metrics.
     int64_t ascent() const;
     int64_t descent() const;
@@ -57,6 +64,7 @@ private:
     FaceSettings settings_;
     std::string file_;
     int index_;
+    mutable hb_font_t* shaper_ = nullptr;
 };
 
 }  // namespace media::text

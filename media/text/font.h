@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "media/text/shaping.h"
 #include "media/text/smoothing.h"
 
 namespace media::text {
@@ -74,9 +76,28 @@ public:
     // result is then 0 × 0.
     Rendering render(std::u16string_view text) const;
 
+    // The text shaped on one line (shaping.h). The base direction is the one of the text's first
+    // strong character (left to right when it has none), and a right-to-left line is laid right
+    // to left. Each character comes from this face when it has it, else from the face fontconfig
+    // finds for it (a mark from its base character's face when that one has it too); white space
+    // and the invisible format characters (joiners and non-joiners among them) and variation
+    // selectors need no glyph and go with their neighbours' face. An unpaired surrogate is a
+    // character no face has.
+    ShapedLine shape(std::u16string_view text) const;
+    // The shaped line rendered as render() renders, top-left of its line box at (0, 0): the image
+    // is shape(text).width × (ascent + descent) pixels, baseline at the ascent, each glyph at its
+    // shaped position rounded to whole pixels. A line with no glyphs, or an image that would
+    // exceed 256 MiB, gives 0 × 0.
+    Rendering renderShaped(std::u16string_view text) const;
+    // The first character of the text that no face has (what shape() would give as `uncovered`,
+    // without shaping, whatever the text's length); nullopt when every character can be drawn.
+    std::optional<char32_t> uncovered(std::u16string_view text) const;
+
+    // The primary face and the fallbacks found so far (font_faces.h, inside the text subsystem).
+    struct Faces;
+
 private:
     friend class FontLibrary;
-    struct Faces;  // the primary face and the fallbacks found so far
     explicit Font(std::unique_ptr<Faces> faces);
     std::unique_ptr<Faces> faces_;
 };

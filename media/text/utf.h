@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ constexpr bool isSurrogate(char32_t value) { return value >= 0xD800 && value <= 
 
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, uint32_t codePoint);
+
+// Converts UTF-8 to UTF-16; nullopt when the bytes are not UTF-8 (a truncated or overlong
+// sequence, an encoded surrogate, a value above U+10FFFF, a stray continuation byte).
+std::optional<std::u16string> utf16FromUtf8(std::string_view text);
 
 // Converts UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view text);

@@ -10,6 +10,7 @@ namespace {
 
 using media::text::decodeUtf16;
 using media::text::toUtf8;
+using media::text::utf16FromUtf8;
 
 struct DecodeCase {
     const char* name;
@@ -53,6 +54,27 @@ TEST(ToUtf8, EachLengthOfSequenceAndLoneSurrogatesReplaced) {
         {"lone low", u"\xDE00z", "\xEF\xBF\xBDz"},
     };
     for (const EncodeCase& c : cases) EXPECT_EQ(toUtf8(c.text), c.utf8) << c.name;
+}
+
+TEST(Utf16FromUtf8, ReadsBackWhatToUtf8WritesAndRefusesWhatIsNotUtf8) {
+    for (const std::u16string& text : {std::u16string(u"Merry \u00E9\u2744\U0001F600\U0010FFFF"), std::u16string()})
+        EXPECT_EQ(utf16FromUtf8(toUtf8(text)), text);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case refused[] = {
+        {"stray continuation", "a\x80"},
+        {"truncated at the end", "\xE2\x9D"},
+        {"truncated inside", "\xE2\x9Dz"},
+        {"overlong two bytes", "\xC0\xAF"},
+        {"overlong three bytes", "\xE0\x80\xAF"},
+        {"encoded surrogate", "\xED\xA0\x80"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80"},
+        {"byte FF", "\xFF"},
+    };
+    for (const Case& c : refused) EXPECT_EQ(utf16FromUtf8(c.bytes), std::nullopt) << c.name;
 }
 
 }  // namespace
