@@ -83,8 +83,8 @@ FaceChoice chooseFaces(const Font::Faces& font, const std::vector<char32_t>& tex
         }
         choice.faces[i] = glyph.face;
     }
-    inheritFromNeighbours(choice.faces, [](const Face* face) { return face == nullptr; },
-                          static_cast<const Face*>(font.primary.get()));
+    inheritFromNeighbours(
+        choice.faces, [](const Face* face) { return face == nullptr; }, static_cast<const Face*>(font.primary.get()));
     return choice;
 }
 
@@ -93,7 +93,8 @@ FaceChoice chooseFaces(const Font::Faces& font, const std::vector<char32_t>& tex
 std::vector<hb_script_t> scriptsOf(const std::vector<char32_t>& text) {
     std::vector<hb_script_t> scripts;
     scripts.reserve(text.size());
-    for (const char32_t character : text) scripts.push_back(hb_unicode_script(hb_unicode_funcs_get_default(), character));
+    for (const char32_t character : text)
+        scripts.push_back(hb_unicode_script(hb_unicode_funcs_get_default(), character));
     inheritFromNeighbours(
         scripts,
         [](hb_script_t script) {
@@ -139,8 +140,7 @@ std::vector<Run> visualRuns(const std::vector<const Face*>& faces, const std::ve
         if (!runs.empty() && runs.back().face == faces[i] && runs.back().script == scripts[i] &&
             runs.back().level == levels[i])
             runs.back().end = i + 1;
-        else
-            runs.push_back({i, i + 1, faces[i], scripts[i], levels[i]});
+        else runs.push_back({i, i + 1, faces[i], scripts[i], levels[i]});
     }
     // From the highest level down to the lowest odd one, every stretch of runs at that level or
     // above turns round; a run's own glyphs come from the shaper already in visual order.
@@ -177,7 +177,8 @@ size_t faceNumber(Shaped& shaped, const Face* face) {
     const auto known = std::find(shaped.faces.begin(), shaped.faces.end(), face);
     if (known != shaped.faces.end()) return size_t(known - shaped.faces.begin());
     shaped.faces.push_back(face);
-    shaped.line.faces.push_back({face->file(), face->index(), face->settings().loadFlags, face->ascent(), face->descent()});
+    shaped.line.faces.push_back(
+        {face->file(), face->index(), face->settings().loadFlags, face->ascent(), face->descent()});
     shaped.line.ascent = std::max(shaped.line.ascent, face->ascent());
     shaped.line.descent = std::max(shaped.line.descent, face->descent());
     return shaped.faces.size() - 1;
@@ -240,8 +241,8 @@ Rendering Font::renderShaped(std::u16string_view text) const {
     for (const ShapedGlyph& glyph : line.glyphs) {
         const Face& face = *shaped.faces[glyph.face];
         if (const FT_GlyphSlot slot = face.loadGlyph(glyph.glyph))
-            drawLoadedGlyph(face, slot, wholePixels(glyph.penX + glyph.xOffset), line.ascent - wholePixels(glyph.yOffset),
-                            image);
+            drawLoadedGlyph(face, slot, wholePixels(glyph.penX + glyph.xOffset),
+                            line.ascent - wholePixels(glyph.yOffset), image);
     }
     return image;
 }
