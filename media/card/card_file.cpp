@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -49,7 +50,12 @@ Reading readCardFile(const std::string& path) {
                        std::to_string(kMaxFileBytes));
     }
     // One byte more than the size it had: a file that grows while it is read shows as such.
-    std::vector<uint8_t> bytes(size_t(status.st_size) + 1);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size_t(status.st_size) + 1);
+    } catch (const std::bad_alloc&) {
+        return refused("there is not enough memory to read the card " + path);
+    }
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);

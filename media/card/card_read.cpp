@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "media/card/card.h"
@@ -126,13 +127,18 @@ Reading readCard(std::span<const uint8_t> bytes) {
                            tagName(parts[i - 1].tag) + " part");
         }
     }
-    Reading reading{true, {}, {}};
-    for (int i = 0; i < count; ++i) {
-        const Part& part = parts[i];
-        std::string reason = kParts[part.kind].read(bytes.subspan(part.payload, part.size), reading.card);
-        if (!reason.empty()) return refused(std::move(reason));
+    // Within the limits, what the parts take is at most the tune unpacked and a copy of the rest.
+    try {
+        Reading reading{true, {}, {}};
+        for (int i = 0; i < count; ++i) {
+            const Part& part = parts[i];
+            std::string reason = kParts[part.kind].read(bytes.subspan(part.payload, part.size), reading.card);
+            if (!reason.empty()) return refused(std::move(reason));
+        }
+        return reading;
+    } catch (const std::bad_alloc&) {
+        return refused("there is not enough memory to read this card");
     }
-    return reading;
 }
 
 }  // namespace media::card
