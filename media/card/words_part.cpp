@@ -1,4 +1,5 @@
 // The card's words: its two captions, each a byte count and its bytes.
+#include <iterator>
 #include <string>
 
 #include "media/card/caption_check.h"
