@@ -53,11 +53,20 @@ struct Reading {
 };
 
 // Reads a card from its bytes, checking every part: nothing in them can make it read out of
-// bounds, allocate beyond the limits or run for long.
+// bounds, allocate beyond the limits or run for long. The checks go in the order
+// docs/card-format.md lists them (the header, the parts' sizes, the checksum, the tags, each
+// part's payload), and the reason names the first that fails: "this card is damaged: its checksum
+// does not match", "the card's tune is not a module this program plays: ...". The picture is
+// refused for what the runtime's JPEG 2000 decoder refuses from its headers (media/image/j2k_header.h
+// and j2k_cost.h), and its size filled in from them; the tune is unpacked into exactly tuneBytes
+// to be checked (media/music/module_format.h), then let go: the card keeps it packed.
 Reading readCard(std::span<const uint8_t> bytes);
 
-// Reads the card in the file at `path`: a regular file of at most kMaxFileBytes, read once.
-// A reason names a file that cannot be opened or read, with the system's own message.
+// Reads the card in the file at `path`: a regular file of at most kMaxFileBytes, read once. A
+// link is followed. The file is opened without blocking and looked at (fstat) before it is read,
+// so a folder, a named pipe or a device is refused at once, naming what it is, and no more than
+// the size it has then is read. A reason names a file that cannot be opened or read, with the
+// system's own message; the reasons for the bytes are readCard's.
 Reading readCardFile(const std::string& path);
 
 // The reason a caption is refused (invalid UTF-8, a control character, a bidirectional embedding,
