@@ -1,14 +1,17 @@
-// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/, DIR/lzma/
-// and DIR/module/, every picture seed one the decoders accept; the module seeds are a module of every
-// format the player is offered, which it loads, and one of every format refused.
+// Writes the fuzzing seeds from the test fixtures: write_seeds DIR makes DIR/picture/, DIR/lzma/,
+// DIR/module/ and DIR/card/, every picture seed one the decoders accept; the module seeds are a
+// module of every format the player is offered, which it loads, and one of every format refused;
+// the card seeds are cards made with the card's writer from real parts, each one the reader takes.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "media/card/card.h"
 #include "media/image/picture.h"
 #include "media/music/player.h"
+#include "tests/card/card_files.h"
 #include "tests/image/bmp_builder.h"
 #include "tests/image/hostile_codestreams.h"
 #include "tests/image/j2k_encoder.h"
@@ -101,6 +104,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> moduleSeeds() {
     return seeds;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> cardSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (const auto& file : card::goodCards()) seeds.emplace_back(file.name, media::card::writeCard(file.card));
+    return seeds;
+}
+
 }  // namespace
 }  // namespace tests::fuzz
 
@@ -113,7 +122,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::vector<std::pair<std::string, std::vector<uint8_t>>>> sets[] = {
         {"picture", tests::fuzz::pictureSeeds()},
         {"lzma", tests::fuzz::lzmaSeeds()},
-        {"module", tests::fuzz::moduleSeeds()}};
+        {"module", tests::fuzz::moduleSeeds()},
+        {"card", tests::fuzz::cardSeeds()}};
     // A picture seed the decoders refuse would only start the fuzzer at their first checks; the
     // hostile codestreams, which they refuse for what they hide, start it next to those checks.
     for (const auto& [name, bytes] : sets[0].second) {
@@ -129,6 +139,12 @@ int main(int argc, char** argv) {
         std::string why;
         if (!media::music::Module::load(file.bytes.data(), file.bytes.size(), &why)) {
             std::fprintf(stderr, "seed module/%s is refused: %s\n", file.name.c_str(), why.c_str());
+            return 1;
+        }
+    }
+    for (const auto& [name, bytes] : sets[3].second) {
+        if (const auto reading = media::card::readCard(bytes); !reading.ok) {
+            std::fprintf(stderr, "seed card/%s is refused: %s\n", name.c_str(), reading.reason.c_str());
             return 1;
         }
     }
