@@ -2,7 +2,10 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "tools/assets/icon.h"
 
@@ -98,6 +101,55 @@ TEST(Icon, RefusesCropsOutsideThePictureAndEmptySizes) {
     } refused[] = {{{0, 0, 41}, 16}, {{10, 0, 40.5}, 16}, {{-1, 0, 20}, 16}, {{0, 0, 0}, 16}, {{0, 0, 40}, 0}};
     for (const auto& r : refused) EXPECT_TRUE(makeIcon(picture, r.crop, r.size).pixels.empty());
     EXPECT_FALSE(makeIcon(picture, {10, 0, 40}, 16).pixels.empty());
+}
+
+TEST(CardIcon, IsASheetWithAFoldedCornerHoldingTheLauncherIcon) {
+    // A red picture: the paper and its edge are near greys, so every reddish pixel is the picture's.
+    RgbImage picture{100, 100, std::vector<uint8_t>(100 * 100 * 3, 0)};
+    for (size_t i = 0; i < picture.rgb.size(); i += 3) picture.rgb[i] = 220;
+    const auto sheet = ::tools::assets::kCardSheet;
+    for (const int size : ::tools::assets::kIconSizes) {
+        const RgbaImage icon = ::tools::assets::makeCardIcon(picture, {0, 0, 100}, size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.pixels.size(), static_cast<size_t>(size) * size);
+        const auto at = [&](double fx, double fy) { return std::pair{int(fx * size), int(fy * size)}; };
+        const auto alpha = [&](std::pair<int, int> p) { return channel(icon, p.first, p.second, 3); };
+        // Outside the sheet, and the corner the fold took away.
+        EXPECT_EQ(alpha({0, 0}), 0) << size;
+        EXPECT_EQ(alpha({0, size / 2}), 0) << size;
+        EXPECT_EQ(alpha({size - 1, size - 1}), 0) << size;
+        EXPECT_EQ(alpha(at(sheet.right - 0.02, sheet.top + 0.02)), 0) << size << ": the folded corner is there";
+        // The flap, below the fold's diagonal, and the paper beside the picture are opaque, near grey.
+        for (const auto& p :
+             {at(sheet.right - sheet.fold + 0.03, sheet.top + sheet.fold - 0.03), at(sheet.left + 0.05, 0.5)}) {
+            EXPECT_EQ(alpha(p), 255) << size << " at " << p.first << "," << p.second;
+            EXPECT_LE(std::abs(channel(icon, p.first, p.second, 0) - channel(icon, p.first, p.second, 2)), 24) << size;
+        }
+        // The picture: the launcher icon at half the side, whole, on the sheet below the fold.
+        const RgbaImage inset = makeIcon(picture, {0, 0, 100}, size / 2);
+        int left = size, top = size, right = -1, bottom = -1;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (channel(icon, x, y, 0) <= channel(icon, x, y, 2) + 40) continue;
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_EQ(right - left + 1, inset.width) << size;
+        EXPECT_EQ(bottom - top + 1, inset.height) << size;
+        EXPECT_GE(top, int((sheet.top + sheet.fold) * size)) << size;
+        EXPECT_LE(bottom, int(sheet.bottom * size)) << size;
+        const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(channel(icon, cx, cy, c), channel(inset, cx - left, cy - top, c)) << size << " channel " << c;
+    }
+}
+
+TEST(CardIcon, RefusesWhatTheLauncherIconRefuses) {
+    const auto picture = greys(50, 40, [](int, int) { return 1; });
+    EXPECT_TRUE(::tools::assets::makeCardIcon(picture, {0, 0, 41}, 32).pixels.empty());
+    EXPECT_TRUE(::tools::assets::makeCardIcon(picture, {0, 0, 40}, 0).pixels.empty());
+    EXPECT_FALSE(::tools::assets::makeCardIcon(picture, {0, 0, 40}, 1).pixels.empty());
 }
 
 }  // namespace

@@ -55,6 +55,36 @@ double cornerCoverage(int x, int y, int size, double radius) {
     return inside / 16.0;
 }
 
+// Where a point (in icon pixels) lies on the card's sheet of `side` pixels.
+enum class OnSheet { Outside, Edge, Fold, Paper };
+
+OnSheet onSheet(double x, double y, double side) {
+    const double left = kCardSheet.left * side, top = kCardSheet.top * side;
+    const double right = kCardSheet.right * side, bottom = kCardSheet.bottom * side;
+    const double fold = kCardSheet.fold * side, edge = std::max(1.0, side / 64);
+    // Past the fold's diagonal, from (right - fold, top) to (right, top + fold), the corner is gone.
+    const auto beyondFold = [&](double px, double py) { return (px - (right - fold)) - (py - top) > 0; };
+    const auto inside = [&](double px, double py) {
+        return px >= left && px < right && py >= top && py < bottom && !beyondFold(px, py);
+    };
+    if (!inside(x, y)) return OnSheet::Outside;
+    // The edge: points within `edge` of the outline, the fold's diagonal included.
+    const double d = edge / std::sqrt(2.0);
+    if (!inside(x - edge, y) || !inside(x + edge, y) || !inside(x, y - edge) || !inside(x, y + edge) ||
+        !inside(x + d, y - d))
+        return OnSheet::Edge;
+    // The flap: the corner's square below the diagonal, edged where it meets the paper.
+    const bool inFlap = x >= right - fold && y < top + fold;
+    if (!inFlap) {
+        const bool nearFlap =
+            (x >= right - fold - edge && y < top + fold) || (x >= right - fold && y < top + fold + edge);
+        return nearFlap ? OnSheet::Edge : OnSheet::Paper;
+    }
+    return OnSheet::Fold;
+}
+
+constexpr uint32_t kPaper = 0xF6F3EC, kFold = 0xD9D2C4, kEdge = 0x6E665A;  // 0xBBGGRR
+
 }  // namespace
 
 RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size) {
@@ -84,6 +114,48 @@ RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, 
             const auto alpha = uint32_t(std::lround(cornerCoverage(x, y, size, radius) * 255));
             icon.pixels[size_t(y) * size + x] =
                 toSrgb(sum[0]) | toSrgb(sum[1]) << 8 | toSrgb(sum[2]) << 16 | alpha << 24;
+        }
+    }
+    return icon;
+}
+
+RgbaImage makeCardIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size) {
+    const int pictureSide = std::max(1, size / 2);
+    const RgbaImage inset = makeIcon(picture, crop, pictureSide);
+    if (inset.pixels.empty() || size <= 0) return {};
+    const int insetLeft = (size - pictureSide) / 2;
+    const double foldBottom = (kCardSheet.top + kCardSheet.fold) * size;
+    const int insetTop = int(std::lround(foldBottom + (kCardSheet.bottom * size - foldBottom - pictureSide) / 2));
+
+    RgbaImage icon{size, size, std::vector<uint32_t>(size_t(size) * size)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // The sheet's colours over the pixel's grid of points, and how many of them it covers.
+            int covered = 0;
+            double sum[3] = {0, 0, 0};
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const OnSheet where = onSheet(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4, size);
+                    if (where == OnSheet::Outside) continue;
+                    const uint32_t colour = where == OnSheet::Edge ? kEdge : where == OnSheet::Fold ? kFold : kPaper;
+                    for (int c = 0; c < 3; ++c) sum[c] += (colour >> (8 * c)) & 0xFF;
+                    ++covered;
+                }
+            }
+            if (covered == 0) continue;
+            double rgb[3];
+            for (int c = 0; c < 3; ++c) rgb[c] = sum[c] / covered;
+            // The picture, on the paper, laid over it by its own alpha.
+            const int ix = x - insetLeft, iy = y - insetTop;
+            if (ix >= 0 && ix < pictureSide && iy >= 0 && iy < pictureSide) {
+                const uint32_t p = inset.pixels[size_t(iy) * pictureSide + ix];
+                const double a = (p >> 24) / 255.0;
+                for (int c = 0; c < 3; ++c) rgb[c] = rgb[c] * (1 - a) + ((p >> (8 * c)) & 0xFF) * a;
+            }
+            const auto alpha = uint32_t(std::lround(covered * 255 / 16.0));
+            uint32_t pixel = alpha << 24;
+            for (int c = 0; c < 3; ++c) pixel |= uint32_t(std::lround(rgb[c])) << (8 * c);
+            icon.pixels[size_t(y) * size + x] = pixel;
         }
     }
     return icon;

@@ -35,4 +35,16 @@ struct RgbaImage {
 // inside `picture`.
 RgbaImage makeIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size);
 
+// The greeting cards' file type icon: a sheet of paper, upright, with its top right corner folded
+// over and a dark edge, holding the launcher icon of `picture` and `crop` (makeIcon) at half the
+// size, centred across the sheet and below the fold. The sheet spans kCardSheet of the icon's side;
+// its edges are smoothed as makeIcon's corners are (a 4 x 4 grid of points in each pixel). Empty as
+// makeIcon's is.
+struct CardSheet {
+    double left, top, right, bottom;  // in parts of the icon's side
+    double fold;                      // the folded corner's side, in parts of the icon's side
+};
+inline constexpr CardSheet kCardSheet{0.14, 0.06, 0.86, 0.94, 0.22};
+RgbaImage makeCardIcon(const media::image::RgbImage& picture, const IconCrop& crop, int size);
+
 }  // namespace tools::assets

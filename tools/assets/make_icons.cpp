@@ -1,5 +1,5 @@
 // make-icons OUTDIR: paints the night scene and writes the launcher icon at each of the theme's
-// sizes as OUTDIR/<size>x<size>.png.
+// sizes as OUTDIR/<size>x<size>.png, and the cards' file type icon as OUTDIR/card-<size>x<size>.png.
 #include <cstdio>
 #include <string>
 
@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
     }
     const media::image::RgbImage scene = paintNightScene();
     for (const int size : kIconSizes) {
-        const RgbaImage icon = makeIcon(scene, kTreeCrop, size);
-        const std::string path =
-            std::string(argv[1]) + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
-        if (icon.pixels.empty() || !tools::png::writePng(path, icon.pixels.data(), icon.width, icon.height, true)) {
-            std::fprintf(stderr, "make-icons: cannot write %s\n", path.c_str());
-            return 1;
+        const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+        for (const bool card : {false, true}) {
+            const RgbaImage icon = card ? makeCardIcon(scene, kTreeCrop, size) : makeIcon(scene, kTreeCrop, size);
+            const std::string path = std::string(argv[1]) + "/" + (card ? "card-" : "") + name;
+            if (icon.pixels.empty() || !tools::png::writePng(path, icon.pixels.data(), icon.width, icon.height, true)) {
+                std::fprintf(stderr, "make-icons: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -50,7 +50,7 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
         if (help) return Parsed{Request::Help, {}};
         if (version) return Parsed{Request::Version, {}};
 
-        const std::ptrdiff_t found = arg.starts_with("--") ? findOption(options, name) : -1;
+        const std::ptrdiff_t found = findOption(options, name);
         if (found < 0) {
             error = "unknown option '" + name + "'";
             return std::nullopt;

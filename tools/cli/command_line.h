@@ -1,7 +1,8 @@
 // The tools' shared command line: options from a table, --help, -h and --version, one-line
 // messages on stderr and the exit statuses every tool gives.
 //
-// An option is "--name" alone (a switch) or "--name VALUE", the same as "--name=VALUE". "--"
+// An option is "--name" alone (a switch) or "--name VALUE", the same as "--name=VALUE"; a table
+// may name one with a single dash ("-s VALUE"), as another program's command line expects. "--"
 // ends the options; every argument after it, and every argument that does not start with "-"
 // (or is "-" itself), is an operand. --help, -h and --version end the parsing where they stand.
 #pragma once
