@@ -1,0 +1,209 @@
+#include "tools/card/j2k_source.h"
+
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "tools/card/card_picture.h"
+
+namespace tools::card {
+namespace {
+
+constexpr uint8_t kCodestreamStart[] = {0xFF, 0x4F, 0xFF, 0x51};
+constexpr uint8_t kJp2Signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+constexpr int kMostPrecision = 16;
+
+bool startsWith(const assets::Bytes& bytes, const uint8_t* start, size_t count) {
+    return bytes.size() >= count && std::memcmp(bytes.data(), start, count) == 0;
+}
+
+// The bytes OpenJPEG reads, and how far it has read.
+struct MemoryInput {
+    const assets::Bytes* bytes;
+    size_t at = 0;
+};
+
+OPJ_SIZE_T readInput(void* buffer, OPJ_SIZE_T wanted, void* user) {
+    MemoryInput& input = *static_cast<MemoryInput*>(user);
+    const size_t count = std::min(wanted, input.bytes->size() - input.at);
+    if (count == 0) return OPJ_SIZE_T(-1);  // the end, as OpenJPEG expects it
+    std::memcpy(buffer, input.bytes->data() + input.at, count);
+    input.at += count;
+    return count;
+}
+
+OPJ_OFF_T skipInput(OPJ_OFF_T distance, void* user) {
+    MemoryInput& input = *static_cast<MemoryInput*>(user);
+    const OPJ_OFF_T room = distance < 0 ? -OPJ_OFF_T(input.at) : OPJ_OFF_T(input.bytes->size() - input.at);
+    const OPJ_OFF_T step = distance < 0 ? std::max(distance, room) : std::min(distance, room);
+    input.at = size_t(OPJ_OFF_T(input.at) + step);
+    return step;
+}
+
+OPJ_BOOL seekInput(OPJ_OFF_T offset, void* user) {
+    MemoryInput& input = *static_cast<MemoryInput*>(user);
+    if (offset < 0 || uint64_t(offset) > input.bytes->size()) return OPJ_FALSE;
+    input.at = size_t(offset);
+    return OPJ_TRUE;
+}
+
+// OpenJPEG's first error message, as the reason a picture was refused.
+void keepFirstError(const char* message, void* user) {
+    std::string& first = *static_cast<std::string*>(user);
+    if (first.empty()) first = message;
+    while (!first.empty() && (first.back() == '\n' || first.back() == '.')) first.pop_back();
+}
+
+struct CodecDeleter {
+    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+};
+struct StreamDeleter {
+    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+};
+struct ImageDeleter {
+    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+};
+
+// The lowest resolution level of `levels` at which a width × height picture still covers
+// `wanted`: the reduction factor, each level halving both sides (rounding up).
+OPJ_UINT32 reductionFor(int64_t width, int64_t height, Size wanted, OPJ_UINT32 levels) {
+    OPJ_UINT32 factor = 0;
+    while (factor + 1 < levels) {
+        const int64_t side = int64_t{1} << (factor + 1);
+        if ((width + side - 1) / side < wanted.width || (height + side - 1) / side < wanted.height) break;
+        ++factor;
+    }
+    return factor;
+}
+
+// The resolution levels every component has, as the main header states them.
+OPJ_UINT32 resolutionLevels(opj_codec_t* codec) {
+    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
+    if (!info) return 1;
+    OPJ_UINT32 levels = info->m_default_tile_info.tccp_info ? ~OPJ_UINT32{0} : 1;
+    for (OPJ_UINT32 c = 0; info->m_default_tile_info.tccp_info && c < info->nbcomps; ++c)
+        levels = std::min(levels, info->m_default_tile_info.tccp_info[c].numresolutions);
+    opj_destroy_cstr_info(&info);
+    return std::max<OPJ_UINT32>(levels, 1);
+}
+
+// A component's sample as 8 bits.
+uint32_t eightBits(const opj_image_comp_t& component, OPJ_INT32 value) {
+    int64_t v = int64_t(value) + (component.sgnd ? int64_t{1} << (component.prec - 1) : 0);
+    const int64_t top = (int64_t{1} << component.prec) - 1;
+    v = std::clamp<int64_t>(v, 0, top);
+    return uint32_t((v * 255 + top / 2) / top);
+}
+
+std::string componentFault(const opj_image_t& header) {
+    if (header.numcomps < 1 || header.numcomps > 4)
+        return std::to_string(header.numcomps) + " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+    if (header.color_space == OPJ_CLRSPC_SYCC || header.color_space == OPJ_CLRSPC_EYCC ||
+        header.color_space == OPJ_CLRSPC_CMYK)
+        return "its colour space is not sRGB or grey";
+    for (OPJ_UINT32 c = 0; c < header.numcomps; ++c)
+        if (header.comps[c].prec < 1 || header.comps[c].prec > kMostPrecision)
+            return "a component of " + std::to_string(header.comps[c].prec) + " bits; 1 to 16 taken";
+    return {};
+}
+
+// The decoded components as opaque pixels at the first component's size, laid over black. The
+// other components are sampled at the same place of their own grid (the nearest sample of a
+// subsampled one); the alpha is the component marked as such, else the 2nd of 2 or the 4th of 4.
+std::optional<SourcePicture> toPixels(const opj_image_t& image, std::string& why) {
+    const opj_image_comp_t* components = image.comps;
+    for (OPJ_UINT32 c = 0; c < image.numcomps; ++c) {
+        if (!components[c].data || components[c].w == 0 || components[c].h == 0) {
+            why = "JPEG 2000: a component decoded to nothing";
+            return std::nullopt;
+        }
+    }
+    int alpha = image.numcomps % 2 == 0 ? int(image.numcomps) - 1 : -1;
+    for (OPJ_UINT32 c = 0; c < image.numcomps; ++c)
+        if (components[c].alpha) alpha = int(c);
+    int colour[3] = {0, 0, 0};
+    for (int c = 0, found = 0; c < int(image.numcomps) && found < 3; ++c)
+        if (c != alpha) colour[found++] = c;
+    if (image.numcomps < 3) colour[1] = colour[2] = colour[0];
+
+    SourcePicture picture;
+    picture.width = components[0].w;
+    picture.height = components[0].h;
+    picture.pixels.resize(size_t(picture.width * picture.height));
+    const auto sample = [&](int c, int64_t x, int64_t y) {
+        const opj_image_comp_t& component = components[c];
+        const int64_t cx = std::min<int64_t>(x * component.w / picture.width, component.w - 1);
+        const int64_t cy = std::min<int64_t>(y * component.h / picture.height, component.h - 1);
+        return eightBits(component, component.data[cy * component.w + cx]);
+    };
+    for (int64_t y = 0; y < picture.height; ++y) {
+        for (int64_t x = 0; x < picture.width; ++x) {
+            const uint32_t a = alpha >= 0 ? sample(alpha, x, y) : 255;
+            media::raster::Pixel pixel = 0xFF000000u;
+            for (int i = 0; i < 3; ++i) pixel |= ((sample(colour[i], x, y) * a + 127) / 255) << (8 * i);
+            picture.pixels[size_t(y * picture.width + x)] = pixel;
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+std::optional<J2kWrapping> j2kWrapping(const assets::Bytes& bytes) {
+    if (startsWith(bytes, kCodestreamStart, sizeof kCodestreamStart)) return J2kWrapping::Codestream;
+    if (startsWith(bytes, kJp2Signature, sizeof kJp2Signature)) return J2kWrapping::Jp2File;
+    return std::nullopt;
+}
+
+std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapping wrapping, std::string& why) {
+    std::string firstError;
+    std::unique_ptr<opj_codec_t, CodecDeleter> codec(
+        opj_create_decompress(wrapping == J2kWrapping::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    MemoryInput input{&bytes};
+    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_default_create(OPJ_TRUE));
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_codec_set_threads(codec.get(), 1)) {
+        why = "JPEG 2000: OpenJPEG cannot start a decoder";
+        return std::nullopt;
+    }
+    opj_set_error_handler(codec.get(), keepFirstError, &firstError);
+    opj_set_warning_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_set_info_handler(
+        codec.get(), [](const char*, void*) {}, nullptr);
+    opj_stream_set_user_data(stream.get(), &input, nullptr);
+    opj_stream_set_user_data_length(stream.get(), bytes.size());
+    opj_stream_set_read_function(stream.get(), readInput);
+    opj_stream_set_skip_function(stream.get(), skipInput);
+    opj_stream_set_seek_function(stream.get(), seekInput);
+    const auto refused = [&](const std::string& what) {
+        why = "JPEG 2000: " + (firstError.empty() ? what : firstError);
+        return std::nullopt;
+    };
+
+    opj_image_t* read = nullptr;
+    const bool headerRead = opj_read_header(stream.get(), codec.get(), &read);
+    std::unique_ptr<opj_image_t, ImageDeleter> image(read);
+    if (!headerRead || !image) return refused("the header cannot be read");
+    const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
+    if (width <= 0 || height <= 0) return refused("the header states an empty picture");
+    if (width * height > kMaxSourcePixels) {
+        why = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels, over the limit of " + std::to_string(kMaxSourcePixels / 1'000'000) + " megapixels";
+        return std::nullopt;
+    }
+    if (const std::string fault = componentFault(*image); !fault.empty()) {
+        why = "JPEG 2000: " + fault;
+        return std::nullopt;
+    }
+    const OPJ_UINT32 factor = reductionFor(width, height, fittedSize(width, height), resolutionLevels(codec.get()));
+    if (!opj_set_decoded_resolution_factor(codec.get(), factor) ||
+        !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return refused("the picture cannot be decoded");
+    return toPixels(*image, why);
+}
+
+}  // namespace tools::card
