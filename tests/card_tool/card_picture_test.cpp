@@ -208,26 +208,46 @@ TEST_F(CardPicture, MetadataStaysOutOfTheCard) {
     }
 }
 
-// Headers stating more pixels than the limit are refused before the picture is decoded, in every
-// format whose header can state that many.
+// A JP2 file around `codestream`: the signature box, then the codestream box (OpenJPEG would want
+// the header box between them; the tool's own checks come first).
+Bytes inJp2Boxes(const Bytes& codestream) {
+    Bytes out = {0, 0, 0, 12, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    const uint32_t length = uint32_t(codestream.size() + 8);
+    out.insert(out.end(), {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)});
+    out.insert(out.end(), {'j', 'p', '2', 'c'});
+    out.insert(out.end(), codestream.begin(), codestream.end());
+    return out;
+}
+
+// Headers stating more pixels than the limit, or more tiles, are refused before the picture is
+// decoded, in every format whose header can state that many.
 TEST_F(CardPicture, HugeHeadersAreRefused) {
     writePicture(at("small.jpg"), quadrants(16, 16, kQuadrants), scratch.path());
     image::CodestreamFields huge;
     huge.gridWidth = huge.gridHeight = huge.tileWidth = huge.tileHeight = 20000;
+    image::CodestreamFields smallTiles;
+    smallTiles.gridWidth = smallTiles.gridHeight = 4000;
+    smallTiles.tileWidth = smallTiles.tileHeight = 16;
+    smallTiles.tileParts = 1;
+    const std::string overPixels = "pixels, over the limit of 100 megapixels";
     const struct {
         const char* file;
         Bytes bytes;
+        std::string reason;
     } cases[] = {
-        {"huge.jpg", withFrameSize(*tools::assets::readFileBytes(at("small.jpg")), 30000, 30000)},
-        {"huge.png", pngHeader(40000, 30000)},
-        {"huge.j2k", image::buildCodestream(huge)},
+        {"huge.jpg", withFrameSize(*tools::assets::readFileBytes(at("small.jpg")), 30000, 30000),
+         "the picture is 30000 x 30000 " + overPixels},
+        {"huge.png", pngHeader(40000, 30000), "the picture is 40000 x 30000 " + overPixels},
+        {"huge.j2k", image::buildCodestream(huge), "the picture is 20000 x 20000 " + overPixels},
+        {"huge.jp2", inJp2Boxes(image::buildCodestream(huge)), "the picture is 20000 x 20000 " + overPixels},
+        {"tiles.j2k", image::buildCodestream(smallTiles), "JPEG 2000: 62500 tiles, over the limit of 4096"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(tools::assets::writeFileBytes(at(c.file), c.bytes));
         std::string why;
         EXPECT_FALSE(tools::card::makeCard({at(c.file).string(), "", {}}, why));
-        EXPECT_NE(why.find("pixels, over the limit of 100 megapixels"), std::string::npos) << why;
+        EXPECT_EQ(why, at(c.file).string() + ": " + c.reason);
     }
 }
 

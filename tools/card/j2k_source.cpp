@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "tools/card/card_picture.h"
 
@@ -14,6 +15,9 @@ namespace {
 constexpr uint8_t kCodestreamStart[] = {0xFF, 0x4F, 0xFF, 0x51};
 constexpr uint8_t kJp2Signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
 constexpr int kMostPrecision = 16;
+// OpenJPEG sets up the coding state of every tile as it reads the main header: a few kilobytes
+// each, for up to 65,535 tiles. A photo has one tile, or a few hundred at 100 megapixels.
+constexpr uint64_t kMostTiles = 4096;
 
 bool startsWith(const assets::Bytes& bytes, const uint8_t* start, size_t count) {
     return bytes.size() >= count && std::memcmp(bytes.data(), start, count) == 0;
@@ -47,6 +51,57 @@ OPJ_BOOL seekInput(OPJ_OFF_T offset, void* user) {
     if (offset < 0 || uint64_t(offset) > input.bytes->size()) return OPJ_FALSE;
     input.at = size_t(offset);
     return OPJ_TRUE;
+}
+
+uint64_t bigEndian(const assets::Bytes& bytes, size_t at, int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | bytes[at + size_t(i)];
+    return value;
+}
+
+// Where the codestream starts: at 0, or in a JP2 file the contents of its first top-level
+// codestream box, found by the boxes' lengths. nullopt when there is none.
+std::optional<size_t> codestreamStart(const assets::Bytes& bytes, J2kWrapping wrapping) {
+    if (wrapping == J2kWrapping::Codestream) return 0;
+    for (size_t at = 0; at + 8 <= bytes.size();) {
+        uint64_t length = bigEndian(bytes, at, 4);
+        size_t header = 8;
+        if (length == 1) {
+            if (at + 16 > bytes.size()) return std::nullopt;
+            length = bigEndian(bytes, at + 8, 8);
+            header = 16;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "jp2c", 4) == 0) return at + header;
+        if (length == 0 || length < header || length > bytes.size() - at) return std::nullopt;
+        at += size_t(length);
+    }
+    return std::nullopt;
+}
+
+// What the SIZ segment right after the codestream's start says is wrong with the picture before
+// OpenJPEG reads it (too many pixels, tiles or components), or an empty string. A segment too
+// short to read is left to OpenJPEG to refuse.
+std::string statedSizeFault(const assets::Bytes& bytes, J2kWrapping wrapping) {
+    const std::optional<size_t> start = codestreamStart(bytes, wrapping);
+    // SOC, SIZ, its length, capabilities, then the grid, the image and tile origins, the tile size.
+    constexpr size_t kSizFields = 4 + 2 + 2 + 8 * 4 + 2;
+    if (!start || bytes.size() - *start < kSizFields || bigEndian(bytes, *start, 4) != 0xFF4FFF51) return {};
+    const auto field = [&](size_t index) { return bigEndian(bytes, *start + 8 + 4 * index, 4); };
+    const uint64_t gridWidth = field(0), gridHeight = field(1), left = field(2), top = field(3);
+    const uint64_t tileWidth = field(4), tileHeight = field(5), tileLeft = field(6), tileTop = field(7);
+    const uint64_t components = bigEndian(bytes, *start + 40, 2);
+    if (gridWidth <= left || gridHeight <= top || tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top)
+        return {};
+    const uint64_t width = gridWidth - left, height = gridHeight - top;
+    if (std::string fault = pixelLimitFault(width, height); !fault.empty()) return fault;
+    const uint64_t tiles =
+        ((gridWidth - tileLeft + tileWidth - 1) / tileWidth) * ((gridHeight - tileTop + tileHeight - 1) / tileHeight);
+    if (tiles > kMostTiles)
+        return "JPEG 2000: " + std::to_string(tiles) + " tiles, over the limit of " + std::to_string(kMostTiles);
+    if (components > 4)
+        return "JPEG 2000: " + std::to_string(components) +
+               " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+    return {};
 }
 
 // OpenJPEG's first error message, as the reason a picture was refused.
@@ -158,6 +213,10 @@ std::optional<J2kWrapping> j2kWrapping(const assets::Bytes& bytes) {
 }
 
 std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapping wrapping, std::string& why) {
+    if (std::string fault = statedSizeFault(bytes, wrapping); !fault.empty()) {
+        why = fault;
+        return std::nullopt;
+    }
     std::string firstError;
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(
         opj_create_decompress(wrapping == J2kWrapping::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
@@ -190,9 +249,8 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
     if (!headerRead || !image) return refused("the header cannot be read");
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
     if (width <= 0 || height <= 0) return refused("the header states an empty picture");
-    if (width * height > kMaxSourcePixels) {
-        why = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels, over the limit of " + std::to_string(kMaxSourcePixels / 1'000'000) + " megapixels";
+    if (std::string fault = pixelLimitFault(uint64_t(width), uint64_t(height)); !fault.empty()) {
+        why = fault;
         return std::nullopt;
     }
     if (const std::string fault = componentFault(*image); !fault.empty()) {

@@ -80,7 +80,7 @@ struct Stated {
 // A size of 0 × 0 makes the loader stop with an error before it allocates the picture.
 void checkStatedSize(GdkPixbufLoader* loader, int width, int height, gpointer data) {
     Stated& stated = *static_cast<Stated*>(data);
-    stated = {width, height, int64_t(width) * int64_t(height) > kMaxSourcePixels};
+    stated = {width, height, !pixelLimitFault(uint64_t(width), uint64_t(height)).empty()};
     if (stated.tooLarge) gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
@@ -129,8 +129,7 @@ std::optional<SourcePicture> decodeWithLoader(const assets::Bytes& bytes, const 
     if (closing) g_error_free(closing);
     error.reset(failure);
     if (stated.tooLarge) {
-        why = "the picture is " + std::to_string(stated.width) + " x " + std::to_string(stated.height) +
-              " pixels, over the limit of " + std::to_string(kMaxSourcePixels / 1'000'000) + " megapixels";
+        why = pixelLimitFault(uint64_t(stated.width), uint64_t(stated.height));
         return std::nullopt;
     }
     GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
@@ -153,6 +152,12 @@ std::optional<SourcePicture> decodeWithLoader(const assets::Bytes& bytes, const 
 }
 
 }  // namespace
+
+std::string pixelLimitFault(uint64_t width, uint64_t height) {
+    if (width * height <= uint64_t(kMaxSourcePixels)) return {};
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
+           std::to_string(kMaxSourcePixels / 1'000'000) + " megapixels";
+}
 
 std::optional<SourcePicture> decodeSourcePicture(const assets::Bytes& bytes, std::string& why) {
     if (const std::optional<J2kWrapping> wrapping = j2kWrapping(bytes)) return decodeJpeg2000(bytes, *wrapping, why);

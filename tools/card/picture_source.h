@@ -16,6 +16,10 @@ namespace tools::card {
 inline constexpr int64_t kMaxPictureFileBytes = int64_t{256} << 20;
 inline constexpr int64_t kMaxSourcePixels = 100'000'000;
 
+// The reason a header's width × height is refused ("the picture is 30000 x 20000 pixels, over
+// the limit of 100 megapixels"), or an empty string.
+std::string pixelLimitFault(uint64_t width, uint64_t height);
+
 // A decoded picture, upright, opaque: each pixel's alpha is 255, its colour what it was laid over
 // black (the show's background) with its own alpha.
 struct SourcePicture {
