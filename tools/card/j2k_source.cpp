@@ -59,6 +59,12 @@ uint64_t bigEndian(const assets::Bytes& bytes, size_t at, int count) {
     return value;
 }
 
+// The reason a picture of `count` components is refused, or an empty string.
+std::string componentCountFault(uint64_t count) {
+    if (count >= 1 && count <= 4) return {};
+    return std::to_string(count) + " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+}
+
 // Where the codestream starts: at 0, or in a JP2 file the contents of its first top-level
 // codestream box, found by the boxes' lengths. nullopt when there is none.
 std::optional<size_t> codestreamStart(const assets::Bytes& bytes, J2kWrapping wrapping) {
@@ -98,9 +104,7 @@ std::string statedSizeFault(const assets::Bytes& bytes, J2kWrapping wrapping) {
         ((gridWidth - tileLeft + tileWidth - 1) / tileWidth) * ((gridHeight - tileTop + tileHeight - 1) / tileHeight);
     if (tiles > kMostTiles)
         return "JPEG 2000: " + std::to_string(tiles) + " tiles, over the limit of " + std::to_string(kMostTiles);
-    if (components > 4)
-        return "JPEG 2000: " + std::to_string(components) +
-               " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+    if (std::string fault = componentCountFault(components); !fault.empty()) return "JPEG 2000: " + fault;
     return {};
 }
 
@@ -153,8 +157,7 @@ uint32_t eightBits(const opj_image_comp_t& component, OPJ_INT32 value) {
 }
 
 std::string componentFault(const opj_image_t& header) {
-    if (header.numcomps < 1 || header.numcomps > 4)
-        return std::to_string(header.numcomps) + " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+    if (std::string fault = componentCountFault(header.numcomps); !fault.empty()) return fault;
     if (header.color_space == OPJ_CLRSPC_SYCC || header.color_space == OPJ_CLRSPC_EYCC ||
         header.color_space == OPJ_CLRSPC_CMYK)
         return "its colour space is not sRGB or grey";
