@@ -2,9 +2,9 @@
 // messages on stderr and the exit statuses every tool gives.
 //
 // An option is "--name" alone (a switch) or "--name VALUE", the same as "--name=VALUE"; one with a
-// short alias ("-o") takes "-o VALUE" as well. "--"
-// ends the options; every argument after it, and every argument that does not start with "-"
-// (or is "-" itself), is an operand. --help, -h and --version end the parsing where they stand.
+// short alias ("-o") takes "-o VALUE" as well. "--" ends the options; every argument after it, and
+// every argument that does not start with "-" (or is "-" itself), is an operand. --help, -h and
+// --version end the parsing where they stand.
 #pragma once
 
 #include <cstdint>
