@@ -2,18 +2,27 @@
 
 #include <lzma.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tools::assets {
 namespace {
 
 constexpr size_t kPropertyBytes = 5;
 
-std::optional<Bytes> packWith(const Bytes& data, uint32_t lc, uint32_t lp, uint32_t pb) {
+// The runtime's reader allocates a dictionary of the unpacked size at most, and at least this.
+constexpr uint32_t kSmallestDictionary = 4096;
+
+// One packing of `data` with `preset` and a dictionary of `dictionary` bytes; lc, lp and pb as
+// given, or the preset's own where they are nullopt.
+std::optional<Bytes> packWith(const Bytes& data, uint32_t preset, uint32_t dictionary, std::optional<uint32_t> lc,
+                              std::optional<uint32_t> lp, std::optional<uint32_t> pb) {
     lzma_options_lzma options;
-    if (lzma_lzma_preset(&options, 9 | LZMA_PRESET_EXTREME)) return std::nullopt;
-    options.lc = lc;
-    options.lp = lp;
-    options.pb = pb;
-    options.dict_size = 1u << 16;  // larger than any module we make; the reader allocates this much
+    if (lzma_lzma_preset(&options, preset)) return std::nullopt;
+    options.lc = lc.value_or(options.lc);
+    options.lp = lp.value_or(options.lp);
+    options.pb = pb.value_or(options.pb);
+    options.dict_size = dictionary;
     // LZMA1EXT with the size stated writes no end marker.
     options.ext_flags = 0;
     options.ext_size_low = uint32_t(data.size());
@@ -48,12 +57,19 @@ std::optional<Bytes> packLzma(const Bytes& data) {
     for (uint32_t pb = 0; pb <= 4; ++pb) {
         for (uint32_t lc = 0; lc <= 4; ++lc) {
             for (uint32_t lp = 0; lc + lp <= 4; ++lp) {
-                std::optional<Bytes> packed = packWith(data, lc, lp, pb);
+                // A dictionary larger than any module we make; the reader allocates this much.
+                std::optional<Bytes> packed = packWith(data, 9 | LZMA_PRESET_EXTREME, 1u << 16, lc, lp, pb);
                 if (packed && (!best || packed->size() < best->size())) best = std::move(packed);
             }
         }
     }
     return best;
+}
+
+std::optional<Bytes> packLzmaOnce(const Bytes& data) {
+    if (data.empty() || data.size() > UINT32_MAX) return std::nullopt;
+    const uint32_t dictionary = std::max(kSmallestDictionary, uint32_t(data.size()));
+    return packWith(data, 6, dictionary, std::nullopt, std::nullopt, std::nullopt);
 }
 
 std::optional<Bytes> unpackLzma(const Bytes& packed, size_t size) {

@@ -10,10 +10,11 @@ namespace {
 
 constexpr size_t kHelpColumn = 24;
 
-// The index of the option called `name`; -1 when there is none.
+// The index of the option called `name` ("--name", or its alias "-n"); -1 when there is none.
 std::ptrdiff_t findOption(std::span<const OptionText> options, std::string_view name) {
     for (size_t i = 0; i < options.size(); ++i)
-        if (options[i].name == name) return std::ptrdiff_t(i);
+        if (name.starts_with("--") ? options[i].name == name : !options[i].alias.empty() && options[i].alias == name)
+            return std::ptrdiff_t(i);
     return -1;
 }
 
@@ -87,7 +88,8 @@ std::optional<Parsed> parse(const std::vector<std::string>& args, std::string& e
 std::string optionLines(std::span<const OptionText> options) {
     std::string out;
     for (const OptionText& option : options) {
-        std::string left(option.name);
+        std::string left = option.alias.empty() ? std::string(option.name)
+                                                : std::string(option.alias) + ", " + std::string(option.name);
         if (!option.valueName.empty()) left += " " + std::string(option.valueName);
         appendLine(out, left, option.help);
     }

@@ -1,10 +1,10 @@
 // The tools' shared command line: options from a table, --help, -h and --version, one-line
 // messages on stderr and the exit statuses every tool gives.
 //
-// An option is "--name" alone (a switch) or "--name VALUE", the same as "--name=VALUE"; a table
-// may name one with a single dash ("-s VALUE"), as another program's command line expects. "--"
-// ends the options; every argument after it, and every argument that does not start with "-"
-// (or is "-" itself), is an operand. --help, -h and --version end the parsing where they stand.
+// An option is "--name" alone (a switch) or "--name VALUE", the same as "--name=VALUE"; one with a
+// short alias ("-o") takes "-o VALUE" as well. "--" ends the options; every argument after it, and
+// every argument that does not start with "-" (or is "-" itself), is an operand. --help, -h and
+// --version end the parsing where they stand.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,11 @@ inline constexpr int kBadUsage = 2;
 
 // What --help says about an option, and whether it takes a value.
 struct OptionText {
-    std::string_view name;       // with its dashes: "--size"
-    std::string_view valueName;  // what --help calls the value ("WxH"); empty for a switch
-    std::string_view help;       // what it does, on one line
-    std::string_view accepted;   // the values it takes, for the message about one it does not
+    std::string_view name;        // with its dashes: "--size"
+    std::string_view valueName;   // what --help calls the value ("WxH"); empty for a switch
+    std::string_view help;        // what it does, on one line
+    std::string_view accepted;    // the values it takes, for the message about one it does not
+    std::string_view alias = {};  // a one-letter name with its dash ("-o"), or none
 };
 
 // One entry of a tool's option table. `apply` is given the value ("" for a switch), writes it

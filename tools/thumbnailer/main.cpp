@@ -30,8 +30,8 @@ struct Settings {
 };
 
 constexpr tools::cli::Option<Settings> kOptions[] = {
-    {{"-s", "SIZE", "the thumbnail's largest width and height, in pixels (default 256)",
-      "a whole number of pixels from 1 up"},
+    {{"--size", "SIZE", "the thumbnail's largest width and height, in pixels (default 256)",
+      "a whole number of pixels from 1 up", "-s"},
      [](Settings& s, const std::string& v) { return tools::cli::parseInteger(v, s.side) && s.side >= 1; }},
 };
 
