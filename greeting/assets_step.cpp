@@ -1,5 +1,5 @@
 // Rebuilding the two data blocks from their strings, and loading the picture and the module.
-#include "assets/asset_sizes.h"
+#include "greeting/content.h"
 #include "greeting/globals.h"
 #include "greeting/steps.h"
 #include "media/media.h"
@@ -13,9 +13,10 @@ using namespace media;
 // (and does so for ever at the end of the data area), so at most as many strings are read as the
 // block has bytes: no real block needs more, and a bad lastIndex cannot loop for ever.
 int64_t DecodeDataBlock(int64_t lastIndex) {
-    int64_t block = AllocBlock(assets::BlockBytes);
+    const int64_t blockBytes = Shown().blockBytes;
+    int64_t block = AllocBlock(blockBytes);
     int64_t position = 0;
-    for (int64_t strings = 0; position <= lastIndex && strings < assets::BlockBytes; ++strings) {
+    for (int64_t strings = 0; position <= lastIndex && strings < blockBytes; ++strings) {
         std::u16string s = ReadDataText();
         const int64_t n = int64_t(s.size());
         for (int64_t k = 1; k <= n; k += 2) {
@@ -31,16 +32,17 @@ int64_t DecodeDataBlock(int64_t lastIndex) {
 }
 
 void LoadAssets() {
-    SetDataCursor(assets::PictureBlock);
-    BlockBuffer = DecodeDataBlock(assets::PictureLastIndex);
-    SpriteFromMemory(BackgroundSprite, BlockBuffer, assets::PictureSize);
+    const Content& content = Shown();
+    SetDataCursor(content.pictureBlock);
+    BlockBuffer = DecodeDataBlock(content.pictureLastIndex);
+    SpriteFromMemory(BackgroundSprite, BlockBuffer, content.pictureSize);
     // Drawn at the show's scale, smoothly resampled once, so that each frame copies it unscaled.
-    if (Scale != 1.0) ScaleSprite(BackgroundSprite, Scaled(PictureWidth), Scaled(PictureHeight));
-    SetDataCursor(assets::MusicBlock);
-    PackedModule = DecodeDataBlock(assets::MusicLastIndex);
+    if (Scale != 1.0) ScaleSprite(BackgroundSprite, Scaled(content.pictureWidth), Scaled(content.pictureHeight));
+    SetDataCursor(content.musicBlock);
+    PackedModule = DecodeDataBlock(content.musicLastIndex);
     // The module goes over the picture's bytes, which the sprite no longer needs.
-    UnpackBlock(PackedModule, assets::PackedModuleSize, BlockBuffer, assets::ModuleSize, LzmaMethod);
-    MusicFromMemory(0, BlockBuffer, assets::ModuleSize);
+    UnpackBlock(PackedModule, content.packedModuleSize, BlockBuffer, content.moduleSize, LzmaMethod);
+    MusicFromMemory(0, BlockBuffer, content.moduleSize);
 }
 
 }  // namespace greeting

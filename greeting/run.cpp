@@ -1,7 +1,7 @@
 // Entry, the start chain, preparation, the show loop and shut-down.
 #include "greeting/run.h"
 
-#include "assets/asset_sizes.h"
+#include "greeting/content.h"
 #include "greeting/globals.h"
 #include "greeting/steps.h"
 #include "media/constants.h"
@@ -40,7 +40,7 @@ void ShowLoop() {
 
 int64_t RunGreeting() {
     ZeroGlobals();
-    SetDataCursor(assets::PictureBlock);
+    SetDataCursor(Shown().pictureBlock);
     StartMediaRuntime();
     DesktopMode desktop = QueryDesktopMode(kPrimaryDisplay);
     ScreenWidth = desktop.width;

@@ -21,9 +21,12 @@ int64_t nearest(double v);  // rounded to the nearest integer, ties to even
 int64_t Scaled(int64_t pixels);
 inline constexpr int64_t PictureWidth = 800;  // the picture the layout centres, at scale 1
 inline constexpr int64_t PictureHeight = 600;
-inline constexpr int64_t GlyphSide = 32;  // the glyph sprites' side, at scale 1
-inline constexpr int64_t CaptionWidth = 256;
-inline constexpr int64_t CaptionHeight = 80;
+inline constexpr int64_t GlyphSide = 32;      // the glyph sprites' side, at scale 1
+inline constexpr int64_t CaptionWidth = 256;  // the built-in captions' sprites
+inline constexpr int64_t CaptionHeight = 80;  // and the least height of a card's
+inline constexpr int64_t CaptionMargin = 8;   // blank columns either side of a card's caption
+inline constexpr int64_t CaptionPoints = 50;
+inline constexpr char16_t CaptionFace[] = u"Times";
 
 // Assets: rebuilds the picture and the packed module from the data area, loads the picture as
 // BackgroundSprite and the unpacked module as music 0.
@@ -33,6 +36,9 @@ void LoadAssets();
 // Text sprites: loads the fonts and makes the five glyph sprites and the two captions.
 void MakeTextSprite(int64_t spriteNo, std::u16string text, int64_t width, int64_t height, int32_t colour);
 void MakeTextSprites();
+// The size of caption 0 (MerrySprite) or 1 (XmasSprite) as made.
+int64_t CaptionSpriteWidth(int64_t which);
+int64_t CaptionSpriteHeight(int64_t which);
 
 // Snow: seeds the 512 flakes once; moves and draws them every frame.
 void SeedSnowField();

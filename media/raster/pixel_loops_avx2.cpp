@@ -8,9 +8,14 @@
 #include "media/raster/pixel_loops.h"
 
 // Only this file's own code is built for AVX2: an inline function from a header included
-// below the pragma could be the copy the linker keeps for every caller.
+// below the pragma could be the copy the linker keeps for every caller. (Clang takes its own
+// pragma for the same.)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 namespace media::raster::detail {
 namespace {
@@ -474,4 +479,8 @@ MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(paintRowsAvx2, paintSpanAvx2)
 
 }  // namespace media::raster::detail
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

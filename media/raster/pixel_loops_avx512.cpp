@@ -16,8 +16,12 @@
 #include "media/raster/pixel_loops.h"
 
 // Only this file's own code is built for AVX-512 (see the AVX2 version).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#endif
 
 namespace media::raster::detail {
 namespace {
@@ -394,4 +398,8 @@ MEDIA_RASTER_INSTANTIATE_PIXEL_LOOPS(paintRowsAvx512, paintSpanAvx512)
 
 }  // namespace media::raster::detail
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -86,6 +86,9 @@ TEST_F(CardTool, CommandLines) {
         {"--music {dir}/photo.png " + out, {1, "", {"{dir}/photo.png: not a module the show plays: "}}},
         {"--caption \"$(printf 'Frohe \\303')\" --caption x " + out, {1, "", {"caption 1: "}}},
         {"--caption ok --caption \"$(printf 'a\\tb')\" " + out, {1, "", {"caption 2: "}}},
+        // U+10FFFD, a private-use character no face has: the show could not draw it.
+        {"--caption ok --caption \"$(printf '\\364\\217\\277\\275')\" " + out,
+         {1, "", {"caption 2: no installed font has the character U+10FFFD"}}},
         {"--picture {dir}/photo.png -o {dir}/no/such/folder/a.xmascard",
          {1, "", {"cannot write {dir}/no/such/folder/a.xmascard: No such file or directory"}}},
         {"--picture {dir}/photo.png -o {dir}/full-folder", {1, "", {"cannot write {dir}/full-folder: "}}},

@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the card's reader: a card it reads must hold parts within the limits and
-// as they are in the bytes, a refusal must say why in one line and give no card. Each input is read
-// as it is and again with its checksum made right, so that the fuzzer's changes to the parts get
-// past the checksum to the checks behind it.
+// Feeds arbitrary bytes to the whole path a card takes, from its file's bytes to the show's first
+// frame: a card the reader takes must hold parts within the limits and as they are in the bytes,
+// and the greeting then shows it on a small headless machine to its first frame; a refusal must
+// say why in one line and give no card. Each input is read as it is and again with its checksum
+// made right, so that the fuzzer's changes to the parts get past the checksum to the checks and
+// the show behind it.
 #include <lzma.h>
 
 #include <algorithm>
@@ -9,7 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "greeting/content.h"
+#include "greeting/run.h"
 #include "media/card/card.h"
+#include "media/platform/headless/platform.h"
+#include "media/setup.h"
 
 namespace {
 
@@ -27,6 +33,19 @@ bool withinTheLimits(const media::card::Card& card) {
     return captionsOk && pictureOk && tuneOk;
 }
 
+// The card shown on a 64 x 48 headless machine until Escape, held from the first pass.
+void showToTheFirstFrame(const media::card::Card& card) {
+    const std::unique_ptr<greeting::CardShow> show = greeting::MakeCardShow(card);
+    media::headless::Machine machine;
+    machine.displays = {{64, 48, 32}};
+    machine.script.escapeFrom = 1;
+    media::InstallPlatform(std::make_unique<media::headless::HeadlessPlatform>(machine));
+    media::InstallDataArea(show->area);
+    greeting::ShowContent(&show->content);
+    if (greeting::RunGreeting() != 0) std::abort();
+    greeting::ShowContent(nullptr);
+}
+
 // Reads `bytes` as a card, aborting when the reading breaks what readCard promises.
 void checkReading(std::span<const uint8_t> bytes) {
     const auto reading = media::card::readCard(bytes);
@@ -40,6 +59,7 @@ void checkReading(std::span<const uint8_t> bytes) {
     // What was read is what the bytes hold: written again, the card is the same bytes.
     const auto again = media::card::writeCard(reading.card);
     if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+    showToTheFirstFrame(reading.card);
 }
 
 }  // namespace

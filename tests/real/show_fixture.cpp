@@ -23,8 +23,8 @@ void RealShow::SetUp() {
     session_.makeDecorationHintAtom();
 }
 
-support::WindowFacts RealShow::startShow() {
-    show_ = std::make_unique<ShowProcess>(kProgram, caseName());
+support::WindowFacts RealShow::startShow(const std::vector<std::string>& arguments) {
+    show_ = std::make_unique<ShowProcess>(kProgram, caseName(), arguments);
     EXPECT_TRUE(show_->started()) << "could not start " << kProgram;
     // The first window mapped can be replaced by another soon after (the GL renderer makes its
     // own), so the window counts once the same one has stayed mapped over two looks.

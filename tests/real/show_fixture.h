@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/real/frame_facts.h"
 #include "tests/real/show_process.h"
@@ -28,8 +29,8 @@ constexpr std::chrono::milliseconds kEndLimit{15000};
 class RealShow : public ::testing::Test {
 protected:
     void SetUp() override;
-    // Starts the program and waits until its window is mapped; the window's facts.
-    support::WindowFacts startShow();
+    // Starts the program (with `arguments`) and waits until its window is mapped; the window's facts.
+    support::WindowFacts startShow(const std::vector<std::string>& arguments = {});
     // Holds Escape and checks the run ends as it should: exit status 0, no output, nothing
     // of it left running.
     void endWithEscape();

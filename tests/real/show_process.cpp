@@ -28,7 +28,7 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-ShowProcess::ShowProcess(const std::string& program, const std::string& name)
+ShowProcess::ShowProcess(const std::string& program, const std::string& name, const std::vector<std::string>& arguments)
     : mark_("MERRY_REAL_RUN=" + std::to_string(getpid()) + "-" + name),
       stdoutPath_(name + ".stdout"),
       stderrPath_(name + ".stderr"),
@@ -48,8 +48,10 @@ ShowProcess::ShowProcess(const std::string& program, const std::string& name)
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environment.data()) != 0) pid_ = -1;
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environment.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 

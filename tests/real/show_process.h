@@ -13,10 +13,10 @@ namespace tests::real {
 
 class ShowProcess {
 public:
-    // Starts `program` with no arguments. Its output goes to `<name>.stdout` and `<name>.stderr`
+    // Starts `program` with `arguments` (none by default). Its output goes to `<name>.stdout` and `<name>.stderr`
     // in the working directory, the count of its presents to `<name>.presents`; its environment
     // is the test's plus a mark unique to this run, which every process it starts inherits.
-    ShowProcess(const std::string& program, const std::string& name);
+    ShowProcess(const std::string& program, const std::string& name, const std::vector<std::string>& arguments = {});
     ~ShowProcess();
     ShowProcess(const ShowProcess&) = delete;
     ShowProcess& operator=(const ShowProcess&) = delete;

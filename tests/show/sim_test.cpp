@@ -96,8 +96,9 @@ TEST_F(Sim, CommandLinesGiveTheirStatusAndOneLineMessages) {
 TEST_F(Sim, HelpTellsEveryExitStatus) {
     const support::Outcome help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* status : {"(0)", "1 when an output could not be written", "2 for a bad command line",
-                               "130 after Ctrl-C", "143 after SIGTERM", "129 when the terminal closed"})
+    for (const char* status :
+         {"(0)", "1 when the card cannot be opened, an output could not be", "2 for a bad command line",
+          "130 after Ctrl-C", "143 after SIGTERM", "129 when the terminal closed"})
         EXPECT_NE(help.out.find(status), std::string::npos) << status << "\n" << help.out;
 }
 

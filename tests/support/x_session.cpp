@@ -80,10 +80,12 @@ std::optional<WindowFacts> XSession::findWindow(const std::string& title) {
     std::optional<WindowFacts> found;
     std::function<void(Window)> visit = [&](Window window) {
         if (found) return;
-        char* name = nullptr;
-        if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
-            const bool match = title == name;
-            XFree(name);
+        // WM_NAME as Latin-1 (STRING) or UTF-8 (UTF8_STRING, as SDL's message box sets it): the
+        // same bytes for an ASCII title.
+        XTextProperty name{};
+        if (XGetWMName(display_, window, &name) != 0 && name.value != nullptr) {
+            const bool match = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+            XFree(name.value);
             if (match) {
                 XWindowAttributes attributes{};
                 XGetWindowAttributes(display_, window, &attributes);

@@ -107,11 +107,11 @@ TEST_F(Thumbnailer, WritesTheCardsPictureFittedIntoTheAskedSquare) {
         int64_t width, height;
         int pictureWidth, pictureHeight;  // the card's, 0 for the show's own
     } cases[] = {
-        {"wide", "-s 128", 128, 85, 300, 200}, {"wide", "-s 256", 256, 171, 300, 200},
-        {"wide", "-s=64", 64, 43, 300, 200},   {"wide", "-s 1", 1, 1, 300, 200},
-        {"tall", "-s 128", 72, 128, 90, 160},  {"small", "-s 128", 40, 30, 40, 30},
-        {"small", "-s 40", 40, 30, 40, 30},    {"plain", "-s 256", 256, 192, 0, 0},
-        {"plain", "", 256, 192, 0, 0},         {"plain", "-s 1024", 800, 600, 0, 0},
+        {"wide", "-s 128", 128, 85, 300, 200},   {"wide", "-s 256", 256, 171, 300, 200},
+        {"wide", "--size=64", 64, 43, 300, 200}, {"wide", "-s 1", 1, 1, 300, 200},
+        {"tall", "-s 128", 72, 128, 90, 160},    {"small", "-s 128", 40, 30, 40, 30},
+        {"small", "-s 40", 40, 30, 40, 30},      {"plain", "-s 256", 256, 192, 0, 0},
+        {"plain", "", 256, 192, 0, 0},           {"plain", "-s 1024", 800, 600, 0, 0},
     };
     // The show's own picture, as docs/picture.png holds it decoded.
     std::string why;
@@ -158,7 +158,6 @@ TEST_F(Thumbnailer, RefusesWhatItCannotUseWithAReasonAndWritesNothing) {
          {2, "", {"bad value for -s: '0' (a whole number of pixels from 1 up)"}}},
         {"-s big {dir}/wide.xmascard {dir}/out.png", {2, "", {"bad value for -s: 'big'"}}},
         {"-s", {2, "", {"missing value for -s (SIZE)"}}},
-        {"--size 64 {dir}/wide.xmascard {dir}/out.png", {2, "", {"unknown option '--size'"}}},
         // Cards it cannot use: the reader's reason after the card's name.
         {"/nonexistent.xmascard {dir}/out.png", {1, "", {"/nonexistent.xmascard: "}}},
         {"{dir} {dir}/out.png", {1, "", {"{dir}: "}}},

@@ -2,10 +2,10 @@
 // the music block into OUTDIR/data_area.inc, and writes their sizes into OUTDIR/asset_sizes.h.
 #include <cstdio>
 
+#include "greeting/block_strings.h"
 #include "tools/assets/data_area_writer.h"
 #include "tools/assets/file_bytes.h"
 #include "tools/assets/lzma_pack.h"
-#include "tools/assets/text_pack.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::u16string> strings = packBlockStrings(*picture, kFiller);
-    const std::vector<std::u16string> music = packBlockStrings(*packed, kFiller);
+    std::vector<std::u16string> strings = greeting::packBlockStrings(*picture, kFiller);
+    const std::vector<std::u16string> music = greeting::packBlockStrings(*packed, kFiller);
     DataAreaLayout layout;
     layout.blockBytes = int64_t(kBlockBufferBytes);
     layout.pictureStrings = int64_t(strings.size());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/data_area.h"
+#include "greeting/content.h"
 #include "greeting/run.h"
 #include "media/platform/headless/platform.h"
 #include "media/setup.h"
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
             return tools::cli::kRefused;
         }
     }
+    std::unique_ptr<greeting::CardShow> card;
+    if (!options.cardPath.empty()) {
+        std::string reason;
+        if (!(card = greeting::OpenCard(options.cardPath, reason))) {
+            tools::cli::complain(kTool, "cannot open " + options.cardPath + ": " + reason);
+            return tools::cli::kRefused;
+        }
+    }
     std::FILE* trace = nullptr;
     if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w"))) {
         tools::cli::complain(kTool, tools::cli::withReason("cannot write " + options.tracePath, errno));
@@ -107,7 +116,8 @@ int main(int argc, char** argv) {
         recordings.frameShown(frame);
     };
     media::InstallPlatform(std::move(owned));
-    media::InstallDataArea(assets::DataArea());
+    media::InstallDataArea(card ? std::span<const char16_t* const>(card->area) : assets::DataArea());
+    greeting::ShowContent(card ? &card->content : nullptr);
     media::SetTraceOutput(trace);
     // A show that does not start says here which start-up call gave 0 and why.
     media::SetDiagnosticSink([](media::Diagnostic, std::string_view line) { tools::cli::complain(kTool, line); });

@@ -40,6 +40,9 @@ bool setPath(std::string& out, const std::string& value) {
 constexpr int64_t kFastestRefresh = 1000;
 
 const tools::cli::Option<Options> kOptions[] = {
+    {{"--card", "FILE", "shows the card in FILE (made with merry-xmas-card) instead of the built-in greeting",
+      "a file name"},
+     [](Options& o, const std::string& v) { return setPath(o.cardPath, v); }},
     {{"--size", "WxH", "the primary display's mode (1920x1080)", "W and H from 1 to 16384"},
      [](Options& o, const std::string& v) {
          int64_t w = 0, h = 0;
@@ -147,9 +150,9 @@ std::string usage() {
            " [options]\n"
            "Runs the greeting on the headless machine: virtual display, keyboard, sound and clock.\n" +
            tools::cli::optionLines(tools::cli::optionTexts(optionTable())) +
-           "Exit status: the greeting's own (0); 1 when an output could not be written or a requested\n"
-           "frame was never presented; 2 for a bad command line; 130 after Ctrl-C, 143 after SIGTERM and\n"
-           "129 when the terminal closed, each once the files are finished.\n";
+           "Exit status: the greeting's own (0); 1 when the card cannot be opened, an output could not be\n"
+           "written or a requested frame was never presented; 2 for a bad command line; 130 after Ctrl-C,\n"
+           "143 after SIGTERM and 129 when the terminal closed, each once the files are finished.\n";
 }
 
 }  // namespace tools::sim

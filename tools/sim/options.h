@@ -17,6 +17,7 @@ inline constexpr char kTool[] = "merry-xmas-sim";
 
 struct Options {
     media::headless::Machine machine;
+    std::string cardPath;
     std::string tracePath;
     std::string wavPath;
     std::string spriteDumpDir;

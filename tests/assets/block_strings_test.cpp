@@ -5,21 +5,21 @@
 #include <algorithm>
 
 #include "assets/data_area.h"
+#include "greeting/block_strings.h"
 #include "tests/assets/greeting_decode.h"
-#include "tools/assets/text_pack.h"
 
 namespace tests::assets {
 namespace {
 
+using ::greeting::packBlockStrings;
 using ::tools::assets::Bytes;
-using ::tools::assets::packBlockStrings;
 
 // Checks the string lengths of one packed block: 68, then 76s, then the rest; all even.
 void expectBlockShape(const std::vector<std::u16string>& strings, size_t units) {
     size_t total = 0;
     for (size_t i = 0; i < strings.size(); ++i) {
         const size_t n = strings[i].size();
-        const size_t want = i == 0 ? ::tools::assets::kFirstStringUnits : ::tools::assets::kStringUnits;
+        const size_t want = i == 0 ? ::greeting::kFirstStringUnits : ::greeting::kStringUnits;
         if (i + 1 < strings.size()) {
             EXPECT_EQ(n, want) << "string " << i;
         } else {

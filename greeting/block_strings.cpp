@@ -1,10 +1,10 @@
-#include "tools/assets/text_pack.h"
+#include "greeting/block_strings.h"
 
 #include <algorithm>
 
-namespace tools::assets {
+namespace greeting {
 
-std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler) {
+std::vector<std::u16string> packBlockStrings(const std::vector<uint8_t>& block, uint8_t filler) {
     std::u16string units;
     for (size_t i = 0; i < block.size(); i += 3) {
         const unsigned b0 = block[i];
@@ -24,4 +24,4 @@ std::vector<std::u16string> packBlockStrings(const Bytes& block, uint8_t filler)
     return strings;
 }
 
-}  // namespace tools::assets
+}  // namespace greeting
