@@ -2,7 +2,9 @@
 // present: the first is the black frame the display opens with), against a bare SDL2 GL program
 // from its start to its first present, both run in turn on the same X server and sound server.
 // A preloaded clock (step_clock.cpp) times each step inside the programs unchanged; the run ends
-// with the medians, the ratio, and the real program's steps.
+// with the medians, the ratio, and the real program's steps. The same program given a card (a
+// phone photo's, made here with a 200 KB module and two captions) is timed in turn too, against
+// the built-in show.
 //   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb tests/harness/with-pulse bench_startup [RUNS]
 #include <spawn.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,6 +22,9 @@
 #include <vector>
 
 #include "bench/startup/step_times.h"
+#include "bench/support/card_inputs.h"
+#include "tools/assets/file_bytes.h"
+#include "tools/card/card_making.h"
 
 extern char** environ;
 
@@ -36,7 +42,8 @@ struct Start {
     std::map<std::string, StepTimes> steps;
 };
 
-Start runOnce(const std::string& program, int presents, const std::string& clockLibrary) {
+Start runOnce(const std::string& program, int presents, const std::string& clockLibrary,
+              const std::string& card = "") {
     const std::string file = "/tmp/step-clock-" + std::to_string(getpid()) + ".txt";
     std::remove(file.c_str());
     std::vector<std::string> settings = {"LD_PRELOAD=" + clockLibrary, "STEP_CLOCK_FILE=" + file,
@@ -45,12 +52,14 @@ Start runOnce(const std::string& program, int presents, const std::string& clock
     for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
     for (std::string& s : settings) environment.push_back(s.data());
     environment.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    if (!card.empty()) argv.push_back(const_cast<char*>(card.c_str()));
+    argv.push_back(nullptr);
 
     Start start;
     const int64_t spawned = now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0) return start;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environment.data()) != 0) return start;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return start;
@@ -87,16 +96,31 @@ double medianMs(std::vector<int64_t> values) {
     return double(values[values.size() / 2]) / 1e6;
 }
 
+// A card of a phone photo, a 200 KB module and two captions, as a sender makes it.
+std::string makeCardFile() {
+    std::string why;
+    const std::optional<media::card::Card> card = tools::card::makeCard(
+        {bench::photo(12).string(), bench::moduleFile().string(), {"Frohe", "Weihnachten!"}}, why);
+    const std::string path = (bench::cardInputs() / "phone.xmascard").string();
+    if (!card || !tools::assets::writeFileBytes(path, media::card::writeCard(*card))) {
+        std::fprintf(stderr, "bench_startup: no card made: %s\n", why.c_str());
+        std::exit(1);
+    }
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-    std::vector<Start> ours, bare;
+    const std::string card = makeCardFile();
+    std::vector<Start> ours, bare, carded;
     for (int i = 0; i < runs; ++i) {
-        // In turn, so that a busy spell of the machine weighs on both.
+        // In turn, so that a busy spell of the machine weighs on all three.
         bare.push_back(runOnce(BARE_PROGRAM, 1, STEP_CLOCK));
         ours.push_back(runOnce(MERRY_XMAS_PROGRAM, 2, STEP_CLOCK));
-        if (!bare.back().reached || !ours.back().reached) {
+        carded.push_back(runOnce(MERRY_XMAS_PROGRAM, 2, STEP_CLOCK, card));
+        if (!bare.back().reached || !ours.back().reached || !carded.back().reached) {
             std::fprintf(stderr, "bench_startup: %s did not reach its first %s (no X server or sound server?)\n",
                          bare.back().reached ? "merry-xmas" : "the bare program",
                          bare.back().reached ? "show frame" : "present");
@@ -137,5 +161,9 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.1f ms\n", "the rest (our own code, waits)", medianMs(rest));
     std::printf("\nStartup: %.3f x the bare SDL2 GL program (%.1f ms against %.1f ms)\n",
                 column(ours, total) / column(bare, total), column(ours, total), column(bare, total));
+    std::printf("Card: %.3f x the built-in show's start-up (%.1f ms against %.1f ms; %.1f ms CPU), a card of %lld bytes\n",
+                column(carded, total) / column(ours, total), column(carded, total), column(ours, total),
+                column(carded, cpu), static_cast<long long>(std::filesystem::file_size(card)));
+    bench::removeCardInputs();
     return 0;
 }
