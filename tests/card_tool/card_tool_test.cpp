@@ -126,6 +126,13 @@ TEST_F(CardTool, WritesTheCardAsTheWriterMakesIt) {
         tools::card::makeCard({at("photo.png").string(), at("carol.mod").string(), {"Frohe", "Weihnachten!"}}, why);
     ASSERT_TRUE(card) << why;
     EXPECT_EQ(tools::assets::readFileBytes(at("out/oma.xmascard")), media::card::writeCard(*card));
+    // And the show's reader takes it, with every part.
+    const media::card::Reading read = media::card::readCardFile(at("out/oma.xmascard").string());
+    ASSERT_TRUE(read.ok) << read.reason;
+    EXPECT_EQ(read.card.pictureWidth, 800);
+    EXPECT_EQ(read.card.pictureHeight, 600);
+    EXPECT_EQ(read.card.tuneBytes, int64_t(tools::assets::writeModFile(tools::assets::makeCarol()).size()));
+    EXPECT_EQ(read.card.captions, (std::vector<std::string>{"Frohe", "Weihnachten!"}));
     EXPECT_EQ(filesIn(at("out")), std::vector<std::string>{"oma.xmascard"});
     EXPECT_EQ(fs::status(at("out/oma.xmascard")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
@@ -147,9 +154,8 @@ TEST_F(CardTool, FailingRunsLeaveNoPartialFile) {
     EXPECT_EQ(tools::assets::readFileBytes(at("out/old.xmascard")), Bytes(old.begin(), old.end()));
     // And a run that succeeds replaces the old card whole.
     expectRun("--picture {dir}/photo.png -o {dir}/out/old.xmascard", {0, "{dir}/out/old.xmascard: ", {}});
-    const std::optional<Bytes> card = tools::assets::readFileBytes(at("out/old.xmascard"));
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(std::equal(std::begin(media::card::kMagic), std::end(media::card::kMagic), card->begin()));
+    const media::card::Reading card = media::card::readCardFile(at("out/old.xmascard").string());
+    EXPECT_TRUE(card.ok) << card.reason;
     EXPECT_EQ(filesIn(at("out")), (std::vector<std::string>{"folder", "old.xmascard"}));
 }
 
