@@ -93,9 +93,7 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& w
         if (texture->blendMode() != blendMode && batches.holds(sdlTexture)) batches.flush(life_->renderer);
         texture->setBlendMode(blendMode);
         texture->setAlphaMod(255);
-        float corners[8];
-        turnedCopyCorners(where, degrees, corners);
-        batches.add(life_->renderer, sdlTexture, corners, alpha, screenWidth, screenHeight);
+        batches.add(life_->renderer, sdlTexture, where, degrees, alpha, screenWidth, screenHeight);
         return;
     }
     batches.flush(life_->renderer);
