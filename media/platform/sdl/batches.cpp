@@ -32,11 +32,8 @@ bool CopyBatches::holds(const SDL_Texture* texture) const {
 
 void CopyBatches::group() {
     std::fill(tiles_.begin(), tiles_.end(), 0);
-    for (size_t index = 0; index < used_; ++index) {
-        groups_[index].positions.clear();
-        groups_[index].colours.clear();
-    }
-    used_ = 0;
+    groups_.clear();
+    copyGroups_.resize(copies_.size());
     latest_.clear();
     const auto tileOf = [](float at, int size) {
         return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size - 1))) / kTile;
@@ -72,13 +69,11 @@ void CopyBatches::group() {
         // Only the latest group of a texture can be joined, and only if nothing the copy may
         // overlap was kept after it.
         if (found->group == 0 || found->group < earliest) {
-            if (used_ == groups_.size()) groups_.emplace_back();
-            groups_[used_].texture = copy.texture;
-            found->group = static_cast<uint32_t>(++used_);
+            groups_.push_back({copy.texture, 0, 0, 0});
+            found->group = static_cast<uint32_t>(groups_.size());
         }
-        Group& group = groups_[found->group - 1];
-        group.positions.insert(group.positions.end(), copy.corners, copy.corners + 8);
-        group.colours.insert(group.colours.end(), 4, SDL_Color{255, 255, 255, copy.alpha});
+        ++groups_[found->group - 1].count;
+        copyGroups_[index] = found->group - 1;
         if (small) {
             topLeft = topRight = bottomLeft = bottomRight = found->group;
         } else {
@@ -92,21 +87,34 @@ void CopyBatches::group() {
 void CopyBatches::flush(SDL_Renderer* renderer) {
     if (copies_.empty()) return;
     group();
-    size_t most = 0;
-    for (size_t index = 0; index < used_; ++index) most = std::max(most, groups_[index].colours.size());
+    uint32_t first = 0;
+    uint32_t most = 0;
+    for (Group& g : groups_) {
+        g.first = g.next = first;
+        first += g.count;
+        most = std::max(most, g.count);
+    }
+    // Each copy's corners and colours into its group's place, in the order kept.
+    positions_.resize(8 * copies_.size());
+    colours_.resize(4 * copies_.size());
+    for (size_t index = 0; index < copies_.size(); ++index) {
+        const Copy& copy = copies_[index];
+        const size_t at = groups_[copyGroups_[index]].next++;
+        std::copy(copy.corners, copy.corners + 8, positions_.begin() + static_cast<ptrdiff_t>(8 * at));
+        std::fill_n(colours_.begin() + static_cast<ptrdiff_t>(4 * at), 4, SDL_Color{255, 255, 255, copy.alpha});
+    }
     // SDL's texture coordinates at the four corners: 0 and 1 at the edges.
     static constexpr float kCorners[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    while (textureCoordinates_.size() < 2 * most) {
+    while (textureCoordinates_.size() < 8 * static_cast<size_t>(most)) {
         const int corner0 = static_cast<int>(textureCoordinates_.size() / 2);
         textureCoordinates_.insert(textureCoordinates_.end(), kCorners, kCorners + 8);
         for (const int corner : kTurnedCopyOrder) indices_.push_back(corner0 + corner);
     }
-    for (size_t index = 0; index < used_; ++index) {
-        const Group& g = groups_[index];
-        const auto corners = static_cast<int>(g.colours.size());
-        SDL_RenderGeometryRaw(renderer, g.texture, g.positions.data(), 2 * sizeof(float), g.colours.data(),
-                              sizeof(SDL_Color), textureCoordinates_.data(), 2 * sizeof(float), corners,
-                              indices_.data(), corners / 4 * 6, sizeof(int));
+    for (const Group& g : groups_) {
+        const auto corners = static_cast<int>(4 * g.count);
+        SDL_RenderGeometryRaw(renderer, g.texture, positions_.data() + 8 * size_t{g.first}, 2 * sizeof(float),
+                              colours_.data() + 4 * size_t{g.first}, sizeof(SDL_Color), textureCoordinates_.data(),
+                              2 * sizeof(float), corners, indices_.data(), 6 * static_cast<int>(g.count), sizeof(int));
     }
     drop();
 }

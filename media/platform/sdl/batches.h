@@ -11,7 +11,7 @@
 // land in its edge tiles, which only costs them a group of their own at times. Copies are only
 // written down as they come; the grouping is done at the flush, in one loop over them, so that
 // the grid and the groups are touched while they are in the caches. For the show's 512 flakes
-// (five glyphs in turn) that makes about 45 calls a pass at 1920x1080.
+// (five glyphs in turn) that makes about 40 calls a pass at 1920x1080.
 //
 // What is kept refers to SDL textures by pointer and uses their blend mode as it is at the
 // flush: whoever changes a texture's blend mode or pixels, or destroys it, while copies of it are
@@ -47,11 +47,11 @@ private:
         float corners[8];
         Uint8 alpha;
     };
-    // A group's copies: four corners and four colours each. Kept with their memory.
     struct Group {
-        SDL_Texture* texture = nullptr;
-        std::vector<float> positions;
-        std::vector<SDL_Color> colours;
+        SDL_Texture* texture;
+        uint32_t count;
+        uint32_t first;  // where its copies start in positions_ and colours_, in copies
+        uint32_t next;   // where its next copy goes while they are sorted
     };
     // The latest group of a texture, as 1 + its index (0 before it has one).
     struct Latest {
@@ -63,18 +63,21 @@ private:
     static constexpr int kTile = 48;
 
     void resize(int screenWidth, int screenHeight);
-    // Sorts the kept copies into the first used_ groups.
+    // Gives each kept copy its group in copyGroups_ and counts the groups' copies.
     void group();
 
     std::vector<Copy> copies_;
     int width_ = 0, height_ = 0, columns_ = 0;
     // What a flush works with, kept for their memory: per tile, 1 + the last group drawing into
-    // it (0 for none); the groups; each texture's latest group (the textures are few); a copy's
-    // texture coordinates and triangles, repeated for the largest group.
+    // it (0 for none); per copy its group; the groups; each texture's latest group (the textures
+    // are few); the copies' corners and colours in group order; a copy's texture coordinates and
+    // triangles, repeated for the largest group.
     std::vector<uint32_t> tiles_;
+    std::vector<uint32_t> copyGroups_;
     std::vector<Group> groups_;
-    size_t used_ = 0;
     std::vector<Latest> latest_;
+    std::vector<float> positions_;
+    std::vector<SDL_Color> colours_;
     std::vector<float> textureCoordinates_;
     std::vector<int> indices_;
 };
