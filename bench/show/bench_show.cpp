@@ -79,7 +79,8 @@ bool openHeadless(int64_t width, int64_t height) {
 
 // One drawing call of a pass into the runtime, as its trace line gave it.
 struct RuntimeCall {
-    enum class Operation { Clear, Angle, Size, Draw, DrawBlended } operation;
+    // DrawBlended with the intensity given, DrawBlendedWhole without (the sprite's own alpha).
+    enum class Operation { Clear, Angle, Size, Draw, DrawBlended, DrawBlendedWhole } operation;
     int64_t a = 0, b = 0, c = 0, d = 0;
     float degrees = 0;
 };
@@ -94,6 +95,7 @@ void replay(const RecordedPass& calls) {
             case RuntimeCall::Operation::Size: media::SetSpriteSize(call.a, call.b, call.c); break;
             case RuntimeCall::Operation::Draw: media::DrawSprite(call.a, call.b, call.c); break;
             case RuntimeCall::Operation::DrawBlended: media::DrawSpriteBlended(call.a, call.b, call.c, call.d); break;
+            case RuntimeCall::Operation::DrawBlendedWhole: media::DrawSpriteBlended(call.a, call.b, call.c); break;
         }
     }
 }
@@ -135,6 +137,8 @@ private:
         } else if (name == "DrawSpriteBlended" &&
                    std::sscanf(args.c_str(), "%lld %lld %lld %lld", &a, &b, &c, &d) == 4) {
             call.operation = Operation::DrawBlended;
+        } else if (name == "DrawSpriteBlended" && std::sscanf(args.c_str(), "%lld %lld %lld", &a, &b, &c) == 3) {
+            call.operation = Operation::DrawBlendedWhole;  // the captions
         } else {
             return;
         }

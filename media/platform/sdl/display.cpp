@@ -153,7 +153,9 @@ bool SdlDisplay::open(int64_t width, int64_t height, int64_t depth, const std::s
     const Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (waitForRefresh ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (renderer == nullptr) return failed("SDL could not make an accelerated renderer");
-    life_ = std::make_shared<RendererLife>(RendererLife{renderer, nextRendererSerial(), 0});
+    life_ = std::make_shared<RendererLife>();
+    life_->renderer = renderer;
+    life_->serial = nextRendererSerial();
     if (SDL_GetRendererOutputSize(renderer, &outputWidth_, &outputHeight_) != 0)
         return failed("SDL gave no output size for the renderer");
     // After the renderer, which may have replaced the X window.
@@ -183,6 +185,7 @@ void SdlDisplay::close() {
 
 void SdlDisplay::destroy() {
     if (life_ != nullptr) {
+        life_->batches.drop();
         SDL_DestroyRenderer(life_->renderer);
         life_->renderer = nullptr;  // textures still held see their renderer gone
         life_.reset();
@@ -228,6 +231,7 @@ bool SdlDisplay::restore() {
     if (life_ == nullptr) return false;
     // After a device reset SDL has recreated the device but the textures' contents are gone:
     // the runtime uploads every sprite again, and those uploads must make fresh textures.
+    life_->batches.flush(life_->renderer);  // drawn with the textures they were kept with
     if (deviceResetSeen_) ++life_->generation;
     resetSeen_ = false;
     deviceResetSeen_ = false;
@@ -238,6 +242,7 @@ bool SdlDisplay::restore() {
 
 bool SdlDisplay::present() {
     if (life_ == nullptr) return false;
+    life_->batches.flush(life_->renderer);
     SDL_RenderPresent(life_->renderer);
     if (!waitForRefresh_) return true;
     // Where the driver cannot wait for a blank (GL under Xvfb paces with its own timer, about
@@ -258,7 +263,9 @@ bool SdlDisplay::present() {
 void SdlDisplay::discardFrame() {
     // Nothing is shown while the display is inactive, but the batched draws must still run
     // (and be forgotten) every pass, or SDL's command queue would grow without end.
-    if (life_ != nullptr) SDL_RenderFlush(life_->renderer);
+    if (life_ == nullptr) return;
+    life_->batches.flush(life_->renderer);
+    SDL_RenderFlush(life_->renderer);
 }
 
 }  // namespace media::sdl

@@ -10,17 +10,20 @@
 #include <vector>
 
 #include "media/platform/platform.h"
+#include "media/platform/sdl/batches.h"
 
 namespace media::sdl {
 
 // Shared by the display and every texture made on it: textures made before a device reset are
 // stale, and a texture destroys itself only while its renderer still lives (SDL frees them all
 // with the renderer). `serial` tells renderers apart without keeping them alive, so a draw can
-// check its texture with two comparisons.
+// check its texture with two comparisons. `batches` holds the turned copies not yet handed to
+// SDL, which a texture hands over before it changes or goes.
 struct RendererLife {
     SDL_Renderer* renderer = nullptr;
     uint64_t serial = 0;
     uint64_t generation = 0;
+    CopyBatches batches;
 };
 
 // SDL's video as the platform's start() left it, shared by the devices that need it up.
@@ -70,7 +73,8 @@ public:
     void clearFrame(uint32_t colour) override;
     // Copies the sprite's texture into the rectangle, turned by the placement's angle about its
     // centre. Nothing is drawn without a current texture made here, for an empty rectangle, or
-    // for an angle that is not finite.
+    // for an angle that is not finite. Turned copies are kept back and handed to SDL together
+    // (batches.h) by the next call that draws otherwise, reads or presents the frame.
     void drawSprite(const SpriteData& sprite, const raster::Placement& where, bool blended, int64_t intensity) override;
     // Makes or refreshes the sprite's texture. False (texture dropped) for an empty sprite, a
     // pixel count other than width × height, a size beyond the renderer's limit, or when not open.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace media::sdl {
 namespace {
@@ -78,6 +79,29 @@ void drawPart(SDL_Renderer* renderer, SDL_Texture* texture, TurnedRectangle r, R
     }
     const int triangles[] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, texture, corners, 4, triangles, 6);
+}
+
+bool turnsWhole(double degrees) { return static_cast<int>(degrees / 360) == degrees / 360; }
+
+void turnedCopyCorners(const raster::Placement& where, double degrees, float corners[8]) {
+    // Every step rounds to float as SDL's does; the library is built without contracting them.
+    const auto radians = static_cast<float>((std::numbers::pi * degrees) / 180.0);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
+    const auto x = static_cast<float>(where.x);
+    const auto y = static_cast<float>(where.y);
+    const auto w = static_cast<float>(where.width);
+    const auto h = static_cast<float>(where.height);
+    const float centreX = w / 2.0f + x;
+    const float centreY = h / 2.0f + y;
+    const float left = x - centreX, right = (x + w) - centreX;
+    const float top = y - centreY, bottom = (y + h) - centreY;
+    const float cLeft = c * left, cRight = c * right, cTop = c * top, cBottom = c * bottom;
+    const float sLeft = s * left, sRight = s * right, sTop = s * top, sBottom = s * bottom;
+    const float turned[8] = {(cLeft - sTop) + centreX,    (sLeft + cTop) + centreY,     (cRight - sTop) + centreX,
+                             (sRight + cTop) + centreY,   (cRight - sBottom) + centreX, (sRight + cBottom) + centreY,
+                             (cLeft - sBottom) + centreX, (sLeft + cBottom) + centreY};
+    std::copy(turned, turned + 8, corners);
 }
 
 }  // namespace media::sdl

@@ -1,5 +1,6 @@
 // Sprites drawn as GL geometry: the drawn rectangle turned about its centre, cut down to what can
-// reach the screen, and drawn as one textured quad whose ties sample as the CPU reference does.
+// reach the screen, and drawn as one textured quad whose ties sample as the CPU reference does;
+// and the corners of SDL's own turned copy, for drawing many of them in one call.
 #pragma once
 
 #include <SDL.h>
@@ -40,5 +41,19 @@ bool cutDown(TurnedRectangle& r, int screenWidth, int screenHeight);
 // Draws the part as one quad with the texture coordinates of that part, so every covered
 // screen pixel samples what it would have sampled from the whole rectangle, less `nudge`.
 void drawPart(SDL_Renderer* renderer, SDL_Texture* texture, TurnedRectangle r, Real nudge, Uint8 alpha);
+
+// True when SDL_RenderCopyExF draws a turn of `degrees` as an unturned copy (whole turns).
+bool turnsWhole(double degrees);
+
+// The screen corners SDL_RenderCopyExF gives the GL renderer for the placement's rectangle
+// turned by `degrees` about its centre (not whole turns): top left, top right, bottom right,
+// bottom left, as x, y pairs. The same float arithmetic in the same order as SDL 2's, so the
+// GPU gets the very same vertices: drawn as kTurnedCopyOrder's two triangles with texture
+// coordinates 0 and 1 at the edges, the pixels are those of SDL's own call (checked bit for bit
+// on llvmpipe over thousands of copies of every size and turn).
+void turnedCopyCorners(const raster::Placement& where, double degrees, float corners[8]);
+
+// The corners of SDL's two triangles, in its order (the diagonal from top right to bottom left).
+inline constexpr int kTurnedCopyOrder[6] = {0, 1, 3, 1, 3, 2};
 
 }  // namespace media::sdl

@@ -22,7 +22,11 @@ public:
           height_(height) {}
     ~SdlTexture() override {
         // SDL frees every texture with its renderer; destroying one after that would free twice.
-        if (const auto life = life_.lock(); life != nullptr && life->renderer != nullptr) SDL_DestroyTexture(texture_);
+        // Its kept copies are drawn first, as SDL draws what it has queued of a texture it frees.
+        if (const auto life = life_.lock(); life != nullptr && life->renderer != nullptr) {
+            if (life->batches.holds(texture_)) life->batches.flush(life->renderer);
+            SDL_DestroyTexture(texture_);
+        }
     }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -32,6 +36,7 @@ public:
         return serial_ == life.serial && generation_ == life.generation ? texture_ : nullptr;
     }
     bool hasSize(int width, int height) const { return width_ == width && height_ == height; }
+    SDL_BlendMode blendMode() const { return blendMode_; }
 
     void setBlendMode(SDL_BlendMode mode) {
         if (mode != blendMode_ && SDL_SetTextureBlendMode(texture_, mode) == 0) blendMode_ = mode;
@@ -59,6 +64,7 @@ SdlTexture* sdlTextureOf(const SpriteData& sprite) { return textureOfKind<SdlTex
 void SdlDisplay::clearFrame(uint32_t colour) {
     if (life_ == nullptr) return;
     SDL_Renderer* renderer = life_->renderer;
+    life_->batches.flush(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 0xFF);
     SDL_RenderClear(renderer);
@@ -73,17 +79,30 @@ void SdlDisplay::drawSprite(const SpriteData& sprite, const raster::Placement& w
     const int screenWidth = outputWidth_;
     const int screenHeight = outputHeight_;
     const auto alpha = blended ? static_cast<Uint8>(intensity) : Uint8{255};
-    texture->setBlendMode(blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_BlendMode blendMode = blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    CopyBatches& batches = life_->batches;
     const bool farOut = reachesFarOut(where, screenWidth, screenHeight);
-    if (where.angle != 0 && !farOut) {
+    // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
+    const double degrees = static_cast<double>(where.angle) * (180.0 / std::numbers::pi);
+    if (where.angle != 0 && !farOut && !turnsWhole(degrees)) {
         // A turned sprite has no exact ties to nudge, only near ones that float arithmetic
         // decides either way; SDL's own turned copy missed fewer of them than the quad below
-        // (21 pixels against 30 at 45 degrees, and one fewer per snow frame).
+        // (21 pixels against 30 at 45 degrees, and one fewer per snow frame). Its very vertices
+        // are kept for one geometry call with the texture's other copies; the vertex colour
+        // carries the intensity.
+        if (texture->blendMode() != blendMode && batches.holds(sdlTexture)) batches.flush(life_->renderer);
+        texture->setBlendMode(blendMode);
+        texture->setAlphaMod(255);
+        batches.add(life_->renderer, sdlTexture, where, degrees, alpha, screenWidth, screenHeight);
+        return;
+    }
+    batches.flush(life_->renderer);
+    texture->setBlendMode(blendMode);
+    if (where.angle != 0 && !farOut) {
+        // Whole turns, which SDL draws as an unturned copy.
         texture->setAlphaMod(alpha);
         const SDL_FRect destination{static_cast<float>(where.x), static_cast<float>(where.y),
                                     static_cast<float>(where.width), static_cast<float>(where.height)};
-        // SDL turns clockwise on screen for positive degrees, as the placement's radians do.
-        const double degrees = static_cast<double>(where.angle) * (180.0 / std::numbers::pi);
         SDL_RenderCopyExF(life_->renderer, sdlTexture, nullptr, &destination, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
@@ -109,6 +128,8 @@ bool SdlDisplay::uploadSprite(SpriteData& sprite) {
 
     const SdlTexture* existing = sdlTextureOf(sprite);
     SDL_Texture* target = existing != nullptr && existing->hasSize(width, height) ? existing->current(*life_) : nullptr;
+    // Copies kept of the texture were made with its old pixels.
+    if (target != nullptr && life_->batches.holds(target)) life_->batches.flush(life_->renderer);
     if (target == nullptr) {
         sprite.texture.reset();
         // ABGR8888 is a packed 32-bit format with red in the low byte: exactly the sprite's
@@ -127,6 +148,7 @@ bool SdlDisplay::uploadSprite(SpriteData& sprite) {
 
 std::vector<uint32_t> SdlDisplay::captureFrame() {
     if (life_ == nullptr) return {};
+    life_->batches.flush(life_->renderer);
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(life_->renderer, &width, &height) != 0 || width <= 0 || height <= 0) return {};
