@@ -15,6 +15,7 @@
 #include "media/image/j2k_cost.h"
 #include "media/image/j2k_header.h"
 #include "media/image/j2k_samples.h"
+#include "media/image/openjpeg_handles.h"
 #include "media/image/picture.h"
 #include "media/image/refusal.h"
 
@@ -85,22 +86,9 @@ std::nullopt_t refuseWithoutAllocating(std::string* why, const char* step, const
     return std::nullopt;
 }
 
-struct CodecDeleter {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct StreamDeleter {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct ImageDeleter {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-struct InfoDeleter {
-    void operator()(opj_codestream_info_v2_t* info) const { opj_destroy_cstr_info(&info); }
-};
-
 // A decoder on `threads` threads whose first error message goes to *firstError.
-std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(FirstError* firstError, unsigned threads) {
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(OPJ_CODEC_J2K));
+OpjCodec makeDecoder(FirstError* firstError, unsigned threads) {
+    OpjCodec codec(opj_create_decompress(OPJ_CODEC_J2K));
     if (!codec) return nullptr;
     opj_set_info_handler(codec.get(), ignoreMessage, nullptr);
     opj_set_warning_handler(codec.get(), ignoreMessage, nullptr);
@@ -115,8 +103,8 @@ std::unique_ptr<opj_codec_t, CodecDeleter> makeDecoder(FirstError* firstError, u
     return codec;
 }
 
-std::unique_ptr<opj_stream_t, StreamDeleter> makeStream(MemorySource* source) {
-    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_default_create(OPJ_TRUE));
+OpjStream makeStream(MemorySource* source) {
+    OpjStream stream(opj_stream_default_create(OPJ_TRUE));
     if (!stream) return nullptr;
     opj_stream_set_user_data(stream.get(), source, nullptr);
     // Without the length OpenJPEG aborts the process on an assertion, even on a valid codestream.
@@ -172,7 +160,7 @@ bool decodeTileByTile(opj_codec_t* codec, opj_stream_t* stream, const opj_image_
 // from: the tile grid, the layers, and every component's resolutions, code-block size and
 // precinct sizes.
 bool openJpegReadsTheSame(opj_codec_t* codec, const J2kHeader& declared) {
-    std::unique_ptr<opj_codestream_info_v2_t, InfoDeleter> info(opj_get_cstr_info(codec));
+    OpjCodestreamInfo info(opj_get_cstr_info(codec));
     if (!info || info->tx0 != declared.tileLeft || info->ty0 != declared.tileTop || info->tdx != declared.tileWidth ||
         info->tdy != declared.tileHeight || info->tw != declared.tilesAcross || info->th != declared.tilesDown ||
         info->nbcomps != declared.components.size()) {
@@ -206,9 +194,9 @@ bool openJpegReadsTheSame(opj_codec_t* codec, const J2kHeader& declared) {
 struct OpenDecoder {
     MemorySource source;
     FirstError error;
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec;
-    std::unique_ptr<opj_stream_t, StreamDeleter> stream;
-    std::unique_ptr<opj_image_t, ImageDeleter> image;
+    OpjCodec codec;
+    OpjStream stream;
+    OpjImage image;
     const char* failure = nullptr;  // the step that failed, when one did
 };
 

@@ -2,6 +2,7 @@
 
 #include <openjpeg.h>
 
+#include "media/image/openjpeg_handles.h"
 #include "media/image/picture.h"
 #include "tools/assets/j2k_output.h"
 
@@ -11,14 +12,8 @@
 namespace tools::assets {
 namespace {
 
-struct CodecDeleter {
-    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
-};
-struct ImageDeleter {
-    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
-};
-using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
-using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
+using Codec = media::image::OpjCodec;
+using Image = media::image::OpjImage;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/image/openjpeg_handles.h"
 #include "tools/card/card_picture.h"
 
 namespace tools::card {
@@ -115,16 +116,6 @@ void keepFirstError(const char* message, void* user) {
     while (!first.empty() && (first.back() == '\n' || first.back() == '.')) first.pop_back();
 }
 
-struct CodecDeleter {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct StreamDeleter {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
-struct ImageDeleter {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-
 // The lowest resolution level of `levels` at which a width × height picture still covers
 // `wanted`: the reduction factor, each level halving both sides (rounding up).
 OPJ_UINT32 reductionFor(int64_t width, int64_t height, Size wanted, OPJ_UINT32 levels) {
@@ -221,10 +212,10 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
         return std::nullopt;
     }
     std::string firstError;
-    std::unique_ptr<opj_codec_t, CodecDeleter> codec(
+    media::image::OpjCodec codec(
         opj_create_decompress(wrapping == J2kWrapping::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     MemoryInput input{&bytes};
-    std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_default_create(OPJ_TRUE));
+    media::image::OpjStream stream(opj_stream_default_create(OPJ_TRUE));
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_codec_set_threads(codec.get(), 1)) {
@@ -248,7 +239,7 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
 
     opj_image_t* read = nullptr;
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &read);
-    std::unique_ptr<opj_image_t, ImageDeleter> image(read);
+    media::image::OpjImage image(read);
     if (!headerRead || !image) return refused("the header cannot be read");
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
     if (width <= 0 || height <= 0) return refused("the header states an empty picture");
