@@ -16,8 +16,7 @@ namespace greeting {
 
 namespace {
 
-// What the filler of a block's last incomplete group is: its bytes past the block's size are
-// never read.
+// The byte that completes a block's last group of three: nothing reads past the block's size.
 constexpr uint8_t kFiller = 0;
 
 Content builtIn() {
