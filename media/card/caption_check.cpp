@@ -42,7 +42,8 @@ Decoded decodeAt(std::string_view text, size_t at) {
     const Lead lead = leadOf(first);
     if (lead.length == 0) {
         return {0, 0,
-                (first & 0xC0) == 0x80 ? N_("a continuation byte with no sequence before it") : N_("a byte UTF-8 never uses")};
+                (first & 0xC0) == 0x80 ? N_("a continuation byte with no sequence before it")
+                                       : N_("a byte UTF-8 never uses")};
     }
     if (lead.length == 1) return {first, 1, nullptr};
     uint32_t codePoint = first & (0x7F >> lead.length);

@@ -87,8 +87,8 @@ Reading readCard(std::span<const uint8_t> bytes) {
         return refused(_("this is not a greeting card: it does not start as a card does"));
     }
     if (!in.has(0, kHeaderBytes)) {
-        return refused(
-            format(_("this card is cut short: it ends inside its header, at byte {1}"), {std::to_string(bytes.size())}));
+        return refused(format(_("this card is cut short: it ends inside its header, at byte {1}"),
+                              {std::to_string(bytes.size())}));
     }
     const uint16_t version = *in.u16(kVersionAt);
     if (version > kVersion) {

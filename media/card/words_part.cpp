@@ -28,9 +28,9 @@ std::string readWords(std::span<const uint8_t> payload, Card& card) {
     size_t at = 0;
     for (int64_t i = 0; i < kCaptions; ++i) {
         if (at == payload.size()) {
-            return format(translation::P_("the card has {1} caption, not {2}", "the card has {1} captions, not {2}",
-                                          uint64_t(i)),
-                          {std::to_string(i), std::to_string(kCaptions)});
+            return format(
+                translation::P_("the card has {1} caption, not {2}", "the card has {1} captions, not {2}", uint64_t(i)),
+                {std::to_string(i), std::to_string(kCaptions)});
         }
         const size_t length = payload[at++];
         if (length > payload.size() - at) {

@@ -18,17 +18,17 @@ using media::translation::N_;
 
 constexpr char kTool[] = "merry-xmas-card";
 
-const char* const kUsage = N_(
-    "usage: merry-xmas-card [--picture FILE] [--music FILE] [--caption TEXT --caption TEXT] -o CARD\n"
-    "Makes a greeting card that merry-xmas CARD plays: the show with your picture, your tune and\n"
-    "your two lines, each part optional (the show's own stands in), at least one given.\n"
-    "Options:\n");
+const char* const kUsage =
+    N_("usage: merry-xmas-card [--picture FILE] [--music FILE] [--caption TEXT --caption TEXT] -o CARD\n"
+       "Makes a greeting card that merry-xmas CARD plays: the show with your picture, your tune and\n"
+       "your two lines, each part optional (the show's own stands in), at least one given.\n"
+       "Options:\n");
 
-const char* const kMore = N_(
-    "The picture (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000) is fitted into the show's 800 x 600\n"
-    "picture area; only its pixels go on the card. The music is a MOD, XM, S3M, IT or MTM module.\n"
-    "The first caption shows on the music's odd rows, the second on the even ones.\n"
-    "Exit status: 0 done; 1 a part was refused or CARD could not be written; 2 a bad command line.\n");
+const char* const kMore =
+    N_("The picture (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000) is fitted into the show's 800 x 600\n"
+       "picture area; only its pixels go on the card. The music is a MOD, XM, S3M, IT or MTM module.\n"
+       "The first caption shows on the music's odd rows, the second on the even ones.\n"
+       "Exit status: 0 done; 1 a part was refused or CARD could not be written; 2 a bad command line.\n");
 
 struct Settings {
     tools::card::CardRequest request;
@@ -74,10 +74,10 @@ std::string usageFault(const Settings& settings, const std::vector<std::string>&
     if (request.picture.empty() && request.music.empty() && request.captions.empty())
         return _("nothing to put on the card: give --picture, --music or two --caption");
     if (!request.captions.empty() && int64_t(request.captions.size()) != media::card::kCaptions)
-        return format(media::translation::P_("--caption given {1} time: a card takes none or two",
-                                             "--caption given {1} times: a card takes none or two",
-                                             request.captions.size()),
-                      {std::to_string(request.captions.size())});
+        return format(
+            media::translation::P_("--caption given {1} time: a card takes none or two",
+                                   "--caption given {1} times: a card takes none or two", request.captions.size()),
+            {std::to_string(request.captions.size())});
     return {};
 }
 
