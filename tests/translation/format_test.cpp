@@ -29,9 +29,7 @@ TEST(Format, EachPlaceTakesItsValue) {
     for (const auto& c : cases) EXPECT_EQ(format(c.text, {"card", "12"}), c.wanted) << c.text;
 }
 
-TEST(Format, ValuesAreNotLookedInto) {
-    EXPECT_EQ(format("{1} and {2}", {"{2}", "x"}), "{2} and x");
-}
+TEST(Format, ValuesAreNotLookedInto) { EXPECT_EQ(format("{1} and {2}", {"{2}", "x"}), "{2} and x"); }
 
 TEST(Translation, WithoutALocaleTheTextIsEnglish) {
     const char* english = "this card is damaged: its checksum does not match";
