@@ -57,9 +57,10 @@ void SetDiagnosticSink(DiagnosticSink sink);
 // fallback finds for it (white space, joiners, non-joiners and the other invisible format
 // characters need none); otherwise one line naming the first that has none, such as
 //     no installed font has the character U+0E01
-// or saying the text is not UTF-8. For main(), to refuse a text before the show starts: it
-// works whether or not the runtime is started (with fonts of its own when it is not, read from
-// fontconfig's configuration at this moment). Not traced: the greeting does not call it.
+// or saying the text is not UTF-8, translated (media/translation/translation.h). For main(), to
+// refuse a text before the show starts: it works whether or not the runtime is started (with
+// fonts of its own when it is not, read from fontconfig's configuration at this moment). Not
+// traced: the greeting does not call it.
 std::string UncoveredCharacter(std::string_view utf8, std::string_view family);
 
 // The numbers that hold a sprite, in ascending order, and a sprite's pixels and drawing state

@@ -45,7 +45,8 @@ struct Card {
 };
 
 // What reading a card gives: the card, or the reason it was refused (one line for a person, such
-// as "the tune's packed size (5000000 bytes) is over the limit of 4194304"), never both.
+// as "this card is damaged: its checksum does not match", in the language the program chose:
+// media/translation/translation.h), never both.
 struct Reading {
     bool ok = false;
     Card card;

@@ -15,9 +15,14 @@
 #include "media/card/card_parts.h"
 #include "media/image/byte_reader.h"
 #include "media/image/refusal.h"
+#include "media/translation/translation.h"
 
 namespace media::card {
 namespace {
+
+using translation::_;
+using translation::format;
+using translation::N_;
 
 constexpr uint64_t kVersionAt = 8, kPartCountAt = 10, kChecksumAt = 12;
 
@@ -29,8 +34,19 @@ struct PartKind {
 const PartKind kParts[] = {{kPictureTag, readPicture}, {kTuneTag, readTune}, {kWordsTag, readWords}};
 constexpr int64_t kMostParts = std::size(kParts);
 
-const char* const kOrdinals[] = {"first", "second", "third"};
-static_assert(std::size(kOrdinals) == kMostParts);
+// What is wrong with the header of a part, or with its size, in one sentence for each part, so that
+// a translation can say "first", "second" or "third" as its grammar wants it there.
+const char* const kCutInPartHeader[] = {
+    N_("this card is cut short: it ends inside the header of its first part"),
+    N_("this card is cut short: it ends inside the header of its second part"),
+    N_("this card is cut short: it ends inside the header of its third part"),
+};
+const char* const kPartTooLong[] = {
+    N_("this card is cut short or damaged: its first part says it has {1} bytes, and {2} follow"),
+    N_("this card is cut short or damaged: its second part says it has {1} bytes, and {2} follow"),
+    N_("this card is cut short or damaged: its third part says it has {1} bytes, and {2} follow"),
+};
+static_assert(std::size(kCutInPartHeader) == kMostParts && std::size(kPartTooLong) == kMostParts);
 
 // Where a part's payload is in the bytes.
 struct Part {
@@ -50,11 +66,11 @@ int kindOf(const uint8_t* tag) {
 // A tag as a person can read it: its letters when it has only those, else its bytes in hexadecimal.
 std::string tagName(const uint8_t* tag) {
     if (std::all_of(tag, tag + 4, [](uint8_t c) { return c >= 0x20 && c < 0x7F; })) {
-        return "\"" + std::string(reinterpret_cast<const char*>(tag), 4) + "\"";
+        return format(_("\"{1}\""), {std::string_view(reinterpret_cast<const char*>(tag), 4)});
     }
     std::string hex;
     for (int i = 0; i < 4; ++i) hex += (i ? " " : "") + image::hexDigits(tag[i], 2);
-    return "of bytes " + hex;
+    return format(_("of bytes {1}"), {hex});
 }
 
 Reading refused(std::string reason) { return {false, {}, std::move(reason)}; }
@@ -63,28 +79,29 @@ Reading refused(std::string reason) { return {false, {}, std::move(reason)}; }
 
 Reading readCard(std::span<const uint8_t> bytes) {
     if (int64_t(bytes.size()) > kMaxFileBytes) {
-        return refused("this card is " + std::to_string(bytes.size()) + " bytes, over the limit of " +
-                       std::to_string(kMaxFileBytes));
+        return refused(format(_("this card is {1} bytes, over the limit of {2}"),
+                              {std::to_string(bytes.size()), std::to_string(kMaxFileBytes)}));
     }
     const image::ByteReader in(bytes.data(), bytes.size());
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        return refused("this is not a greeting card: it does not start as a card does");
+        return refused(_("this is not a greeting card: it does not start as a card does"));
     }
     if (!in.has(0, kHeaderBytes)) {
-        return refused("this card is cut short: it ends inside its header, at byte " + std::to_string(bytes.size()));
+        return refused(format(_("this card is cut short: it ends inside its header, at byte {1}"),
+                              {std::to_string(bytes.size())}));
     }
     const uint16_t version = *in.u16(kVersionAt);
     if (version > kVersion) {
-        return refused("this card is of version " + std::to_string(version) +
-                       ": it needs a newer program than this one, which reads cards up to version " +
-                       std::to_string(kVersion));
+        return refused(format(_("this card is of version {1}: it needs a newer program than this one, which reads "
+                                "cards up to version {2}"),
+                              {std::to_string(version), std::to_string(kVersion)}));
     }
-    if (version == 0) return refused("this card is damaged: it says it is of version 0, which no card is");
+    if (version == 0) return refused(_("this card is damaged: it says it is of version 0, which no card is"));
     const uint16_t count = *in.u16(kPartCountAt);
-    if (count == 0) return refused("this card is empty: it holds no parts");
+    if (count == 0) return refused(_("this card is empty: it holds no parts"));
     if (count > kMostParts) {
-        return refused("this card is damaged: it says it holds " + std::to_string(count) +
-                       " parts, and a card has at most " + std::to_string(kMostParts));
+        return refused(format(_("this card is damaged: it says it holds {1} parts, and a card has at most {2}"),
+                              {std::to_string(count), std::to_string(kMostParts)}));
     }
 
     // The sizes first: a card cut short or a size that is wrong shows there, before the checksum.
@@ -92,40 +109,40 @@ Reading readCard(std::span<const uint8_t> bytes) {
     uint64_t at = kHeaderBytes;
     for (int i = 0; i < count; ++i) {
         if (!in.has(at, kPartHeaderBytes)) {
-            return refused("this card is cut short: it ends inside the header of its " + std::string(kOrdinals[i]) +
-                           " part");
+            return refused(_(kCutInPartHeader[i]));
         }
         Part& part = parts[i];
         std::memcpy(part.tag, in.at(at), 4);
         part.size = *in.u32(at + 4);
         part.payload = at + kPartHeaderBytes;
         if (!in.has(part.payload, part.size)) {
-            return refused("this card is cut short or damaged: its " + std::string(kOrdinals[i]) +
-                           " part says it has " + std::to_string(part.size) + " bytes, and " +
-                           std::to_string(in.size() - part.payload) + " follow");
+            return refused(
+                format(_(kPartTooLong[i]), {std::to_string(part.size), std::to_string(in.size() - part.payload)}));
         }
         at = part.payload + part.size;
     }
     if (at != in.size()) {
         const uint64_t extra = in.size() - at;
-        return refused("this card is damaged: " + std::to_string(extra) +
-                       (extra == 1 ? " byte follows" : " bytes follow") + " its last part");
+        return refused(format(translation::P_("this card is damaged: {1} byte follows its last part",
+                                              "this card is damaged: {1} bytes follow its last part", extra),
+                              {std::to_string(extra)}));
     }
     const uint32_t checksum = lzma_crc32(in.at(kHeaderBytes), size_t(in.size() - kHeaderBytes), 0);
-    if (checksum != *in.u32(kChecksumAt)) return refused("this card is damaged: its checksum does not match");
+    if (checksum != *in.u32(kChecksumAt)) return refused(_("this card is damaged: its checksum does not match"));
 
     for (int i = 0; i < count; ++i) {
         Part& part = parts[i];
         part.kind = kindOf(part.tag);
         if (part.kind < 0) {
-            return refused("this card holds a part this program does not know (its tag is " + tagName(part.tag) + ")");
+            return refused(
+                format(_("this card holds a part this program does not know (its tag is {1})"), {tagName(part.tag)}));
         }
         if (i > 0 && part.kind == parts[i - 1].kind) {
-            return refused("this card is damaged: it holds two " + tagName(part.tag) + " parts");
+            return refused(format(_("this card is damaged: it holds two {1} parts"), {tagName(part.tag)}));
         }
         if (i > 0 && part.kind < parts[i - 1].kind) {
-            return refused("this card is damaged: its " + tagName(part.tag) + " part comes after its " +
-                           tagName(parts[i - 1].tag) + " part");
+            return refused(format(_("this card is damaged: its {1} part comes after its {2} part"),
+                                  {tagName(part.tag), tagName(parts[i - 1].tag)}));
         }
     }
     // Within the limits, what the parts take is at most the tune unpacked and a copy of the rest.
@@ -138,7 +155,7 @@ Reading readCard(std::span<const uint8_t> bytes) {
         }
         return reading;
     } catch (const std::bad_alloc&) {
-        return refused("there is not enough memory to read this card");
+        return refused(_("there is not enough memory to read this card"));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "media/runtime/trace.h"
 #include "media/setup.h"
 #include "media/text/utf.h"
+#include "media/translation/translation.h"
 
 namespace media {
 namespace runtime {
@@ -286,8 +287,9 @@ int64_t ShapedTextHeight(int64_t fontNo, std::u16string_view text) {
 }
 
 std::string UncoveredCharacter(std::string_view utf8, std::string_view family) {
+    using translation::_;
     const std::optional<std::u16string> text = text::utf16FromUtf8(utf8);
-    if (!text) return "the text is not UTF-8";
+    if (!text) return _("the text is not UTF-8");
     // The runtime's fonts when it is started, else a library of its own for this one question.
     std::unique_ptr<text::FontLibrary> own;
     const text::FontLibrary* library = state().fontLibrary.get();
@@ -295,16 +297,16 @@ std::string UncoveredCharacter(std::string_view utf8, std::string_view family) {
         own = text::FontLibrary::start();
         library = own.get();
     }
-    if (!library) return "fontconfig or FreeType did not start";
+    if (!library) return _("fontconfig or FreeType did not start");
     // Which faces have a character does not depend on the size they are opened at.
     constexpr int64_t kAnyEm = 16;
     const std::unique_ptr<text::Font> font = library->open(std::string(family), kAnyEm, {});
-    if (!font) return "no face fontconfig matched for \"" + std::string(family) + "\" opens";
+    if (!font) return translation::format(_("no face fontconfig matched for \"{1}\" opens"), {family});
     const std::optional<char32_t> missing = font->uncovered(*text);
     if (!missing) return "";
-    char line[64];
-    std::snprintf(line, sizeof line, "no installed font has the character U+%04X", unsigned(*missing));
-    return line;
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "U+%04X", unsigned(*missing));
+    return translation::format(_("no installed font has the character {1}"), {codePoint});
 }
 
 }  // namespace media

@@ -1,5 +1,7 @@
 #include "tools/card/card_making.h"
 
+#include "media/translation/translation.h"
+
 #include "tools/card/card_captions.h"
 #include "tools/card/card_picture.h"
 #include "tools/card/card_tune.h"
@@ -7,11 +9,14 @@
 
 namespace tools::card {
 
+using media::translation::_;
+using media::translation::format;
+
 std::optional<media::card::Card> makeCard(const CardRequest& request, std::string& why) {
     media::card::Card card;
     for (size_t i = 0; i < request.captions.size(); ++i) {
         if (std::string refusal = captionRefusal(request.captions[i]); !refusal.empty()) {
-            why = "caption " + std::to_string(i + 1) + ": " + refusal;
+            why = format(_("caption {1}: {2}"), {std::to_string(i + 1), refusal});
             return std::nullopt;
         }
     }
@@ -45,17 +50,17 @@ std::optional<media::card::Card> makeCard(const CardRequest& request, std::strin
 }
 
 std::string describeCard(const media::card::Card& card, size_t fileBytes) {
-    std::string line = std::to_string(fileBytes) + " bytes:";
-    const size_t start = line.size();
-    const auto part = [&line, start](const std::string& text) { line += (line.size() == start ? " " : ", ") + text; };
+    std::string parts;
+    const auto part = [&parts](const std::string& text) { parts += (parts.empty() ? "" : _(", ")) + text; };
     if (!card.picture.empty())
-        part("a " + std::to_string(card.pictureWidth) + " x " + std::to_string(card.pictureHeight) + " picture in " +
-             std::to_string(card.picture.size()) + " bytes");
+        part(format(_("a {1} x {2} picture in {3} bytes"),
+                    {std::to_string(card.pictureWidth), std::to_string(card.pictureHeight),
+                     std::to_string(card.picture.size())}));
     if (!card.packedTune.empty())
-        part("a " + std::to_string(card.tuneBytes) + "-byte module packed to " +
-             std::to_string(card.packedTune.size()));
-    if (!card.captions.empty()) part(std::to_string(card.captions.size()) + " captions");
-    return line;
+        part(format(_("a {1}-byte module packed to {2}"),
+                    {std::to_string(card.tuneBytes), std::to_string(card.packedTune.size())}));
+    if (!card.captions.empty()) part(format(_("{1} captions"), {std::to_string(card.captions.size())}));
+    return format(_("{1} bytes: {2}"), {std::to_string(fileBytes), parts});
 }
 
 }  // namespace tools::card

@@ -6,9 +6,13 @@
 #include "media/card/card.h"
 #include "media/image/picture.h"
 #include "media/raster/resample.h"
+#include "media/translation/translation.h"
 #include "tools/assets/j2k_codec.h"
 
 namespace tools::card {
+
+using media::translation::_;
+using media::translation::format;
 
 Size fittedSize(int64_t width, int64_t height) {
     const int64_t areaWidth = media::card::kMaxPictureWidth, areaHeight = media::card::kMaxPictureHeight;
@@ -35,14 +39,15 @@ std::optional<CardPicture> makeCardPicture(const SourcePicture& source, std::str
 
     std::optional<assets::Bytes> codestream = assets::encodeJ2kWithin(rgb, pictureByteBudget(size));
     if (!codestream) {
-        why = "the JPEG 2000 encoder failed on the fitted picture";
+        why = _("the JPEG 2000 encoder failed on the fitted picture");
         return std::nullopt;
     }
     std::string refusal;
     const std::optional<media::image::RgbImage> decoded =
         media::image::decodeJ2kOnThreads(codestream->data(), codestream->size(), 1, &refusal);
     if (!decoded || decoded->width != size.width || decoded->height != size.height) {
-        why = "the runtime refuses the coded picture: " + (decoded ? "it decodes to another size" : refusal);
+        why = format(_("the runtime refuses the coded picture: {1}"),
+                     {decoded ? _("it decodes to another size") : refusal.c_str()});
         return std::nullopt;
     }
     return CardPicture{std::move(*codestream), size.width, size.height};

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "media/translation/translation.h"
 namespace tools::card {
 namespace {
+
+using media::translation::_;
+using media::translation::format;
 
 struct Descriptor {
     int fd;
@@ -28,19 +32,19 @@ std::optional<assets::Bytes> readInputFile(const std::string& path, int64_t limi
         return std::nullopt;
     }
     if (S_ISDIR(status.st_mode)) {
-        why = "is a directory";
+        why = _("is a directory");
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
-        why = "is not a regular file";
+        why = _("is not a regular file");
         return std::nullopt;
     }
     if (status.st_size == 0) {
-        why = "is empty";
+        why = _("is empty");
         return std::nullopt;
     }
     if (status.st_size > limit) {
-        why = "is " + std::to_string(status.st_size) + " bytes, over the limit of " + std::to_string(limit);
+        why = format(_("is {1} bytes, over the limit of {2}"), {std::to_string(status.st_size), std::to_string(limit)});
         return std::nullopt;
     }
     // One byte past the stated size tells a file that grew from one that ends there.
@@ -57,7 +61,7 @@ std::optional<assets::Bytes> readInputFile(const std::string& path, int64_t limi
         got += size_t(n);
     }
     if (got != size_t(status.st_size)) {
-        why = "changed size while it was read";
+        why = _("changed size while it was read");
         return std::nullopt;
     }
     bytes.pop_back();

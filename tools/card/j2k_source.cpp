@@ -8,10 +8,17 @@
 #include <optional>
 
 #include "media/image/openjpeg_handles.h"
+#include "media/translation/translation.h"
 #include "tools/card/card_picture.h"
 
 namespace tools::card {
 namespace {
+
+using media::translation::_;
+using media::translation::format;
+
+// A reason about the JPEG 2000 file, saying so.
+std::string jpeg2000Fault(const std::string& fault) { return format(_("JPEG 2000: {1}"), {fault}); }
 
 constexpr uint8_t kCodestreamStart[] = {0xFF, 0x4F, 0xFF, 0x51};
 constexpr uint8_t kJp2Signature[] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
@@ -63,7 +70,7 @@ uint64_t bigEndian(const assets::Bytes& bytes, size_t at, int count) {
 // The reason a picture of `count` components is refused, or an empty string.
 std::string componentCountFault(uint64_t count) {
     if (count >= 1 && count <= 4) return {};
-    return std::to_string(count) + " components; 1 to 4 (grey or RGB, with or without alpha) taken";
+    return format(_("{1} components; 1 to 4 (grey or RGB, with or without alpha) taken"), {std::to_string(count)});
 }
 
 // Where the codestream starts: at 0, or in a JP2 file the contents of its first top-level
@@ -104,8 +111,9 @@ std::string statedSizeFault(const assets::Bytes& bytes, J2kWrapping wrapping) {
     const uint64_t tiles =
         ((gridWidth - tileLeft + tileWidth - 1) / tileWidth) * ((gridHeight - tileTop + tileHeight - 1) / tileHeight);
     if (tiles > kMostTiles)
-        return "JPEG 2000: " + std::to_string(tiles) + " tiles, over the limit of " + std::to_string(kMostTiles);
-    if (std::string fault = componentCountFault(components); !fault.empty()) return "JPEG 2000: " + fault;
+        return jpeg2000Fault(
+            format(_("{1} tiles, over the limit of {2}"), {std::to_string(tiles), std::to_string(kMostTiles)}));
+    if (std::string fault = componentCountFault(components); !fault.empty()) return jpeg2000Fault(fault);
     return {};
 }
 
@@ -151,10 +159,10 @@ std::string componentFault(const opj_image_t& header) {
     if (std::string fault = componentCountFault(header.numcomps); !fault.empty()) return fault;
     if (header.color_space == OPJ_CLRSPC_SYCC || header.color_space == OPJ_CLRSPC_EYCC ||
         header.color_space == OPJ_CLRSPC_CMYK)
-        return "its colour space is not sRGB or grey";
+        return _("its colour space is not sRGB or grey");
     for (OPJ_UINT32 c = 0; c < header.numcomps; ++c)
         if (header.comps[c].prec < 1 || header.comps[c].prec > kMostPrecision)
-            return "a component of " + std::to_string(header.comps[c].prec) + " bits; 1 to 16 taken";
+            return format(_("a component of {1} bits; 1 to 16 taken"), {std::to_string(header.comps[c].prec)});
     return {};
 }
 
@@ -165,7 +173,7 @@ std::optional<SourcePicture> toPixels(const opj_image_t& image, std::string& why
     const opj_image_comp_t* components = image.comps;
     for (OPJ_UINT32 c = 0; c < image.numcomps; ++c) {
         if (!components[c].data || components[c].w == 0 || components[c].h == 0) {
-            why = "JPEG 2000: a component decoded to nothing";
+            why = jpeg2000Fault(_("a component decoded to nothing"));
             return std::nullopt;
         }
     }
@@ -219,7 +227,7 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_codec_set_threads(codec.get(), 1)) {
-        why = "JPEG 2000: OpenJPEG cannot start a decoder";
+        why = jpeg2000Fault(_("OpenJPEG cannot start a decoder"));
         return std::nullopt;
     }
     opj_set_error_handler(codec.get(), keepFirstError, &firstError);
@@ -233,28 +241,28 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
     opj_stream_set_skip_function(stream.get(), skipInput);
     opj_stream_set_seek_function(stream.get(), seekInput);
     const auto refused = [&](const std::string& what) {
-        why = "JPEG 2000: " + (firstError.empty() ? what : firstError);
+        why = jpeg2000Fault(firstError.empty() ? what : firstError);
         return std::nullopt;
     };
 
     opj_image_t* read = nullptr;
     const bool headerRead = opj_read_header(stream.get(), codec.get(), &read);
     media::image::OpjImage image(read);
-    if (!headerRead || !image) return refused("the header cannot be read");
+    if (!headerRead || !image) return refused(_("the header cannot be read"));
     const int64_t width = int64_t(image->x1) - image->x0, height = int64_t(image->y1) - image->y0;
-    if (width <= 0 || height <= 0) return refused("the header states an empty picture");
+    if (width <= 0 || height <= 0) return refused(_("the header states an empty picture"));
     if (std::string fault = pixelLimitFault(uint64_t(width), uint64_t(height)); !fault.empty()) {
         why = fault;
         return std::nullopt;
     }
     if (const std::string fault = componentFault(*image); !fault.empty()) {
-        why = "JPEG 2000: " + fault;
+        why = jpeg2000Fault(fault);
         return std::nullopt;
     }
     const OPJ_UINT32 factor = reductionFor(width, height, fittedSize(width, height), resolutionLevels(codec.get()));
     if (!opj_set_decoded_resolution_factor(codec.get(), factor) ||
         !opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
-        return refused("the picture cannot be decoded");
+        return refused(_("the picture cannot be decoded"));
     return toPixels(*image, why);
 }
 

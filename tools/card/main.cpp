@@ -1,29 +1,34 @@
 // merry-xmas-card: makes a greeting card, the show with the sender's own picture, tune and words,
-// into one file that `merry-xmas CARD` plays.
+// into one file that `merry-xmas CARD` plays. It speaks the language the environment asks for.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "media/card/card.h"
+#include "media/translation/translation.h"
 #include "tools/card/card_making.h"
 #include "tools/card/output_file.h"
 #include "tools/cli/command_line.h"
 
 namespace {
 
+using media::translation::_;
+using media::translation::format;
+using media::translation::N_;
+
 constexpr char kTool[] = "merry-xmas-card";
 
-const char kUsage[] =
-    "usage: merry-xmas-card [--picture FILE] [--music FILE] [--caption TEXT --caption TEXT] -o CARD\n"
-    "Makes a greeting card that merry-xmas CARD plays: the show with your picture, your tune and\n"
-    "your two lines, each part optional (the show's own stands in), at least one given.\n"
-    "Options:\n";
+const char* const kUsage =
+    N_("usage: merry-xmas-card [--picture FILE] [--music FILE] [--caption TEXT --caption TEXT] -o CARD\n"
+       "Makes a greeting card that merry-xmas CARD plays: the show with your picture, your tune and\n"
+       "your two lines, each part optional (the show's own stands in), at least one given.\n"
+       "Options:\n");
 
-const char kMore[] =
-    "The picture (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000) is fitted into the show's 800 x 600\n"
-    "picture area; only its pixels go on the card. The music is a MOD, XM, S3M, IT or MTM module.\n"
-    "The first caption shows on the music's odd rows, the second on the even ones.\n"
-    "Exit status: 0 done; 1 a part was refused or CARD could not be written; 2 a bad command line.\n";
+const char* const kMore =
+    N_("The picture (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000) is fitted into the show's 800 x 600\n"
+       "picture area; only its pixels go on the card. The music is a MOD, XM, S3M, IT or MTM module.\n"
+       "The first caption shows on the music's odd rows, the second on the even ones.\n"
+       "Exit status: 0 done; 1 a part was refused or CARD could not be written; 2 a bad command line.\n");
 
 struct Settings {
     tools::card::CardRequest request;
@@ -52,30 +57,34 @@ bool addCaption(Settings& settings, const std::string& value) {
 }
 
 const tools::cli::Option<Settings> kOptions[] = {
-    {{"--picture", "FILE", "the picture", "a file name"}, setRequestFile<&tools::card::CardRequest::picture>},
-    {{"--music", "FILE", "the tune: a tracker module", "a file name"},
+    {{"--picture", "FILE", N_("the picture"), N_("a file name")}, setRequestFile<&tools::card::CardRequest::picture>},
+    {{"--music", "FILE", N_("the tune: a tracker module"), N_("a file name")},
      setRequestFile<&tools::card::CardRequest::music>},
-    {{"--caption", "TEXT", "a line of the greeting, in UTF-8: twice, the first line then the second", ""}, addCaption},
-    {{"--output", "CARD", "the card file to write", "a file name", "-o"}, setOutput},
+    {{"--caption", "TEXT", N_("a line of the greeting, in UTF-8: twice, the first line then the second"), ""},
+     addCaption},
+    {{"--output", "CARD", N_("the card file to write"), N_("a file name"), "-o"}, setOutput},
 };
 
 // What is wrong with a command line that parsed, or an empty string.
 std::string usageFault(const Settings& settings, const std::vector<std::string>& operands) {
-    if (!operands.empty()) return "unexpected argument '" + operands[0] + "'";
-    if (!settings.repeated.empty()) return settings.repeated + " given more than once";
-    if (settings.output.empty()) return "no card to write: give -o CARD";
+    if (!operands.empty()) return format(_("unexpected argument '{1}'"), {operands[0]});
+    if (!settings.repeated.empty()) return format(_("{1} given more than once"), {settings.repeated});
+    if (settings.output.empty()) return _("no card to write: give -o CARD");
     const tools::card::CardRequest& request = settings.request;
     if (request.picture.empty() && request.music.empty() && request.captions.empty())
-        return "nothing to put on the card: give --picture, --music or two --caption";
+        return _("nothing to put on the card: give --picture, --music or two --caption");
     if (!request.captions.empty() && int64_t(request.captions.size()) != media::card::kCaptions)
-        return "--caption given " + std::to_string(request.captions.size()) +
-               (request.captions.size() == 1 ? " time" : " times") + ": a card takes none or two";
+        return format(
+            media::translation::P_("--caption given {1} time: a card takes none or two",
+                                   "--caption given {1} times: a card takes none or two", request.captions.size()),
+            {std::to_string(request.captions.size())});
     return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tools::cli::useTranslations();
     Settings settings;
     std::string error;
     std::optional<tools::cli::Parsed> parsed =
@@ -84,7 +93,7 @@ int main(int argc, char** argv) {
         !(error = usageFault(settings, parsed->operands)).empty())
         parsed.reset();
     const std::string usage =
-        std::string(kUsage) + tools::cli::optionLines(tools::cli::optionTexts<Settings>(kOptions)) + kMore;
+        _(kUsage) + tools::cli::optionLines(tools::cli::optionTexts<Settings>(kOptions)) + _(kMore);
     if (std::optional<int> status = tools::cli::answerEarly(kTool, parsed, error, usage)) return *status;
 
     const std::optional<media::card::Card> card = tools::card::makeCard(settings.request, error);

@@ -23,9 +23,14 @@
 #include <cstring>
 #include <memory>
 
+#include "media/translation/translation.h"
 #include "tools/card/j2k_source.h"
 
 namespace tools::card {
+
+using media::translation::_;
+using media::translation::format;
+
 namespace {
 
 struct Signature {
@@ -117,7 +122,7 @@ std::optional<SourcePicture> decodeWithLoader(const assets::Bytes& bytes, const 
     GObjectPointer<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(type, &failure));
     std::unique_ptr<GError, ErrorDeleter> error(failure);
     if (!loader) {
-        why = "no " + std::string(type) + " loader: " + oneLine(error->message);
+        why = format(_("no {1} loader: {2}"), {type, oneLine(error->message)});
         return std::nullopt;
     }
     Stated stated;
@@ -134,18 +139,19 @@ std::optional<SourcePicture> decodeWithLoader(const assets::Bytes& bytes, const 
     }
     GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
     if (!written || !closed || !decoded) {
-        why = std::string("not a readable ") + type + " picture" + (error ? ": " + oneLine(error->message) : "");
+        why = error ? format(_("not a readable {1} picture: {2}"), {type, oneLine(error->message)})
+                    : format(_("not a readable {1} picture"), {type});
         return std::nullopt;
     }
     if (gdk_pixbuf_get_colorspace(decoded) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(decoded) != 8 ||
         gdk_pixbuf_get_n_channels(decoded) != (gdk_pixbuf_get_has_alpha(decoded) ? 4 : 3)) {
-        why = std::string("the ") + type + " loader gave pixels of a layout other than 8-bit RGB";
+        why = format(_("the {1} loader gave pixels of a layout other than 8-bit RGB"), {type});
         return std::nullopt;
     }
     // A new pixbuf, turned or flipped as the orientation tag says, or the same one with a reference more.
     GObjectPointer<GdkPixbuf> upright(gdk_pixbuf_apply_embedded_orientation(decoded));
     if (!upright) {
-        why = "no memory to turn the picture upright";
+        why = _("no memory to turn the picture upright");
         return std::nullopt;
     }
     return flattened(upright.get());
@@ -155,14 +161,14 @@ std::optional<SourcePicture> decodeWithLoader(const assets::Bytes& bytes, const 
 
 std::string pixelLimitFault(uint64_t width, uint64_t height) {
     if (width * height <= uint64_t(kMaxSourcePixels)) return {};
-    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
-           std::to_string(kMaxSourcePixels / 1'000'000) + " megapixels";
+    return format(_("the picture is {1} x {2} pixels, over the limit of {3} megapixels"),
+                  {std::to_string(width), std::to_string(height), std::to_string(kMaxSourcePixels / 1'000'000)});
 }
 
 std::optional<SourcePicture> decodeSourcePicture(const assets::Bytes& bytes, std::string& why) {
     if (const std::optional<J2kWrapping> wrapping = j2kWrapping(bytes)) return decodeJpeg2000(bytes, *wrapping, why);
     if (const char* type = loaderFor(bytes)) return decodeWithLoader(bytes, type, why);
-    why = "not a picture in a format the card takes (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000)";
+    why = _("not a picture in a format the card takes (JPEG, PNG, WebP, TIFF, GIF, BMP or JPEG 2000)");
     return std::nullopt;
 }
 

@@ -5,8 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "media/translation/translation.h"
+
 namespace tools::cli {
 namespace {
+
+using media::translation::_;
+using media::translation::format;
+
+// The translation of a text that is not a C string; copied, as the lookup gives back its argument
+// when there is no translation.
+std::string translated(std::string_view text) {
+    const std::string english(text);
+    return _(english.c_str());
+}
 
 constexpr size_t kHelpColumn = 24;
 
@@ -21,7 +33,7 @@ std::ptrdiff_t findOption(std::span<const OptionText> options, std::string_view 
 void appendLine(std::string& out, const std::string& left, std::string_view help) {
     out += "  " + left;
     out.append(left.size() + 2 < kHelpColumn ? kHelpColumn - left.size() - 2 : 1, ' ');
-    out += help;
+    out += translated(help);
     out += '\n';
 }
 
@@ -45,7 +57,7 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
         const std::string name = arg.substr(0, equals);
         const bool help = name == "--help" || name == "-h", version = name == "--version";
         if ((help || version) && equals != std::string::npos) {
-            error = name + " takes no value";
+            error = format(_("{1} takes no value"), {name});
             return std::nullopt;
         }
         if (help) return Parsed{Request::Help, {}};
@@ -53,14 +65,14 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
 
         const std::ptrdiff_t found = findOption(options, name);
         if (found < 0) {
-            error = "unknown option '" + name + "'";
+            error = format(_("unknown option '{1}'"), {name});
             return std::nullopt;
         }
         const OptionText& option = options[size_t(found)];
         std::string value;
         if (option.valueName.empty()) {
             if (equals != std::string::npos) {
-                error = name + " takes no value";
+                error = format(_("{1} takes no value"), {name});
                 return std::nullopt;
             }
         } else if (equals != std::string::npos) {
@@ -68,12 +80,13 @@ std::optional<Parsed> parseArguments(std::span<const OptionText> options, const 
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error = "missing value for " + name + " (" + std::string(option.valueName) + ")";
+            error = format(_("missing value for {1} ({2})"), {name, option.valueName});
             return std::nullopt;
         }
         if (!apply(size_t(found), value)) {
-            error = "bad value for " + name + ": '" + value + "'";
-            if (!option.accepted.empty()) error += " (" + std::string(option.accepted) + ")";
+            error = option.accepted.empty()
+                        ? format(_("bad value for {1}: '{2}'"), {name, value})
+                        : format(_("bad value for {1}: '{2}' ({3})"), {name, value, translated(option.accepted)});
             return std::nullopt;
         }
     }
@@ -93,22 +106,22 @@ std::string optionLines(std::span<const OptionText> options) {
         if (!option.valueName.empty()) left += " " + std::string(option.valueName);
         appendLine(out, left, option.help);
     }
-    appendLine(out, "-h, --help", "this text");
-    appendLine(out, "--version", "the version");
+    appendLine(out, "-h, --help", _("this text"));
+    appendLine(out, "--version", _("the version"));
     return out;
 }
 
 std::optional<int> answerEarly(std::string_view tool, const std::optional<Parsed>& parsed, const std::string& error,
                                std::string_view usage) {
     if (!parsed) {
-        complain(tool, error + "; see " + std::string(tool) + " --help");
+        complain(tool, format(_("{1}; see {2} --help"), {error, tool}));
         return kBadUsage;
     }
     if (parsed->request == Request::Run) return std::nullopt;
     const std::string text =
         parsed->request == Request::Help ? std::string(usage) : std::string(tool) + " " + MERRY_VERSION + "\n";
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        complain(tool, withReason("cannot write the standard output", errno));
+        complain(tool, withReason(_("cannot write the standard output"), errno));
         return kRefused;
     }
     return kDone;

@@ -5,6 +5,9 @@
 // short alias ("-o") takes "-o VALUE" as well. "--" ends the options; every argument after it, and
 // every argument that does not start with "-" (or is "-" itself), is an operand. --help, -h and
 // --version end the parsing where they stand.
+//
+// The messages here are translated (media/translation/translation.h) for a tool that calls
+// useTranslations; for the others they are the English ones.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +29,8 @@ inline constexpr int kBadUsage = 2;
 struct OptionText {
     std::string_view name;        // with its dashes: "--size"
     std::string_view valueName;   // what --help calls the value ("WxH"); empty for a switch
-    std::string_view help;        // what it does, on one line
-    std::string_view accepted;    // the values it takes, for the message about one it does not
+    std::string_view help;        // what it does, on one line (translated where it is shown)
+    std::string_view accepted;    // the values it takes, for the message about one it does not (translated)
     std::string_view alias = {};  // a one-letter name with its dash ("-o"), or none
 };
 
@@ -79,6 +82,13 @@ std::string optionLines(std::span<const OptionText> options);
 // on stderr for a bad command line (kBadUsage). nullopt when the tool should go on and run.
 std::optional<int> answerEarly(std::string_view tool, const std::optional<Parsed>& parsed, const std::string& error,
                                std::string_view usage);
+
+// Makes the program's texts come in the language the environment asks for (LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG), from the catalogues installed with it: share/locale beside the folder the
+// program is in (games/ or bin/ of whatever prefix it was installed to), else the locale folder
+// of the prefix it was built for. Sets LC_MESSAGES only: numbers and everything else stay as
+// they are in the "C" locale. The texts are given in UTF-8 whatever the locale's encoding.
+void useTranslations();
 
 // Writes "<tool>: <message>" and a newline to stderr.
 void complain(std::string_view tool, std::string_view message);
