@@ -42,8 +42,7 @@ struct Start {
     std::map<std::string, StepTimes> steps;
 };
 
-Start runOnce(const std::string& program, int presents, const std::string& clockLibrary,
-              const std::string& card = "") {
+Start runOnce(const std::string& program, int presents, const std::string& clockLibrary, const std::string& card = "") {
     const std::string file = "/tmp/step-clock-" + std::to_string(getpid()) + ".txt";
     std::remove(file.c_str());
     std::vector<std::string> settings = {"LD_PRELOAD=" + clockLibrary, "STEP_CLOCK_FILE=" + file,
@@ -161,9 +160,10 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.1f ms\n", "the rest (our own code, waits)", medianMs(rest));
     std::printf("\nStartup: %.3f x the bare SDL2 GL program (%.1f ms against %.1f ms)\n",
                 column(ours, total) / column(bare, total), column(ours, total), column(bare, total));
-    std::printf("Card: %.3f x the built-in show's start-up (%.1f ms against %.1f ms; %.1f ms CPU), a card of %lld bytes\n",
-                column(carded, total) / column(ours, total), column(carded, total), column(ours, total),
-                column(carded, cpu), static_cast<long long>(std::filesystem::file_size(card)));
+    std::printf(
+        "Card: %.3f x the built-in show's start-up (%.1f ms against %.1f ms; %.1f ms CPU), a card of %lld bytes\n",
+        column(carded, total) / column(ours, total), column(carded, total), column(ours, total), column(carded, cpu),
+        static_cast<long long>(std::filesystem::file_size(card)));
     bench::removeCardInputs();
     return 0;
 }
