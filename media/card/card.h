@@ -65,9 +65,11 @@ Reading readCard(std::span<const uint8_t> bytes);
 
 // Reads the card in the file at `path`: a regular file of at most kMaxFileBytes, read once. A
 // link is followed. The file is opened without blocking and looked at (fstat) before it is read,
-// so a folder, a named pipe or a device is refused at once, naming what it is, and no more than
-// the size it has then is read. A reason names a file that cannot be opened or read, with the
-// system's own message; the reasons for the bytes are readCard's.
+// so a folder, a named pipe or a device is refused at once, saying what it is, and no more than
+// the size it has then is read. The reasons about the file read well after its name, as a caller
+// shows them ("oma.xmascard: it is a folder, not a card"): the system's own message for a file
+// that cannot be opened ("No such file or directory"), "it cannot be read: ..." and the like; the
+// reasons for the bytes are readCard's.
 Reading readCardFile(const std::string& path);
 
 // The reason a caption is refused (invalid UTF-8, a control character, a bidirectional embedding,

@@ -22,13 +22,13 @@ using translation::format;
 
 std::string systemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// The reason a file that is not a regular file is refused, saying what it is; {1} is its path.
+// The reason a file that is not a regular file is refused, saying what it is.
 const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return _("{1} is a folder, not a card");
-    if (S_ISFIFO(mode)) return _("{1} is a named pipe, not a card");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return _("{1} is a device, not a card");
-    if (S_ISSOCK(mode)) return _("{1} is a socket, not a card");
-    return _("{1} is not a regular file, not a card");
+    if (S_ISDIR(mode)) return _("it is a folder, not a card");
+    if (S_ISFIFO(mode)) return _("it is a named pipe, not a card");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return _("it is a device, not a card");
+    if (S_ISSOCK(mode)) return _("it is a socket, not a card");
+    return _("it is not a regular file, not a card");
 }
 
 // Closes the file however reading it ends.
@@ -41,38 +41,36 @@ struct OpenFile {
 
 Reading refused(std::string reason) { return {false, {}, std::move(reason)}; }
 
-std::string cannotRead(const std::string& path, int error) {
-    return format(_("the card {1} cannot be read: {2}"), {path, systemMessage(error)});
-}
+std::string cannotRead(int error) { return format(_("it cannot be read: {1}"), {systemMessage(error)}); }
 
 }  // namespace
 
 Reading readCardFile(const std::string& path) {
     const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) return refused(format(_("the card {1} cannot be opened: {2}"), {path, systemMessage(errno)}));
+    if (file.fd < 0) return refused(systemMessage(errno));
     struct stat status {};
-    if (::fstat(file.fd, &status) != 0) return refused(cannotRead(path, errno));
-    if (!S_ISREG(status.st_mode)) return refused(format(kindOf(status.st_mode), {path}));
+    if (::fstat(file.fd, &status) != 0) return refused(cannotRead(errno));
+    if (!S_ISREG(status.st_mode)) return refused(kindOf(status.st_mode));
     if (status.st_size > kMaxFileBytes) {
-        return refused(format(_("{1} is {2} bytes, over a card's limit of {3}"),
-                              {path, std::to_string(status.st_size), std::to_string(kMaxFileBytes)}));
+        return refused(format(_("it is {1} bytes, over a card's limit of {2}"),
+                              {std::to_string(status.st_size), std::to_string(kMaxFileBytes)}));
     }
     // One byte more than the size it had: a file that grows while it is read shows as such.
     std::vector<uint8_t> bytes;
     try {
         bytes.resize(size_t(status.st_size) + 1);
     } catch (const std::bad_alloc&) {
-        return refused(format(_("there is not enough memory to read the card {1}"), {path}));
+        return refused(_("there is not enough memory to read it"));
     }
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refused(cannotRead(path, errno));
+        if (n < 0) return refused(cannotRead(errno));
         if (n == 0) break;
         got += size_t(n);
     }
-    if (got == bytes.size()) return refused(format(_("the card {1} changed while it was read"), {path}));
+    if (got == bytes.size()) return refused(_("it changed while it was read"));
     bytes.resize(got);
     return readCard(bytes);
 }

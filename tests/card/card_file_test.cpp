@@ -67,12 +67,12 @@ TEST(CardFile, WhatIsNotARegularFileWithinTheLimitIsRefusedNamingIt) {
         fs::path path;
         std::string reason;
     } cases[] = {
-        {missing, "the card " + missing.string() + " cannot be opened: No such file or directory"},
-        {dangling, "the card " + dangling.string() + " cannot be opened: No such file or directory"},
-        {folder, folder.string() + " is a folder, not a card"},
-        {"/dev/null", "/dev/null is a device, not a card"},
-        {over, over.string() + " is 8388609 bytes, over a card's limit of 8388608"},
-        {huge, huge.string() + " is 1073741824 bytes, over a card's limit of 8388608"},
+        {missing, "No such file or directory"},
+        {dangling, "No such file or directory"},
+        {folder, "it is a folder, not a card"},
+        {"/dev/null", "it is a device, not a card"},
+        {over, "it is 8388609 bytes, over a card's limit of 8388608"},
+        {huge, "it is 1073741824 bytes, over a card's limit of 8388608"},
         {damaged, "this card is cut short: it ends inside its header, at byte 15"},
     };
     for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST(CardFile, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
         if (writer >= 0) ::close(writer);
         FAIL() << "readCardFile waited on a named pipe";
     }
-    EXPECT_EQ(reading.get().reason, pipe.string() + " is a named pipe, not a card");
+    EXPECT_EQ(reading.get().reason, "it is a named pipe, not a card");
 }
 
 }  // namespace
