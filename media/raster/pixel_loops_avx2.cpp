@@ -256,8 +256,7 @@ public:
         }
         if constexpr (kInFrame) {
             // The whole group lies in the frame: the lanes left as they are are written back as
-            // they were, which costs less than a masked store (many times less on some
-            // processors); the lanes of weight 0 and those past the run are among them.
+            // they were, which costs less than a masked store; the lanes of weight 0 and those past the run are among them.
             auto* at = reinterpret_cast<__m256i*>(out + j);
             const __m256i dst = _mm256_loadu_si256(at);
             const __m256i pixels = kBlended ? mixedPixels(dst, src, weight) : painted<false>(dst, src, level_);
