@@ -154,27 +154,20 @@ inline void paintLanes(Pixel* out, __m256i src, __m256i level, uint32_t bits) {
     _mm256_maskstore_epi32(lanes, mask, painted<kBlended>(dst, src, level));
 }
 
-// A row's doubt about its fixed-point values (doubtAt, the same for every pixel of the row), as
-// the lanes test it.
-struct Doubt {
-    __m256i below, limit;  // doubt, and kOne - 2 * doubt
+// The lanes step their fixed-point values less the row's doubt about them (doubtAt, the same for
+// every pixel of the row): inDoubt's subtraction made once at the row's start. A value clear of
+// the doubt has the same whole part less the doubt, which is all the pixels it paints use.
 
-    explicit Doubt(int32_t doubt) : below(_mm256_set1_epi32(doubt)), limit(_mm256_set1_epi32(kOne - 2 * doubt)) {}
-
-    // Lanes of `fixed` within the doubt of a whole number (inDoubt lane by lane; the fraction is
-    // below 2^31, so the signed compare serves).
-    __m256i of(__m256i fixed) const {
-        const __m256i fraction = _mm256_and_si256(_mm256_sub_epi32(fixed, below), _mm256_set1_epi32(kOne - 1));
-        return _mm256_cmpgt_epi32(fraction, limit);
-    }
-};
-
-// Lanes whose whole part, as an unsigned number, is below `limit` (given with its top bit
-// flipped).
-inline __m256i wholeBelow(__m256i fixed, __m256i flippedLimit) {
-    const __m256i flipped = _mm256_xor_si256(_mm256_srai_epi32(fixed, kFractionBits), _mm256_set1_epi32(INT32_MIN));
-    return _mm256_cmpgt_epi32(flippedLimit, flipped);
+// Lanes of `lowered` (a value less the doubt) within the doubt of a whole number, `limit` being
+// kOne - 2 * doubt (inDoubt lane by lane; the fraction is below 2^31, so the signed compare
+// serves).
+inline __m256i inDoubtLanes(__m256i lowered, __m256i limit) {
+    return _mm256_cmpgt_epi32(_mm256_and_si256(lowered, _mm256_set1_epi32(kOne - 1)), limit);
 }
+
+// The whole parts of the lanes as unsigned numbers: those of negative values are 2^11 or more,
+// above any size a draw that fixedPointFits has (values lie below 2^31 in size).
+inline __m256i wholeParts(__m256i fixed) { return _mm256_srli_epi32(fixed, kFractionBits); }
 
 inline uint32_t bitsOf(__m256i mask) { return static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))); }
 
@@ -190,27 +183,28 @@ public:
           eight_{_mm256_set1_epi32(8 * step_.u), _mm256_set1_epi32(8 * step_.v), _mm256_set1_epi32(8 * step_.column),
                  _mm256_set1_epi32(8 * step_.row)},
           firstEight_{stepsOf(step_.u), stepsOf(step_.v), stepsOf(step_.column), stepsOf(step_.row)},
-          width_(_mm256_set1_epi32(static_cast<int32_t>(m.width) ^ INT32_MIN)),
-          height_(_mm256_set1_epi32(static_cast<int32_t>(m.height) ^ INT32_MIN)),
+          width_(_mm256_set1_epi32(static_cast<int32_t>(m.width))),
+          height_(_mm256_set1_epi32(static_cast<int32_t>(m.height))),
           across_(_mm256_set1_epi32(m.texelsAcross)),
           level_(_mm256_set1_epi32(static_cast<int>(intensity))) {}
 
     // Starts the row's run of `count` pixels, whose first has the fixed-point values `start`.
     void setRow(const Row& row, const FixedPoint& start, int32_t count) {
         formula_.setRow(row);
-        u_ = _mm256_add_epi32(_mm256_set1_epi32(start.u), firstEight_[0]);
-        v_ = _mm256_add_epi32(_mm256_set1_epi32(start.v), firstEight_[1]);
+        const int32_t doubt = doubtAt(count + 7);
+        u_ = _mm256_add_epi32(_mm256_set1_epi32(start.u - doubt), firstEight_[0]);
+        v_ = _mm256_add_epi32(_mm256_set1_epi32(start.v - doubt), firstEight_[1]);
         if constexpr (kScaled) {
-            column_ = _mm256_add_epi32(_mm256_set1_epi32(start.column), firstEight_[2]);
-            row_ = _mm256_add_epi32(_mm256_set1_epi32(start.row), firstEight_[3]);
+            column_ = _mm256_add_epi32(_mm256_set1_epi32(start.column - doubt), firstEight_[2]);
+            row_ = _mm256_add_epi32(_mm256_set1_epi32(start.row - doubt), firstEight_[3]);
         }
-        doubt_ = Doubt(doubtAt(count + 7));
+        doubtLimit_ = _mm256_set1_epi32(kOne - 2 * doubt);
     }
 
     // Pixels j to j + 7 of the run from `out`, `inRun` a bit for each that the run holds (all
-    // eight when kWhole); the calls go along the run eight pixels at a time. Returns a bit for
-    // each pixel it changed.
-    template <bool kWhole>
+    // eight when kWhole); the calls go along the run eight pixels at a time. kInFrame when all
+    // eight lie in the frame's row, as they do when kWhole. Returns a bit for each pixel it changed.
+    template <bool kWhole, bool kInFrame>
     [[gnu::always_inline]] uint32_t paint(Pixel* out, int32_t j, uint32_t inRun) {
         const __m256i u = u_, v = v_, column = kScaled ? column_ : u, texelRow = kScaled ? row_ : v;
         u_ = _mm256_add_epi32(u_, eight_[0]);
@@ -220,12 +214,15 @@ public:
             row_ = _mm256_add_epi32(row_, eight_[3]);
         }
         const __m256i lanes = kWhole ? _mm256_set1_epi32(-1) : laneMask(inRun);
-        __m256i doubtful = _mm256_and_si256(lanes, _mm256_or_si256(doubt_.of(u), doubt_.of(v)));
-        const __m256i covered =
-            _mm256_and_si256(lanes, _mm256_and_si256(wholeBelow(u, width_), wholeBelow(v, height_)));
+        __m256i doubtful =
+            _mm256_and_si256(lanes, _mm256_or_si256(inDoubtLanes(u, doubtLimit_), inDoubtLanes(v, doubtLimit_)));
+        const __m256i uWhole = wholeParts(u), vWhole = wholeParts(v);
+        const __m256i covered = _mm256_and_si256(
+            lanes, _mm256_and_si256(_mm256_cmpgt_epi32(width_, uWhole), _mm256_cmpgt_epi32(height_, vWhole)));
         if constexpr (kScaled) {
             doubtful = _mm256_or_si256(
-                doubtful, _mm256_and_si256(covered, _mm256_or_si256(doubt_.of(column), doubt_.of(texelRow))));
+                doubtful, _mm256_and_si256(covered, _mm256_or_si256(inDoubtLanes(column, doubtLimit_),
+                                                                    inDoubtLanes(texelRow, doubtLimit_))));
         }
         uint32_t bits = 0;
         __m256i index, mask = covered;  // the lanes to paint, as bits and as a mask
@@ -234,9 +231,8 @@ public:
             if (bits == 0) return 0;
             // Covered texel rows and columns lie below 2^10, so the 16-bit multiply-add forms
             // row * width exactly; lanes not covered take texel 0.
-            const __m256i whole =
-                _mm256_add_epi32(_mm256_madd_epi16(_mm256_srai_epi32(texelRow, kFractionBits), across_),
-                                 _mm256_srai_epi32(column, kFractionBits));
+            const __m256i whole = _mm256_add_epi32(_mm256_madd_epi16(kScaled ? wholeParts(texelRow) : vWhole, across_),
+                                                   kScaled ? wholeParts(column) : uWhole);
             index = _mm256_and_si256(whole, covered);
         } else {
             const __m256d low = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(j)), _mm256_setr_pd(0, 1, 2, 3));
@@ -258,9 +254,9 @@ public:
             bits = bitsOf(mask);
             if (bits == 0) return 0;
         }
-        if constexpr (kWhole) {
+        if constexpr (kInFrame) {
             // The whole group lies in the frame: the lanes left as they are are written back as
-            // they were, which costs less than a masked store; the lanes of weight 0 are among them.
+            // they were, which costs less than a masked store; the lanes of weight 0 and those past the run are among them.
             auto* at = reinterpret_cast<__m256i*>(out + j);
             const __m256i dst = _mm256_loadu_si256(at);
             const __m256i pixels = kBlended ? mixedPixels(dst, src, weight) : painted<false>(dst, src, level_);
@@ -285,8 +281,8 @@ private:
     __m256i eight_[4];       // eight steps of u, v, column and row
     __m256i firstEight_[4];  // 0 to 7 steps of each, the lanes of a run's first eight pixels
     __m256i width_, height_, across_, level_;
-    __m256i u_{}, v_{}, column_{}, row_{};
-    Doubt doubt_{0};
+    __m256i u_{}, v_{}, column_{}, row_{};  // less the row's doubt
+    __m256i doubtLimit_{};                  // kOne - 2 * the row's doubt
 };
 
 // Four rows' runs, their terms, and the fixed-point values at each run's first pixel.
@@ -418,8 +414,12 @@ PixelBox paintGroups(Canvas frame, const Pixel* texels, const Mapping& m, const 
                 last = j + 32 - __builtin_clz(changed);
             };
             int32_t j = 0;
-            for (; j + 8 <= count; j += 8) note(j, painter.template paint<true>(out, j, 0xFFu));
-            if (j < count) note(j, painter.template paint<false>(out, j, (1u << (count - j)) - 1));
+            for (; j + 8 <= count; j += 8) note(j, painter.template paint<true, true>(out, j, 0xFFu));
+            if (j < count) {
+                const uint32_t inRun = (1u << (count - j)) - 1;
+                if (runs.begin[r] + j + 8 <= frame.width) note(j, painter.template paint<false, true>(out, j, inRun));
+                else note(j, painter.template paint<false, false>(out, j, inRun));
+            }
             if (first >= 0) box.add(y + r, runs.begin[r] + first, runs.begin[r] + last);
         }
     }

@@ -12,24 +12,12 @@ namespace media {
 namespace runtime {
 namespace {
 
-std::unique_ptr<Platform>& installed() {
-    static std::unique_ptr<Platform> platform;
-    return platform;
-}
-
 std::span<const char16_t* const>& installedDataArea() {
     static std::span<const char16_t* const> strings;
     return strings;
 }
 
 }  // namespace
-
-Runtime& state() {
-    static Runtime runtime;
-    return runtime;
-}
-
-Platform* platform() { return installed().get(); }
 
 std::span<const char16_t* const> dataArea() { return installedDataArea(); }
 
@@ -38,7 +26,7 @@ std::span<const char16_t* const> dataArea() { return installedDataArea(); }
 using runtime::platform;
 using runtime::state;
 
-void InstallPlatform(std::unique_ptr<Platform> platform) { runtime::installed() = std::move(platform); }
+void InstallPlatform(std::unique_ptr<Platform> platform) { runtime::installedPlatform() = std::move(platform); }
 
 void InstallDataArea(std::span<const char16_t* const> strings) { runtime::installedDataArea() = strings; }
 

@@ -21,9 +21,8 @@
 namespace media {
 namespace runtime {
 
-SpriteData* findSprite(int64_t number) {
+SpriteData* findSpriteBeyondTable(int64_t number) {
     Runtime& rt = state();
-    if (number >= 0 && number < Runtime::kNumberedSprites) return rt.spriteTable[number];
     auto it = rt.sprites.find(number);
     return it == rt.sprites.end() ? nullptr : it->second.get();
 }

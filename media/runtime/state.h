@@ -70,14 +70,27 @@ struct Runtime {
 };
 
 // The one runtime of the process.
-Runtime& state();
+inline Runtime& state() {
+    static Runtime runtime;
+    return runtime;
+}
+// Where InstallPlatform keeps the platform.
+inline std::unique_ptr<Platform>& installedPlatform() {
+    static std::unique_ptr<Platform> installed;
+    return installed;
+}
 // The installed platform; nullptr before InstallPlatform.
-Platform* platform();
+inline Platform* platform() { return installedPlatform().get(); }
 // The data area InstallDataArea gave.
 std::span<const char16_t* const> dataArea();
 
+// The sprite under a number from kNumberedSprites on, or nullptr.
+SpriteData* findSpriteBeyondTable(int64_t number);
 // The sprite under `number`, or nullptr.
-SpriteData* findSprite(int64_t number);
+inline SpriteData* findSprite(int64_t number) {
+    if (number >= 0 && number < Runtime::kNumberedSprites) return state().spriteTable[size_t(number)];
+    return findSpriteBeyondTable(number);
+}
 // Frees sprite `number`, closing a drawing context open on it.
 void dropSprite(int64_t number);
 // Makes (or replaces) sprite `number` with the given pixels at its own size and angle 0, and
