@@ -220,9 +220,9 @@ public:
         const __m256i covered = _mm256_and_si256(
             lanes, _mm256_and_si256(_mm256_cmpgt_epi32(width_, uWhole), _mm256_cmpgt_epi32(height_, vWhole)));
         if constexpr (kScaled) {
-            doubtful = _mm256_or_si256(
-                doubtful, _mm256_and_si256(covered, _mm256_or_si256(inDoubtLanes(column, doubtLimit_),
-                                                                    inDoubtLanes(texelRow, doubtLimit_))));
+            doubtful = _mm256_or_si256(doubtful,
+                                       _mm256_and_si256(covered, _mm256_or_si256(inDoubtLanes(column, doubtLimit_),
+                                                                                 inDoubtLanes(texelRow, doubtLimit_))));
         }
         uint32_t bits = 0;
         __m256i index, mask = covered;  // the lanes to paint, as bits and as a mask
@@ -256,7 +256,8 @@ public:
         }
         if constexpr (kInFrame) {
             // The whole group lies in the frame: the lanes left as they are are written back as
-            // they were, which costs less than a masked store; the lanes of weight 0 and those past the run are among them.
+            // they were, which costs less than a masked store; the lanes of weight 0 and those past the run are among
+            // them.
             auto* at = reinterpret_cast<__m256i*>(out + j);
             const __m256i dst = _mm256_loadu_si256(at);
             const __m256i pixels = kBlended ? mixedPixels(dst, src, weight) : painted<false>(dst, src, level_);
