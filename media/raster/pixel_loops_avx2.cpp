@@ -255,9 +255,9 @@ public:
             if (bits == 0) return 0;
         }
         if constexpr (kInFrame) {
-            // The whole group lies in the frame: the lanes left as they are are written back as
-            // they were, which costs less than a masked store; the lanes of weight 0 and those past the run are among
-            // them.
+            // The whole group lies in the frame: the lanes left as they are (those of weight 0
+            // and those past the run among them) are written back as they were, which costs no
+            // more than a masked store.
             auto* at = reinterpret_cast<__m256i*>(out + j);
             const __m256i dst = _mm256_loadu_si256(at);
             const __m256i pixels = kBlended ? mixedPixels(dst, src, weight) : painted<false>(dst, src, level_);
