@@ -1,17 +1,10 @@
-// Reading a card's file: one open, one look at what it is, reads up to the size it had then.
-// Whatever the path names (a link is followed: a card double-clicked through one is still a card),
-// only a regular file is read, and not past kMaxFileBytes. The file is opened without blocking, so
-// a named pipe or a device is looked at and refused instead of waited on.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <new>
+// Reading a card's file: whatever the path names (a link is followed: a card double-clicked
+// through one is still a card), only a regular file is read, and not past kMaxFileBytes
+// (regular_file.h); the reasons about the file are said here, those about its bytes by readCard.
 #include <system_error>
-#include <vector>
 
 #include "media/card/card.h"
+#include "media/card/regular_file.h"
 #include "media/translation/translation.h"
 
 namespace media::card {
@@ -22,57 +15,31 @@ using translation::format;
 
 std::string systemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// The reason a file that is not a regular file is refused, saying what it is.
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return _("it is a folder, not a card");
-    if (S_ISFIFO(mode)) return _("it is a named pipe, not a card");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return _("it is a device, not a card");
-    if (S_ISSOCK(mode)) return _("it is a socket, not a card");
-    return _("it is not a regular file, not a card");
-}
-
-// Closes the file however reading it ends.
-struct OpenFile {
-    int fd;
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
+std::string faultReason(const FileRead& read) {
+    switch (read.fault) {
+        case FileFault::CannotOpen: return systemMessage(read.error);
+        case FileFault::CannotRead: return format(_("it cannot be read: {1}"), {systemMessage(read.error)});
+        case FileFault::Folder: return _("it is a folder, not a card");
+        case FileFault::NamedPipe: return _("it is a named pipe, not a card");
+        case FileFault::Device: return _("it is a device, not a card");
+        case FileFault::Socket: return _("it is a socket, not a card");
+        case FileFault::NotRegular: return _("it is not a regular file, not a card");
+        case FileFault::TooLarge:
+            return format(_("it is {1} bytes, over a card's limit of {2}"),
+                          {std::to_string(read.statedSize), std::to_string(kMaxFileBytes)});
+        case FileFault::NoMemory: return _("there is not enough memory to read it");
+        case FileFault::Grew: return _("it changed while it was read");
+        case FileFault::None: break;
     }
-};
-
-Reading refused(std::string reason) { return {false, {}, std::move(reason)}; }
-
-std::string cannotRead(int error) { return format(_("it cannot be read: {1}"), {systemMessage(error)}); }
+    return {};
+}
 
 }  // namespace
 
 Reading readCardFile(const std::string& path) {
-    const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) return refused(systemMessage(errno));
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0) return refused(cannotRead(errno));
-    if (!S_ISREG(status.st_mode)) return refused(kindOf(status.st_mode));
-    if (status.st_size > kMaxFileBytes) {
-        return refused(format(_("it is {1} bytes, over a card's limit of {2}"),
-                              {std::to_string(status.st_size), std::to_string(kMaxFileBytes)}));
-    }
-    // One byte more than the size it had: a file that grows while it is read shows as such.
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(size_t(status.st_size) + 1);
-    } catch (const std::bad_alloc&) {
-        return refused(_("there is not enough memory to read it"));
-    }
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refused(cannotRead(errno));
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    if (got == bytes.size()) return refused(_("it changed while it was read"));
-    bytes.resize(got);
-    return readCard(bytes);
+    const FileRead read = readRegularFile(path, kMaxFileBytes);
+    if (read.fault != FileFault::None) return {false, {}, faultReason(read)};
+    return readCard(read.bytes);
 }
 
 }  // namespace media::card

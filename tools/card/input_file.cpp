@@ -1,71 +1,40 @@
 #include "tools/card/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "media/card/regular_file.h"
 #include "media/translation/translation.h"
+
 namespace tools::card {
 namespace {
 
+using media::card::FileFault;
 using media::translation::_;
 using media::translation::format;
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) close(fd);
-    }
-};
 
 }  // namespace
 
 std::optional<assets::Bytes> readInputFile(const std::string& path, int64_t limit, std::string& why) {
-    // Opened without blocking, so that a FIFO is told apart from a file rather than waited on.
-    const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    struct stat status;
-    if (file.fd < 0 || fstat(file.fd, &status) != 0) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        why = _("is a directory");
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        why = _("is not a regular file");
-        return std::nullopt;
-    }
-    if (status.st_size == 0) {
-        why = _("is empty");
-        return std::nullopt;
-    }
-    if (status.st_size > limit) {
-        why = format(_("is {1} bytes, over the limit of {2}"), {std::to_string(status.st_size), std::to_string(limit)});
-        return std::nullopt;
-    }
-    // One byte past the stated size tells a file that grew from one that ends there.
-    assets::Bytes bytes(size_t(status.st_size) + 1);
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
+    media::card::FileRead read = media::card::readRegularFile(path, limit);
+    switch (read.fault) {
+        case FileFault::None:
+            if (read.statedSize == 0) why = _("is empty");
+            else if (int64_t(read.bytes.size()) != read.statedSize) why = _("changed size while it was read");
+            else return std::move(read.bytes);
             return std::nullopt;
-        }
-        if (n == 0) break;
-        got += size_t(n);
+        case FileFault::CannotOpen:
+        case FileFault::CannotRead: why = std::strerror(read.error); break;
+        case FileFault::Folder: why = _("is a directory"); break;
+        case FileFault::TooLarge:
+            why = format(_("is {1} bytes, over the limit of {2}"),
+                         {std::to_string(read.statedSize), std::to_string(limit)});
+            break;
+        case FileFault::Grew: why = _("changed size while it was read"); break;
+        case FileFault::NoMemory: why = std::strerror(ENOMEM); break;
+        default: why = _("is not a regular file"); break;
     }
-    if (got != size_t(status.st_size)) {
-        why = _("changed size while it was read");
-        return std::nullopt;
-    }
-    bytes.pop_back();
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace tools::card

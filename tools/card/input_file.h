@@ -9,7 +9,8 @@
 
 namespace tools::card {
 
-// The regular file at `path`, when it holds at most `limit` bytes; nullopt, with why in `why`
+// The regular file at `path`, when it holds at most `limit` bytes (read as the card reader reads
+// a card, media/card/regular_file.h); nullopt, with why in `why`
 // (one line, without the path), for anything else: the system's reason for a file that cannot be
 // opened or read, "is a directory", "is not a regular file" (a device or a pipe, whose reading
 // may never end), "is empty", "is N bytes, over the limit of L", or a file that changed size while
