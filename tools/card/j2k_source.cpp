@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "media/image/openjpeg_handles.h"
+#include "media/image/openjpeg.h"
 #include "media/translation/translation.h"
 #include "tools/card/card_picture.h"
 
@@ -29,36 +29,6 @@ constexpr uint64_t kMostTiles = 4096;
 
 bool startsWith(const assets::Bytes& bytes, const uint8_t* start, size_t count) {
     return bytes.size() >= count && std::memcmp(bytes.data(), start, count) == 0;
-}
-
-// The bytes OpenJPEG reads, and how far it has read.
-struct MemoryInput {
-    const assets::Bytes* bytes;
-    size_t at = 0;
-};
-
-OPJ_SIZE_T readInput(void* buffer, OPJ_SIZE_T wanted, void* user) {
-    MemoryInput& input = *static_cast<MemoryInput*>(user);
-    const size_t count = std::min(wanted, input.bytes->size() - input.at);
-    if (count == 0) return OPJ_SIZE_T(-1);  // the end, as OpenJPEG expects it
-    std::memcpy(buffer, input.bytes->data() + input.at, count);
-    input.at += count;
-    return count;
-}
-
-OPJ_OFF_T skipInput(OPJ_OFF_T distance, void* user) {
-    MemoryInput& input = *static_cast<MemoryInput*>(user);
-    const OPJ_OFF_T room = distance < 0 ? -OPJ_OFF_T(input.at) : OPJ_OFF_T(input.bytes->size() - input.at);
-    const OPJ_OFF_T step = distance < 0 ? std::max(distance, room) : std::min(distance, room);
-    input.at = size_t(OPJ_OFF_T(input.at) + step);
-    return step;
-}
-
-OPJ_BOOL seekInput(OPJ_OFF_T offset, void* user) {
-    MemoryInput& input = *static_cast<MemoryInput*>(user);
-    if (offset < 0 || uint64_t(offset) > input.bytes->size()) return OPJ_FALSE;
-    input.at = size_t(offset);
-    return OPJ_TRUE;
 }
 
 uint64_t bigEndian(const assets::Bytes& bytes, size_t at, int count) {
@@ -222,8 +192,8 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
     std::string firstError;
     media::image::OpjCodec codec(
         opj_create_decompress(wrapping == J2kWrapping::Jp2File ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
-    MemoryInput input{&bytes};
-    media::image::OpjStream stream(opj_stream_default_create(OPJ_TRUE));
+    media::image::OpjMemory input{bytes.data(), bytes.size(), 0};
+    media::image::OpjStream stream = media::image::openMemoryStream(input);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
     if (!codec || !stream || !opj_setup_decoder(codec.get(), &parameters) || !opj_codec_set_threads(codec.get(), 1)) {
@@ -235,11 +205,6 @@ std::optional<SourcePicture> decodeJpeg2000(const assets::Bytes& bytes, J2kWrapp
         codec.get(), [](const char*, void*) {}, nullptr);
     opj_set_info_handler(
         codec.get(), [](const char*, void*) {}, nullptr);
-    opj_stream_set_user_data(stream.get(), &input, nullptr);
-    opj_stream_set_user_data_length(stream.get(), bytes.size());
-    opj_stream_set_read_function(stream.get(), readInput);
-    opj_stream_set_skip_function(stream.get(), skipInput);
-    opj_stream_set_seek_function(stream.get(), seekInput);
     const auto refused = [&](const std::string& what) {
         why = jpeg2000Fault(firstError.empty() ? what : firstError);
         return std::nullopt;

@@ -6,9 +6,10 @@
 
 #include "media/card/card.h"
 #include "media/translation/translation.h"
+#include "tools/assets/file_bytes.h"
 #include "tools/card/card_making.h"
-#include "tools/card/output_file.h"
 #include "tools/cli/command_line.h"
+#include "tools/files/replace_file.h"
 
 namespace {
 
@@ -102,8 +103,11 @@ int main(int argc, char** argv) {
         return tools::cli::kRefused;
     }
     const std::vector<uint8_t> bytes = media::card::writeCard(*card);
-    if (!tools::card::writeFileAtomically(settings.output, bytes, error)) {
-        tools::cli::complain(kTool, error);
+    int writeError = 0;
+    if (!tools::files::replaceFile(
+            settings.output, [&](const std::string& file) { return tools::assets::writeFileBytes(file, bytes); },
+            writeError)) {
+        tools::cli::complain(kTool, tools::cli::withReason("cannot write " + settings.output, writeError));
         return tools::cli::kRefused;
     }
     const std::string line = settings.output + ": " + tools::card::describeCard(*card, bytes.size()) + "\n";

@@ -6,8 +6,9 @@
 #include "media/card/card.h"
 #include "media/image/picture.h"
 #include "tools/cli/command_line.h"
+#include "tools/files/replace_file.h"
+#include "tools/png/png_file.h"
 #include "tools/thumbnailer/builtin_picture.h"
-#include "tools/thumbnailer/png_replace.h"
 #include "tools/thumbnailer/thumbnail.h"
 
 namespace {
@@ -69,7 +70,11 @@ int main(int argc, char** argv) {
     const tools::thumbnailer::ThumbnailSize size =
         tools::thumbnailer::fittedSize(image->width, image->height, settings.side);
     const std::vector<uint32_t> pixels = tools::thumbnailer::thumbnailPixels(*image, size);
-    if (!tools::thumbnailer::replaceWithPng(out, pixels.data(), size.width, size.height))
-        return refuse(tools::cli::withReason("cannot write " + out, errno));
+    int writeError = 0;
+    const auto writePicture = [&](const std::string& file) {
+        return tools::png::writePng(file, pixels.data(), size.width, size.height, false);
+    };
+    if (!tools::files::replaceFile(out, writePicture, writeError))
+        return refuse(tools::cli::withReason("cannot write " + out, writeError));
     return tools::cli::kDone;
 }
