@@ -15,44 +15,12 @@
 #include "media/image/j2k_cost.h"
 #include "media/image/j2k_header.h"
 #include "media/image/j2k_samples.h"
-#include "media/image/openjpeg_handles.h"
+#include "media/image/openjpeg.h"
 #include "media/image/picture.h"
 #include "media/image/refusal.h"
 
 namespace media::image {
 namespace {
-
-// The bytes OpenJPEG reads through its stream callbacks.
-struct MemorySource {
-    const uint8_t* bytes;
-    size_t count;
-    size_t position;
-};
-
-OPJ_SIZE_T readSource(void* buffer, OPJ_SIZE_T wanted, void* user) {
-    auto* source = static_cast<MemorySource*>(user);
-    if (source->position >= source->count) return static_cast<OPJ_SIZE_T>(-1);
-    const size_t n = std::min<size_t>(wanted, source->count - source->position);
-    std::memcpy(buffer, source->bytes + source->position, n);
-    source->position += n;
-    return n;
-}
-
-OPJ_OFF_T skipSource(OPJ_OFF_T distance, void* user) {
-    auto* source = static_cast<MemorySource*>(user);
-    const OPJ_OFF_T left = static_cast<OPJ_OFF_T>(source->count - source->position);
-    const OPJ_OFF_T back = -static_cast<OPJ_OFF_T>(source->position);
-    if (distance > left || distance < back) return -1;
-    source->position = static_cast<size_t>(static_cast<OPJ_OFF_T>(source->position) + distance);
-    return distance;
-}
-
-OPJ_BOOL seekSource(OPJ_OFF_T offset, void* user) {
-    auto* source = static_cast<MemorySource*>(user);
-    if (offset < 0 || static_cast<uint64_t>(offset) > source->count) return OPJ_FALSE;
-    source->position = static_cast<size_t>(offset);
-    return OPJ_TRUE;
-}
 
 void ignoreMessage(const char*, void*) {}
 
@@ -101,18 +69,6 @@ OpjCodec makeDecoder(FirstError* firstError, unsigned threads) {
     // caller's thread.
     opj_codec_set_threads(codec.get(), threads > 1 ? int(threads) : 0);
     return codec;
-}
-
-OpjStream makeStream(MemorySource* source) {
-    OpjStream stream(opj_stream_default_create(OPJ_TRUE));
-    if (!stream) return nullptr;
-    opj_stream_set_user_data(stream.get(), source, nullptr);
-    // Without the length OpenJPEG aborts the process on an assertion, even on a valid codestream.
-    opj_stream_set_user_data_length(stream.get(), source->count);
-    opj_stream_set_read_function(stream.get(), readSource);
-    opj_stream_set_skip_function(stream.get(), skipSource);
-    opj_stream_set_seek_function(stream.get(), seekSource);
-    return stream;
 }
 
 // The grids of components 0 to 2 of the whole image, as the picture is painted from them; false
@@ -192,7 +148,7 @@ bool openJpegReadsTheSame(opj_codec_t* codec, const J2kHeader& declared) {
 
 // An OpenJPEG decoder on a codestream in memory, its main header read.
 struct OpenDecoder {
-    MemorySource source;
+    OpjMemory source;
     FirstError error;
     OpjCodec codec;
     OpjStream stream;
@@ -206,7 +162,7 @@ std::unique_ptr<OpenDecoder> openDecoder(const uint8_t* bytes, size_t count, uns
     auto decoder = std::make_unique<OpenDecoder>();
     decoder->source = {bytes, count, 0};
     decoder->codec = makeDecoder(&decoder->error, threads);
-    decoder->stream = makeStream(&decoder->source);
+    decoder->stream = openMemoryStream(decoder->source);
     if (!decoder->codec || !decoder->stream) {
         decoder->failure = "no memory for the decoder";
         return decoder;

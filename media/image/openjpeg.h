@@ -1,9 +1,12 @@
-// OpenJPEG's handles, each given back to OpenJPEG by its own function when it goes out of scope:
-// for the decoder here and for the tools that encode and read JPEG 2000 with OpenJPEG.
+// OpenJPEG's handles, each given back to OpenJPEG by its own function when it goes out of scope,
+// and a stream that reads bytes in memory: for the decoder here and for the tools that encode and
+// read JPEG 2000 with OpenJPEG.
 #pragma once
 
 #include <openjpeg.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace media::image {
@@ -25,5 +28,16 @@ using OpjCodec = std::unique_ptr<opj_codec_t, OpjCodecRelease>;
 using OpjStream = std::unique_ptr<opj_stream_t, OpjStreamRelease>;
 using OpjImage = std::unique_ptr<opj_image_t, OpjImageRelease>;
 using OpjCodestreamInfo = std::unique_ptr<opj_codestream_info_v2_t, OpjInfoRelease>;
+
+// The bytes an in-memory stream reads, and how far it has read. It must outlive the stream.
+struct OpjMemory {
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    size_t position = 0;
+};
+
+// A stream that reads `memory`'s bytes: a read past the end gives OpenJPEG's end, a skip or seek
+// outside the bytes fails. nullptr when OpenJPEG cannot make one.
+OpjStream openMemoryStream(OpjMemory& memory);
 
 }  // namespace media::image

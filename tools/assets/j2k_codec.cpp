@@ -2,7 +2,7 @@
 
 #include <openjpeg.h>
 
-#include "media/image/openjpeg_handles.h"
+#include "media/image/openjpeg.h"
 #include "media/image/picture.h"
 #include "tools/assets/j2k_output.h"
 
