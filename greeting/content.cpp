@@ -97,11 +97,12 @@ std::unique_ptr<CardShow> OpenCard(const std::string& path, std::string& reason)
         reason = reading.reason;
         return nullptr;
     }
-    for (const std::string& caption : reading.card.captions) {
-        reason = UndrawableCaption(caption);
-        if (!reason.empty()) return nullptr;
-    }
-    return MakeCardShow(reading.card);
+    // Both captions in one look, so that fontconfig is started once before the runtime starts it
+    // again: a space needs no face, and which face has a character does not depend on its neighbours.
+    std::string captions;
+    for (const std::string& caption : reading.card.captions) captions += caption + " ";
+    reason = UndrawableCaption(captions);
+    return reason.empty() ? MakeCardShow(reading.card) : nullptr;
 }
 
 const Content& Shown() { return shown ? *shown : BuiltInContent(); }

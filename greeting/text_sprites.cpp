@@ -10,15 +10,25 @@ namespace greeting {
 
 using namespace media;
 
-void MakeTextSprite(int64_t spriteNo, std::u16string text, int64_t width, int64_t height, int32_t colour) {
+namespace {
+
+// A sprite of transparent pixels, then `drawText` lays a line over it in font 0, blended.
+template <class DrawText>
+void PaintTextSprite(int64_t spriteNo, int64_t width, int64_t height, DrawText drawText) {
     MakeSprite(spriteNo, width, height, OwnAlphaChannel);
     BeginSpriteDrawing(spriteNo);
     SetDrawMode(DrawOverwrite);
     FillBox(0, 0, width, height, 0);
     SelectFont(0);
     SetDrawMode(DrawBlend);
-    DrawTextAt(0, 0, text, colour, PackRGBA(255, 255, 255, 0));
+    drawText();
     EndDrawing();
+}
+
+}  // namespace
+
+void MakeTextSprite(int64_t spriteNo, std::u16string text, int64_t width, int64_t height, int32_t colour) {
+    PaintTextSprite(spriteNo, width, height, [&] { DrawTextAt(0, 0, text, colour, PackRGBA(255, 255, 255, 0)); });
 }
 
 namespace {
@@ -39,14 +49,8 @@ void MakeCardCaption(int64_t which, int64_t spriteNo, const std::u16string& text
     }
     captionWidths[which] = width + 2 * margin;
     captionHeights[which] = std::max(Scaled(CaptionHeight), ShapedTextHeight(0, text));
-    MakeSprite(spriteNo, captionWidths[which], captionHeights[which], OwnAlphaChannel);
-    BeginSpriteDrawing(spriteNo);
-    SetDrawMode(DrawOverwrite);
-    FillBox(0, 0, captionWidths[which], captionHeights[which], 0);
-    SelectFont(0);
-    SetDrawMode(DrawBlend);
-    DrawShapedTextAt(margin, 0, text, colour, PackRGBA(255, 255, 255, 0));
-    EndDrawing();
+    PaintTextSprite(spriteNo, captionWidths[which], captionHeights[which],
+                    [&] { DrawShapedTextAt(margin, 0, text, colour, PackRGBA(255, 255, 255, 0)); });
 }
 
 }  // namespace
