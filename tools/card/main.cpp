@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     int writeError = 0;
     if (!tools::files::replaceFile(
             settings.output, [&](const std::string& file) { return tools::assets::writeFileBytes(file, bytes); },
-            writeError)) {
+            tools::files::Flush::ToDisk, writeError)) {
         tools::cli::complain(kTool, tools::cli::withReason("cannot write " + settings.output, writeError));
         return tools::cli::kRefused;
     }

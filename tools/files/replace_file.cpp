@@ -19,7 +19,7 @@ mode_t newFileMode() {
 }
 
 // Flushes the file at `path` to the disk.
-bool flush(const std::string& path) {
+bool flushToDisk(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = fsync(fd) == 0;
@@ -31,7 +31,8 @@ bool flush(const std::string& path) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const std::function<bool(const std::string& temporary)>& write, int& error) {
+bool replaceFile(const std::string& path, const std::function<bool(const std::string& temporary)>& write, Flush flush,
+                 int& error) {
     const std::filesystem::path target(path);
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -43,7 +44,9 @@ bool replaceFile(const std::string& path, const std::function<bool(const std::st
     error = errno;
     close(fd);
     errno = 0;
-    if (made && write(temporary) && flush(temporary) && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (made && write(temporary) && (flush == Flush::NotNeeded || flushToDisk(temporary)) &&
+        std::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
     if (made) error = errno;
     std::remove(temporary.c_str());
     return false;

@@ -7,11 +7,16 @@
 
 namespace tools::files {
 
+// Whether the new file is on the disk before it takes the old one's place: a card someone made
+// should survive a crash; a thumbnail, which is made again when it is missing, need not wait.
+enum class Flush { ToDisk, NotNeeded };
+
 // Makes a new file beside `path` (the same folder, a hidden name with a random suffix) with the
 // permissions a new file gets there (0666 less the umask), has `write` fill it by its name,
-// flushes it to the disk and renames it over `path`. On any failure the new file is removed and
-// `path` is left as it was; false, with the system's errno in `error` (0 where `write` failed
-// without setting errno).
-bool replaceFile(const std::string& path, const std::function<bool(const std::string& temporary)>& write, int& error);
+// flushes it to the disk as `flush` says and renames it over `path`. On any failure the new file
+// is removed and `path` is left as it was; false, with the system's errno in `error` (0 where
+// `write` failed without setting errno).
+bool replaceFile(const std::string& path, const std::function<bool(const std::string& temporary)>& write, Flush flush,
+                 int& error);
 
 }  // namespace tools::files

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     const auto writePicture = [&](const std::string& file) {
         return tools::png::writePng(file, pixels.data(), size.width, size.height, false);
     };
-    if (!tools::files::replaceFile(out, writePicture, writeError))
+    if (!tools::files::replaceFile(out, writePicture, tools::files::Flush::NotNeeded, writeError))
         return refuse(tools::cli::withReason("cannot write " + out, writeError));
     return tools::cli::kDone;
 }
