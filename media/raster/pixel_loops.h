@@ -1,6 +1,7 @@
 // The pixel loops of the sprite draws: the rows of a mapped draw, and the span of a row of an
-// unturned one. Each has a plain version and, for processors that have them, AVX2 (with FMA) and AVX-512
-// versions that give the same pixels.
+// unturned one. Each has a plain version, which takes only what every x86-64 processor has (SSE2),
+// and, for processors that have them, AVX2 (with FMA) and AVX-512 versions that give the same
+// pixels.
 #pragma once
 
 #include <cstdint>

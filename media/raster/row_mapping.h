@@ -93,10 +93,12 @@ inline void narrow(double& lo, double& hi, double inverse, double offset, double
     hi = std::min(hi, b);
 }
 
-// How far the run bounds may be off: rounding grows with the magnitudes involved, and one
-// pixel more than that on every side is visited.
+// How far the run bounds may be off: their own and the formula's roundings are a few units in
+// the last place of the magnitudes involved, grown at most a thousandfold where a bound divides
+// by a cosine (see windowOf), far below a billionth of the magnitudes; a millionth of a pixel
+// more than that on every side is visited.
 inline double slackOf(const Mapping& m) {
-    return 1.0 + (std::abs(m.centreX) + std::abs(m.centreY) + m.width + m.height) * 1e-12;
+    return 1e-6 + (std::abs(m.centreX) + std::abs(m.centreY) + m.width + m.height) * 1e-9;
 }
 
 // The frame rows the window can reach, a little more than those it does.

@@ -131,6 +131,42 @@ TEST_P(SweepWithLoops, DrawsLongRunsAsTheReferenceDoes) {
     }
 }
 
+// Turns whose cosine or sine is just above the one below which a run is not bounded by it, where
+// the bounds divide by it and their roundings grow most: the runs must still hold every pixel
+// that paints, at the visible box's edges as well as the sprite's.
+TEST_P(SweepWithLoops, DrawsTheEdgesOfNearlyUprightSpritesAsTheReferenceDoes) {
+    const double near = 1.0005e-3;
+    const double turns[] = {std::acos(near), std::acos(-near), std::asin(near), M_PI - std::asin(near),
+                            -std::asin(near)};
+    const struct {
+        int64_t spriteWidth, spriteHeight, margin, width, height;
+    } shapes[] = {
+        {130, 9, 2, 130, 9}, {9, 130, 2, 9, 130}, {64, 64, 16, 64, 64}, {64, 64, 16, 100, 37}, {31, 7, 1, 3, 90}};
+    for (const auto& shape : shapes) {
+        const std::vector<Pixel> pixels = sprite(shape.spriteWidth, shape.spriteHeight, shape.margin, shape.width);
+        for (const double turn : turns) {
+            for (const int64_t shift : {-70, -3, 10, 41}) {
+                const Draw d{"",
+                             shape.spriteWidth,
+                             shape.spriteHeight,
+                             shape.margin,
+                             Placement{shift, shift / 2, shape.width, shape.height, static_cast<float>(turn)},
+                             true,
+                             200};
+                std::vector<Pixel> expected = ground();
+                support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
+                                             {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, true, 200);
+                EXPECT_TRUE(support::imagesMatch(std::to_string(shape.spriteWidth) + "x" +
+                                                     std::to_string(shape.spriteHeight) + " as " +
+                                                     std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                                                     " at " + std::to_string(shift) + " turned " + std::to_string(turn),
+                                                 {drawn(d, pixels), kFrameWidth, kFrameHeight},
+                                                 {expected, kFrameWidth, kFrameHeight}, {.alpha = true}));
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVersion, SweepWithLoops,
                          ::testing::Values(PixelLoops::Plain, PixelLoops::Avx2, PixelLoops::Avx512), loopsTestName);
 
