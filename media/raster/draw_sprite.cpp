@@ -55,6 +55,36 @@ Mapping mappingFor(ConstCanvas sprite, const Placement& where) {
     return m;
 }
 
+// The window's diagonals: texel positions s = u * spriteWidth / width and t = v * spriteHeight /
+// height that sample texel (x, y) lie in [x, x + 1] and [y, y + 1], so s + t in [x + y, x + y + 2]
+// and s - t in [x - y - 1, x - y + 1]. Along a row both are linear in dx; where the box's own
+// corners bound them as tightly, they are left out (their inverses 0).
+void diagonalsOf(const Mapping& m, TexelBox box, Window& w) {
+    // In 64 bits: a sprite's width and height may add up to more than 2^31.
+    const int64_t left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    const int64_t sumLow = std::max<int64_t>(box.sumLow, left + top);
+    const int64_t sumHigh = std::min<int64_t>(box.sumHigh, right + bottom - 2);
+    const int64_t differenceLow = std::max<int64_t>(box.differenceLow, left - bottom + 1);
+    const int64_t differenceHigh = std::min<int64_t>(box.differenceHigh, right - 1 - top);
+    const double across = m.spriteWidth / m.width, down = m.spriteHeight / m.height;
+    const double negligible = kNegligibleCosine * (across + down);
+    // s - spriteWidth / 2 = (dx cos + dy sin) across, t - spriteHeight / 2 = (dy cos - dx sin) down.
+    const double sumAcross = m.cosine * across - m.sine * down, differenceAcross = m.cosine * across + m.sine * down;
+    w.sumDown = m.sine * across + m.cosine * down;
+    w.differenceDown = m.sine * across - m.cosine * down;
+    const double sumCentre = (m.spriteWidth + m.spriteHeight) / 2.0;
+    const double differenceCentre = (m.spriteWidth - m.spriteHeight) / 2.0;
+    w.sumLow = static_cast<double>(sumLow) - sumCentre;
+    w.sumHigh = static_cast<double>(sumHigh) + 2.0 - sumCentre;
+    w.differenceLow = static_cast<double>(differenceLow) - 1.0 - differenceCentre;
+    w.differenceHigh = static_cast<double>(differenceHigh) + 1.0 - differenceCentre;
+    const bool cutsSums = sumLow > left + top || sumHigh < right + bottom - 2;
+    const bool cutsDifferences = differenceLow > left - bottom + 1 || differenceHigh < right - 1 - top;
+    w.inverseSumAcross = !cutsSums || std::abs(sumAcross) < negligible ? 0.0 : 1.0 / sumAcross;
+    w.inverseDifferenceAcross =
+        !cutsDifferences || std::abs(differenceAcross) < negligible ? 0.0 : 1.0 / differenceAcross;
+}
+
 Window windowOf(const Mapping& m, TexelBox box) {
     Window w{};
     // Texel k is sampled for u * spriteWidth / width in (k, k + 1] (k = 0 from 0 on).
@@ -72,6 +102,7 @@ Window windowOf(const Mapping& m, TexelBox box) {
     w.reachY = uHalf * std::abs(m.sine) + vHalf * std::abs(m.cosine);
     w.inverseCosine = std::abs(m.cosine) < kNegligibleCosine ? 0.0 : 1.0 / m.cosine;
     w.inverseMinusSine = std::abs(m.sine) < kNegligibleCosine ? 0.0 : -1.0 / m.sine;
+    diagonalsOf(m, box, w);
     return w;
 }
 
@@ -151,7 +182,7 @@ TexelBox visibleBox(ConstCanvas sprite) {
         return {};
     const auto width = static_cast<int32_t>(sprite.width);
     const auto height = static_cast<int32_t>(sprite.height);
-    TexelBox box{width, height, 0, 0};
+    TexelBox box{width, height, 0, 0, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
     for (int32_t y = 0; y < height; ++y) {
         const Pixel* row = sprite.pixels + static_cast<int64_t>(y) * width;
         int32_t first = -1, last = -1;
@@ -172,6 +203,10 @@ TexelBox visibleBox(ConstCanvas sprite) {
         if (last >= box.right) box.right = last + 1;
         if (box.top > y) box.top = y;
         box.bottom = y + 1;
+        box.sumLow = std::min(box.sumLow, first + y);
+        box.sumHigh = std::max(box.sumHigh, last + y);
+        box.differenceLow = std::min(box.differenceLow, first - y);
+        box.differenceHigh = std::max(box.differenceHigh, last - y);
     }
     return box;
 }

@@ -310,6 +310,8 @@ public:
           rows_(rowsOf(m, w, slack_, frame.height)),
           narrowU_(w.inverseCosine != 0.0),
           narrowV_(w.inverseMinusSine != 0.0),
+          narrowSum_(w.inverseSumAcross != 0.0),
+          narrowDifference_(w.inverseDifferenceAcross != 0.0),
           terms_(m),
           centreY_(_mm256_set1_pd(m.centreY)),
           lo_(_mm256_set1_pd(w.windowX - w.reachX)),
@@ -320,6 +322,14 @@ public:
           uHigh_(_mm256_set1_pd(w.uHigh)),
           vLow_(_mm256_set1_pd(w.vLow)),
           vHigh_(_mm256_set1_pd(w.vHigh)),
+          sumDown_(_mm256_set1_pd(w.sumDown)),
+          differenceDown_(_mm256_set1_pd(w.differenceDown)),
+          inverseSumAcross_(_mm256_set1_pd(w.inverseSumAcross)),
+          inverseDifferenceAcross_(_mm256_set1_pd(w.inverseDifferenceAcross)),
+          sumLow_(_mm256_set1_pd(w.sumLow)),
+          sumHigh_(_mm256_set1_pd(w.sumHigh)),
+          differenceLow_(_mm256_set1_pd(w.differenceLow)),
+          differenceHigh_(_mm256_set1_pd(w.differenceHigh)),
           slackLanes_(_mm256_set1_pd(slack_)),
           frameWidth_(_mm256_set1_pd(static_cast<double>(frame.width))) {}
 
@@ -335,6 +345,10 @@ public:
         __m256d lo = lo_, hi = hi_;
         if (narrowU_) narrow(lo, hi, inverseCosine_, rowSine, uLow_, uHigh_);
         if (narrowV_) narrow(lo, hi, inverseMinusSine_, rowCosine, vLow_, vHigh_);
+        if (narrowSum_) narrow(lo, hi, inverseSumAcross_, _mm256_mul_pd(dy, sumDown_), sumLow_, sumHigh_);
+        if (narrowDifference_)
+            narrow(lo, hi, inverseDifferenceAcross_, _mm256_mul_pd(dy, differenceDown_), differenceLow_,
+                   differenceHigh_);
         const __m256d twice = _mm256_add_pd(slackLanes_, slackLanes_);
         const __m256d some = _mm256_and_pd(valid, _mm256_cmp_pd(lo, _mm256_add_pd(hi, twice), _CMP_LE_OQ));
         const __m256d first = _mm256_sub_pd(_mm256_sub_pd(_mm256_add_pd(terms_.centreX, lo), half), slackLanes_);
@@ -384,9 +398,11 @@ private:
 
     double slack_;
     Span rows_;
-    bool narrowU_, narrowV_;
+    bool narrowU_, narrowV_, narrowSum_, narrowDifference_;
     Lanes terms_;  // the formula's
     __m256d centreY_, lo_, hi_, inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_;
+    __m256d sumDown_, differenceDown_, inverseSumAcross_, inverseDifferenceAcross_, sumLow_, sumHigh_, differenceLow_,
+        differenceHigh_;
     __m256d slackLanes_, frameWidth_;
 };
 

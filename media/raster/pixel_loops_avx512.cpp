@@ -174,6 +174,8 @@ public:
           rows_(rowsOf(m, w, slack_, frame.height)),
           narrowU_(w.inverseCosine != 0.0),
           narrowV_(w.inverseMinusSine != 0.0),
+          narrowSum_(w.inverseSumAcross != 0.0),
+          narrowDifference_(w.inverseDifferenceAcross != 0.0),
           terms_(m),
           centreY_(_mm512_set1_pd(m.centreY)),
           lo_(_mm512_set1_pd(w.windowX - w.reachX)),
@@ -184,6 +186,14 @@ public:
           uHigh_(_mm512_set1_pd(w.uHigh)),
           vLow_(_mm512_set1_pd(w.vLow)),
           vHigh_(_mm512_set1_pd(w.vHigh)),
+          sumDown_(_mm512_set1_pd(w.sumDown)),
+          differenceDown_(_mm512_set1_pd(w.differenceDown)),
+          inverseSumAcross_(_mm512_set1_pd(w.inverseSumAcross)),
+          inverseDifferenceAcross_(_mm512_set1_pd(w.inverseDifferenceAcross)),
+          sumLow_(_mm512_set1_pd(w.sumLow)),
+          sumHigh_(_mm512_set1_pd(w.sumHigh)),
+          differenceLow_(_mm512_set1_pd(w.differenceLow)),
+          differenceHigh_(_mm512_set1_pd(w.differenceHigh)),
           slackLanes_(_mm512_set1_pd(slack_)),
           frameWidth_(_mm512_set1_pd(static_cast<double>(frame.width))) {}
 
@@ -198,6 +208,10 @@ public:
         __m512d lo = lo_, hi = hi_;
         if (narrowU_) narrow(lo, hi, inverseCosine_, rowSine, uLow_, uHigh_);
         if (narrowV_) narrow(lo, hi, inverseMinusSine_, rowCosine, vLow_, vHigh_);
+        if (narrowSum_) narrow(lo, hi, inverseSumAcross_, _mm512_mul_pd(dy, sumDown_), sumLow_, sumHigh_);
+        if (narrowDifference_)
+            narrow(lo, hi, inverseDifferenceAcross_, _mm512_mul_pd(dy, differenceDown_), differenceLow_,
+                   differenceHigh_);
         const __m512d twice = _mm512_add_pd(slackLanes_, slackLanes_);
         const __mmask8 some = _mm512_mask_cmp_pd_mask(valid, lo, _mm512_add_pd(hi, twice), _CMP_LE_OQ);
         const __m512d half = _mm512_set1_pd(0.5);
@@ -251,9 +265,11 @@ private:
 
     double slack_;
     Span rows_;
-    bool narrowU_, narrowV_;
+    bool narrowU_, narrowV_, narrowSum_, narrowDifference_;
     Lanes terms_;  // the formula's
     __m512d centreY_, lo_, hi_, inverseCosine_, inverseMinusSine_, uLow_, uHigh_, vLow_, vHigh_;
+    __m512d sumDown_, differenceDown_, inverseSumAcross_, inverseDifferenceAcross_, sumLow_, sumHigh_, differenceLow_,
+        differenceHigh_;
     __m512d slackLanes_, frameWidth_;
 };
 

@@ -67,12 +67,16 @@ struct PixelBox {
 // A box of sprite texels: columns [left, right) of rows [top, bottom); empty when either is.
 struct TexelBox {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+    // With the box, ranges of x + y and of x - y that every texel in it lies within: an octagon
+    // round them. Left as they are, they bound nothing more than the box does.
+    int32_t sumLow = INT32_MIN, sumHigh = INT32_MAX, differenceLow = INT32_MIN, differenceHigh = INT32_MAX;
     bool empty() const { return left >= right || top >= bottom; }
 };
 
-// The smallest box holding every texel whose alpha is above 0: the part of a sprite that a
-// blended draw can change. It reads every pixel, so a caller that draws a sprite many times
-// keeps it for as long as the pixels stay as they are.
+// The smallest box holding every texel whose alpha is above 0, and the smallest octagon of the
+// box's edges and diagonals holding them: the part of a sprite that a blended draw can change.
+// It reads every pixel, so a caller that draws a sprite many times keeps it for as long as the
+// pixels stay as they are.
 TexelBox visibleBox(ConstCanvas sprite);
 
 // Draws the sprite into the frame. Each frame pixel whose centre falls inside the turned

@@ -74,6 +74,13 @@ struct Window {
     double windowX, windowY, reachX, reachY;
     // 1 / cos and -1 / sin, for bounding row runs by multiplication; 0 when negligible.
     double inverseCosine, inverseMinusSine;
+    // The window's diagonals (see diagonalsOf in draw_sprite.cpp): the ranges of the texel
+    // positions' sum and difference, less their values at the rectangle's centre; their change
+    // with dy; and the inverses of their change with dx, 0 when negligible or when they bound
+    // nothing the edges do not.
+    double sumLow, sumHigh, differenceLow, differenceHigh;
+    double sumDown, differenceDown;
+    double inverseSumAcross, inverseDifferenceAcross;
 };
 
 // A whole number in [0, limit] near t (NaN gives 0); clamping in double keeps the conversion
@@ -109,16 +116,18 @@ inline Span rowsOf(const Mapping& m, const Window& w, double slack, int64_t fram
 }
 
 // The columns of a row that can be painted, a little more than those that are: the window's two
-// pairs of edges give the run (u and v are monotonic along a row, and so are the texels
+// pairs of edges and its diagonals give the run (u and v are monotonic along a row, and so are the texels
 // sampled, so the painted columns form one run) up to rounding, and the slack widens it by far
 // more than that. The pixel loops test each column exactly.
 // Inlined into each version's row loop, so that it is built for that version's processor.
-[[gnu::always_inline]] inline Span rowRun(const Mapping& m, const Window& w, const Row& row, double slack,
+[[gnu::always_inline]] inline Span rowRun(const Mapping& m, const Window& w, const Row& row, double dy, double slack,
                                           int64_t frameWidth) {
     double lo = w.windowX - w.reachX;
     double hi = w.windowX + w.reachX;
     narrow(lo, hi, w.inverseCosine, row.dySine, w.uLow, w.uHigh);
     narrow(lo, hi, w.inverseMinusSine, row.dyCosine, w.vLow, w.vHigh);
+    narrow(lo, hi, w.inverseSumAcross, dy * w.sumDown, w.sumLow, w.sumHigh);
+    narrow(lo, hi, w.inverseDifferenceAcross, dy * w.differenceDown, w.differenceLow, w.differenceHigh);
     if (!(lo <= hi + 2.0 * slack)) return {};
     // Columns c whose centres c + 0.5 lie within slack of dx in [lo, hi].
     return {clampedWhole(std::ceil(m.centreX + lo - 0.5 - slack), frameWidth),
@@ -145,7 +154,7 @@ public:
         for (; y_ < rows_.end; ++y_) {
             const double dy = (static_cast<double>(y_) + 0.5) - m_.centreY;
             row = {dy * m_.sine, dy * m_.cosine, 0.0};
-            const Span run = rowRun(m_, w_, row, slack_, frame_.width);
+            const Span run = rowRun(m_, w_, row, dy, slack_, frame_.width);
             if (run.empty()) continue;
             row.firstCentre = static_cast<double>(run.begin) + 0.5;
             out = frame_.pixels + y_ * frame_.width + run.begin;

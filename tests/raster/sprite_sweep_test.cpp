@@ -29,13 +29,19 @@ constexpr int64_t kFrameHeight = 90;
 constexpr Pixel rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 // A sprite whose texels all differ, with alphas 0 to 255 and a transparent margin of
-// `margin` texels on every side, so that visible boxes smaller than the sprite are drawn too.
-std::vector<Pixel> sprite(int64_t width, int64_t height, int64_t margin, uint64_t seed) {
+// `margin` texels on every side, so that visible boxes smaller than the sprite are drawn too;
+// `round`, transparent outside the ellipse within the margin too, so that the visible texels'
+// diagonals bound them more tightly than their box.
+std::vector<Pixel> sprite(int64_t width, int64_t height, int64_t margin, uint64_t seed, bool round = false) {
     std::mt19937_64 random(seed);
     std::vector<Pixel> pixels;
+    const double a = static_cast<double>(width - 2 * margin) / 2.0, b = static_cast<double>(height - 2 * margin) / 2.0;
     for (int64_t y = 0; y < height; ++y) {
         for (int64_t x = 0; x < width; ++x) {
-            const bool inside = x >= margin && x < width - margin && y >= margin && y < height - margin;
+            const double across = (static_cast<double>(x) + 0.5 - static_cast<double>(width) / 2.0) / a;
+            const double down = (static_cast<double>(y) + 0.5 - static_cast<double>(height) / 2.0) / b;
+            const bool inside = x >= margin && x < width - margin && y >= margin && y < height - margin &&
+                                (!round || across * across + down * down <= 1.0);
             const uint32_t alpha = inside ? static_cast<uint32_t>(random() % 257) : 0;
             pixels.push_back(rgba(random() & 255, random() & 255, random() & 255, alpha > 255 ? 255 : alpha));
         }
@@ -53,6 +59,7 @@ std::vector<Pixel> ground() {
 struct Draw {
     std::string name;
     int64_t spriteWidth, spriteHeight, margin;
+    bool round;
     Placement where;
     bool blended;
     uint32_t intensity;
@@ -68,6 +75,7 @@ std::vector<Draw> sweep() {
         d.spriteWidth = sides[random() % 9];
         d.spriteHeight = random() % 4 == 0 ? sides[random() % 9] : d.spriteWidth;
         d.margin = random() % 3 == 0 ? std::min(d.spriteWidth, d.spriteHeight) / 4 : 0;
+        d.round = random() % 2 == 0;
         const bool ownSize = random() % 2 == 0;
         const int64_t width = ownSize ? d.spriteWidth : sides[random() % 11];
         const int64_t height = ownSize ? d.spriteHeight : (random() % 3 == 0 ? sides[random() % 11] : width);
@@ -81,7 +89,7 @@ std::vector<Draw> sweep() {
         d.name = "draw " + std::to_string(i) + ": " + std::to_string(d.spriteWidth) + "x" +
                  std::to_string(d.spriteHeight) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") as " +
                  std::to_string(width) + "x" + std::to_string(height) + " turned " + std::to_string(angle) +
-                 (d.blended ? " blended " : " opaque ") + std::to_string(d.intensity);
+                 (d.round ? " round" : "") + (d.blended ? " blended " : " opaque ") + std::to_string(d.intensity);
         draws.push_back(d);
     }
     return draws;
@@ -100,7 +108,8 @@ std::vector<Pixel> drawn(const Draw& d, const std::vector<Pixel>& pixels, PixelB
 void expectTheReferenceSweep(PixelLoops version) {
     const std::string loops = media::raster::detail::pixelLoopsName(version);
     for (const Draw& d : sweep()) {
-        const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+        const std::vector<Pixel> pixels =
+            sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y, d.round);
         std::vector<Pixel> expected = ground();
         support::referenceDrawSprite({expected.data(), kFrameWidth, kFrameHeight},
                                      {pixels.data(), d.spriteWidth, d.spriteHeight}, d.where, d.blended, d.intensity);
@@ -131,25 +140,30 @@ TEST_P(SweepWithLoops, DrawsLongRunsAsTheReferenceDoes) {
     }
 }
 
-// Turns whose cosine or sine is just above the one below which a run is not bounded by it, where
-// the bounds divide by it and their roundings grow most: the runs must still hold every pixel
-// that paints, at the visible box's edges as well as the sprite's.
+// Turns at which a run's bound by the window's edges or diagonals is just not left out as
+// negligible, where the bounds divide by the least and their roundings grow most: the runs must
+// still hold every pixel that paints, at the visible texels' edges as well as the sprite's.
 TEST_P(SweepWithLoops, DrawsTheEdgesOfNearlyUprightSpritesAsTheReferenceDoes) {
-    const double near = 1.0005e-3;
-    const double turns[] = {std::acos(near), std::acos(-near), std::asin(near), M_PI - std::asin(near),
-                            -std::asin(near)};
+    const double near = 1.0005e-3, diagonal = std::asin(2.001e-3 / std::sqrt(2.0));
+    const double turns[] = {std::acos(near),        std::acos(-near),        std::asin(near),
+                            M_PI - std::asin(near), -std::asin(near),        M_PI / 4 + diagonal,
+                            M_PI / 4 - diagonal,    3 * M_PI / 4 + diagonal, -M_PI / 4 - diagonal};
     const struct {
-        int64_t spriteWidth, spriteHeight, margin, width, height;
-    } shapes[] = {
-        {130, 9, 2, 130, 9}, {9, 130, 2, 9, 130}, {64, 64, 16, 64, 64}, {64, 64, 16, 100, 37}, {31, 7, 1, 3, 90}};
+        int64_t spriteWidth, spriteHeight, margin;
+        bool round;
+        int64_t width, height;
+    } shapes[] = {{130, 9, 2, false, 130, 9}, {9, 130, 2, true, 9, 130},  {64, 64, 16, false, 64, 64},
+                  {64, 64, 4, true, 64, 64},  {64, 64, 0, true, 100, 37}, {31, 7, 1, true, 3, 90}};
     for (const auto& shape : shapes) {
-        const std::vector<Pixel> pixels = sprite(shape.spriteWidth, shape.spriteHeight, shape.margin, shape.width);
+        const std::vector<Pixel> pixels =
+            sprite(shape.spriteWidth, shape.spriteHeight, shape.margin, shape.width, shape.round);
         for (const double turn : turns) {
             for (const int64_t shift : {-70, -3, 10, 41}) {
                 const Draw d{"",
                              shape.spriteWidth,
                              shape.spriteHeight,
                              shape.margin,
+                             shape.round,
                              Placement{shift, shift / 2, shape.width, shape.height, static_cast<float>(turn)},
                              true,
                              200};
@@ -178,7 +192,8 @@ TEST(SpriteSweep, TheProcessorsOwnLoopsDrawWhatTheReferenceDoes) {
 TEST(SpriteSweep, TheReportedBoxHoldsEveryChangedPixelAndLiesInTheFrame) {
     int64_t tight = 0, changing = 0;
     for (const Draw& d : sweep()) {
-        const std::vector<Pixel> pixels = sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y);
+        const std::vector<Pixel> pixels =
+            sprite(d.spriteWidth, d.spriteHeight, d.margin, d.where.x * 31 + d.where.y, d.round);
         PixelBox box;
         const std::vector<Pixel> frame = drawn(d, pixels, &box);
         const std::vector<Pixel> before = ground();
@@ -209,21 +224,27 @@ TEST(VisibleBox, BoundsTheTexelsWithAlphaAboveZero) {
         const char* name;
         int64_t width, height;
         std::vector<std::pair<int64_t, int64_t>> visible;
-        TexelBox expected;
+        TexelBox expected;  // with the ranges of x + y and x - y
     };
     const Case cases[] = {
         {"none", 8, 8, {}, {}},
-        {"one in the middle", 8, 8, {{3, 5}}, {3, 5, 4, 6}},
-        {"corners", 9, 7, {{0, 0}, {8, 6}}, {0, 0, 9, 7}},
-        {"past the groups of four", 7, 3, {{6, 1}}, {6, 1, 7, 2}},
-        {"a column", 5, 9, {{2, 1}, {2, 7}}, {2, 1, 3, 8}},
-        {"one texel sprite", 1, 1, {{0, 0}}, {0, 0, 1, 1}},
+        {"one in the middle", 8, 8, {{3, 5}}, {3, 5, 4, 6, 8, 8, -2, -2}},
+        {"corners", 9, 7, {{0, 0}, {8, 6}}, {0, 0, 9, 7, 0, 14, 0, 2}},
+        {"past the groups of four", 7, 3, {{6, 1}}, {6, 1, 7, 2, 7, 7, 5, 5}},
+        {"a column", 5, 9, {{2, 1}, {2, 7}}, {2, 1, 3, 8, 3, 9, -5, 1}},
+        {"a diamond", 9, 9, {{4, 1}, {1, 4}, {4, 7}, {7, 4}, {4, 4}}, {1, 1, 8, 8, 5, 11, -3, 3}},
+        {"one texel sprite", 1, 1, {{0, 0}}, {0, 0, 1, 1, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<Pixel> pixels(static_cast<size_t>(c.width * c.height), rgba(255, 255, 255, 0));
         for (auto [x, y] : c.visible) pixels[y * c.width + x] = rgba(1, 2, 3, 1);
         const TexelBox box = media::raster::visibleBox({pixels.data(), c.width, c.height});
         EXPECT_TRUE(sameBox(box, c.expected)) << c.name;
+        if (c.expected.empty()) continue;
+        EXPECT_EQ(box.sumLow, c.expected.sumLow) << c.name;
+        EXPECT_EQ(box.sumHigh, c.expected.sumHigh) << c.name;
+        EXPECT_EQ(box.differenceLow, c.expected.differenceLow) << c.name;
+        EXPECT_EQ(box.differenceHigh, c.expected.differenceHigh) << c.name;
     }
 }
 
