@@ -9,6 +9,15 @@
 //   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter='Gpu|Gl'
 // the GPU path against SDL2's GL renderer queueing the same passes.
+//
+// A GPU pass takes some 40 us, and how long varies more from one repetition to the next (each a
+// window and renderer of its own, on a machine others share) than within one: the same build
+// read 0.029 to 0.048 ms for the anchor from run to run with three repetitions in a row. So the
+// three GPU benchmarks each run kGpuRepetitions repetitions of kGpuPasses passes whatever the
+// command line asks, in an order shuffled among all of them (random interleaving is on unless
+// the command line sets it), and the ratio is of their medians: a slow spell of the machine then
+// falls on all three alike. All three time the same way (a pass between ResumeTiming and
+// PauseTiming, the present outside), and each does exactly its own pass's work. About 20 s.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -239,9 +248,10 @@ BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Apply(bench::atFrameSizes);
 BENCHMARK(bench::memsetColdFrame)->Name("FrameMemsetCold")->Apply(bench::atFrameSizes);
 
 // The GPU benchmarks run a fixed number of passes: each present, outside the measurement, costs
-// the software GL driver tens of milliseconds, which a count chosen by the time measured would
-// multiply into minutes.
-constexpr int kGpuPasses = 200;
+// the software GL driver milliseconds, which a count chosen by the time measured would multiply
+// into minutes. Passes within a repetition vary little, repetitions more: hence many short ones.
+constexpr int kGpuPasses = 100;
+constexpr int kGpuRepetitions = 12;
 
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
 // waits for it) is outside the measurement.
@@ -315,13 +325,21 @@ void SdlGlQueue(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
+    std::vector<char*> arguments(argv, argv + argc);
     if (display && *display) {
-        benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)
-            ->Iterations(kGpuPasses)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("GpuReplay", GpuReplay)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("SdlGlQueue", SdlGlQueue)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
+        for (const auto& [name, function] : {std::pair{"GpuSubmission", &GpuSubmission},
+                                             std::pair{"GpuReplay", &GpuReplay}, std::pair{"SdlGlQueue", &SdlGlQueue}})
+            benchmark::RegisterBenchmark(name, function)
+                ->Iterations(kGpuPasses)
+                ->Repetitions(kGpuRepetitions)
+                ->Unit(benchmark::kMillisecond);
+        // First, so that the command line's own choice, read later, wins.
+        static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+        arguments.insert(arguments.begin() + 1, interleaved);
     }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     return bench::runWithRatios(argc, argv,
                                 {{"CpuReferencePass", "SdlSoftwarePass"},
                                  {"CpuReferencePass", "FrameMemset"},
