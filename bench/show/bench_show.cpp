@@ -9,8 +9,18 @@
 //   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter='Gpu|Gl'
 // the GPU path against SDL2's GL renderer queueing the same passes.
+//
+// A GPU pass takes some 40 us, and how long varies more from one repetition to the next (each a
+// window and renderer of its own, on a machine others share) than within one: the same build
+// read 0.029 to 0.048 ms for the anchor from run to run with three repetitions in a row. So the
+// three GPU benchmarks each run kGpuRepetitions repetitions of kGpuPasses passes whatever the
+// command line asks, in an order shuffled among all of them (random interleaving is on unless
+// the command line sets it), and the ratio is of their medians: a slow spell of the machine then
+// falls on all three alike. All three time the same way (a pass between ResumeTiming and
+// PauseTiming, the present outside), and each does exactly its own pass's work. About 20 s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -170,10 +180,13 @@ private:
     std::map<const media::SpriteData*, size_t> sprites_;
 };
 
-// A show's recorded passes: the scene, and the drawing calls that made it.
+// A show's recorded passes: the scene, and the drawing calls that made it; and the snow field and
+// frame count the show had when they began, kSettlingPasses in.
 struct Recording {
     bench::Scene scene;
     std::vector<RecordedPass> calls;
+    std::vector<greeting::Flake> snow;
+    int64_t frameCount = 0;
 };
 
 // kRecordedPasses passes of the show at this size, as the greeting draws them, and their drawing
@@ -183,6 +196,8 @@ const Recording& recorded(int64_t width, int64_t height) {
     auto [at, added] = recordings.try_emplace({width, height});
     Recording& recording = at->second;
     if (!added || !openHeadless(width, height)) return recording;
+    if (greeting::SnowField != nullptr) recording.snow.assign(greeting::SnowField, greeting::SnowField + 513);
+    recording.frameCount = greeting::FrameCount;
     SceneRecorder recorder(recording.scene, recording.calls);
     std::FILE* trace = fopencookie(&recorder, "w", {nullptr, &SceneRecorder::write, nullptr, nullptr});
     if (trace != nullptr) {
@@ -239,16 +254,37 @@ BENCHMARK(bench::memsetFrame)->Name("FrameMemset")->Apply(bench::atFrameSizes);
 BENCHMARK(bench::memsetColdFrame)->Name("FrameMemsetCold")->Apply(bench::atFrameSizes);
 
 // The GPU benchmarks run a fixed number of passes: each present, outside the measurement, costs
-// the software GL driver tens of milliseconds, which a count chosen by the time measured would
-// multiply into minutes.
-constexpr int kGpuPasses = 200;
+// the software GL driver milliseconds, which a count chosen by the time measured would multiply
+// into minutes. Passes within a repetition vary little, repetitions more: hence many short ones.
+constexpr int kGpuPasses = 100;
+constexpr int kGpuRepetitions = 12;
+
+// The recording made at the desktop's size, or nullptr without a display.
+const Recording* desktopRecording() {
+    SDL_DisplayMode desktop{};
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop = {};
+    SDL_Quit();
+    return desktop.w > 0 ? &recorded(desktop.w, desktop.h) : nullptr;
+}
 
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
-// waits for it) is outside the measurement.
+// waits for it) is outside the measurement. The show starts from the snow the anchors' passes
+// were recorded from (the same seed on the headless machine, kSettlingPasses in), so that it
+// draws steady passes like theirs: in its first hundred passes about a tenth of the flakes are
+// still above the screen, and each start of the SDL platform would seed a field of its own.
 void GpuSubmission(benchmark::State& state) {
+    const Recording* recording = desktopRecording();
     media::InstallPlatform(media::MakeSdlPlatform());
-    if (!prepare(0, 0)) state.SkipWithError("no accelerated display");
+    const bool ready =
+        recording != nullptr && recording->snow.size() == 513 && prepare(0, 0) && greeting::SnowField != nullptr;
+    if (!ready) {
+        state.SkipWithError("no accelerated display");
+    } else {
+        std::copy(recording->snow.begin(), recording->snow.end(), greeting::SnowField);
+        greeting::FrameCount = recording->frameCount;
+    }
     for (auto _ : state) {
+        if (!ready) break;
         pass();
         state.PauseTiming();
         media::PresentFrame();
@@ -261,11 +297,9 @@ void GpuSubmission(benchmark::State& state) {
 // calls of the same passes, recorded from the trace, replayed through media.h. What it measures
 // is the runtime's and the SDL platform's part of a pass.
 void GpuReplay(benchmark::State& state) {
-    SDL_DisplayMode desktop{};
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop = {};
-    SDL_Quit();
+    const Recording* recording = desktopRecording();
     static const std::vector<RecordedPass> none;
-    const std::vector<RecordedPass>& calls = desktop.w > 0 ? recorded(desktop.w, desktop.h).calls : none;
+    const std::vector<RecordedPass>& calls = recording != nullptr ? recording->calls : none;
     media::InstallPlatform(media::MakeSdlPlatform());
     if (calls.empty() || !prepare(0, 0)) state.SkipWithError("no accelerated display");
     size_t passes = 0;
@@ -315,13 +349,21 @@ void SdlGlQueue(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
+    std::vector<char*> arguments(argv, argv + argc);
     if (display && *display) {
-        benchmark::RegisterBenchmark("GpuSubmission", GpuSubmission)
-            ->Iterations(kGpuPasses)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("GpuReplay", GpuReplay)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("SdlGlQueue", SdlGlQueue)->Iterations(kGpuPasses)->Unit(benchmark::kMillisecond);
+        for (const auto& [name, function] : {std::pair{"GpuSubmission", &GpuSubmission},
+                                             std::pair{"GpuReplay", &GpuReplay}, std::pair{"SdlGlQueue", &SdlGlQueue}})
+            benchmark::RegisterBenchmark(name, function)
+                ->Iterations(kGpuPasses)
+                ->Repetitions(kGpuRepetitions)
+                ->Unit(benchmark::kMillisecond);
+        // First, so that the command line's own choice, read later, wins.
+        static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+        arguments.insert(arguments.begin() + 1, interleaved);
     }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     return bench::runWithRatios(argc, argv,
                                 {{"CpuReferencePass", "SdlSoftwarePass"},
                                  {"CpuReferencePass", "FrameMemset"},
