@@ -10,7 +10,14 @@ namespace greeting {
 
 using namespace media;
 
-int64_t nearest(double v) { return int64_t(std::nearbyint(v)); }
+// std::nearbyint in the default rounding mode without its library call (three a flake a pass):
+// adding 2^52 of v's sign and taking it away again rounds v to a whole number, ties to even; from
+// 2^52 on every double is whole already.
+int64_t nearest(double v) {
+    if (!(std::abs(v) < 0x1p52)) return int64_t(v);
+    const double shift = std::copysign(0x1p52, v);
+    return int64_t((v + shift) - shift);
+}
 
 int64_t Scaled(int64_t pixels) { return nearest(double(pixels) * Scale); }
 
