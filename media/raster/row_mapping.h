@@ -116,9 +116,9 @@ inline Span rowsOf(const Mapping& m, const Window& w, double slack, int64_t fram
 }
 
 // The columns of a row that can be painted, a little more than those that are: the window's two
-// pairs of edges and its diagonals give the run (u and v are monotonic along a row, and so are the texels
-// sampled, so the painted columns form one run) up to rounding, and the slack widens it by far
-// more than that. The pixel loops test each column exactly.
+// pairs of edges and its diagonals give the run (u and v are monotonic along a row, and so are
+// the texels sampled, so the painted columns form one run) up to rounding, and the slack widens
+// it by far more than that. The pixel loops test each column exactly.
 // Inlined into each version's row loop, so that it is built for that version's processor.
 [[gnu::always_inline]] inline Span rowRun(const Mapping& m, const Window& w, const Row& row, double dy, double slack,
                                           int64_t frameWidth) {
