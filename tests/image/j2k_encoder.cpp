@@ -64,7 +64,7 @@ std::vector<uint8_t> encodeJ2k(int width, int height, const std::vector<J2kCompo
     opj_set_warning_handler(codec, ignore, nullptr);
     opj_set_error_handler(codec, ignore, nullptr);
     ::tools::assets::J2kOutput output;
-    ::tools::assets::J2kStream stream = ::tools::assets::openJ2kOutput(output);
+    media::image::OpjStream stream = ::tools::assets::openJ2kOutput(output);
     const bool encoded = stream && opj_setup_encoder(codec, &settings, image) &&
                          opj_start_compress(codec, image, stream.get()) && opj_encode(codec, stream.get()) &&
                          opj_end_compress(codec, stream.get());

@@ -49,7 +49,7 @@ std::optional<Bytes> encodeJ2k(const media::image::RgbImage& image, size_t targe
 
     Codec codec(opj_create_compress(OPJ_CODEC_J2K));
     J2kOutput memory;
-    J2kStream stream = openJ2kOutput(memory);
+    media::image::OpjStream stream = openJ2kOutput(memory);
     if (!codec || !stream || !opj_setup_encoder(codec.get(), &parameters, raw.get()) ||
         !opj_start_compress(codec.get(), raw.get(), stream.get()) || !opj_encode(codec.get(), stream.get()) ||
         !opj_end_compress(codec.get(), stream.get())) {

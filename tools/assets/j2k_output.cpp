@@ -30,8 +30,8 @@ OPJ_BOOL seek(OPJ_OFF_T position, void* user) {
 
 }  // namespace
 
-J2kStream openJ2kOutput(J2kOutput& output) {
-    J2kStream stream(opj_stream_default_create(OPJ_FALSE));
+media::image::OpjStream openJ2kOutput(J2kOutput& output) {
+    media::image::OpjStream stream(opj_stream_default_create(OPJ_FALSE));
     if (!stream) return stream;
     opj_stream_set_user_data(stream.get(), &output, nullptr);
     opj_stream_set_write_function(stream.get(), write);

@@ -1,19 +1,12 @@
 // An OpenJPEG output stream into memory, for the encoders of the asset tools and of the tests.
 #pragma once
 
-#include <openjpeg.h>
-
 #include <cstddef>
-#include <memory>
 
+#include "media/image/openjpeg.h"
 #include "tools/assets/file_bytes.h"
 
 namespace tools::assets {
-
-struct J2kStreamDeleter {
-    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
-};
-using J2kStream = std::unique_ptr<opj_stream_t, J2kStreamDeleter>;
 
 // What an encoder wrote: `bytes` holds all of it once the stream has been destroyed (which
 // flushes what the stream still buffers).
@@ -24,6 +17,6 @@ struct J2kOutput {
 
 // An output stream that writes, skips and seeks in `output`, growing it as needed; empty when
 // OpenJPEG cannot make one.
-J2kStream openJ2kOutput(J2kOutput& output);
+media::image::OpjStream openJ2kOutput(J2kOutput& output);
 
 }  // namespace tools::assets
