@@ -2,6 +2,7 @@
 // nearest() rounds half to even; the angle goes to the runtime as a float. Sizes, falls, sways and
 // margins are in pixels of the layout, times the show's scale (exactly today's arithmetic at 1).
 #include <cmath>
+#include <cstdint>
 
 #include "greeting/globals.h"
 #include "greeting/steps.h"
@@ -20,19 +21,10 @@ constexpr int64_t kRecords = 513;  // record 512 stays zero
 // flake's own expression gives, so nothing drawn or traced changes. A flake's turn follows
 // FlakeIndex + FrameCount, which a pass moves on by one: kept by that sum, a pass finds all but
 // one of its turns from the pass before. Its pulse and sway follow the frame and its depth, of
-// which there are 161 (tenths from 0 to 16): kept by depth for the frame they were made in. Each
-// place starts out holding a value of its own, so that none needs a mark of being made; 13 KiB,
-// gone through once a pass.
+// which there are 161 (tenths from 0 to 16): kept by depth for the frame they were made in. A
+// place starts out under a step and a frame that no pass has; 13 KiB, gone through once a pass.
 class SnowSines {
 public:
-    SnowSines() {
-        for (size_t place = 0; place < kFlakes; ++place) turns_[place] = {int64_t(place), turnOf(int64_t(place))};
-        for (size_t place = 0; place < kDepths; ++place) {
-            const double depth = double(place) / 10.0;
-            depths_[place] = {depth, 0, motionOf(0, depth)};
-        }
-    }
-
     double turn(int64_t step) {
         Turn& kept = turns_[static_cast<uint64_t>(step) % kFlakes];
         if (kept.step != step) kept = {step, turnOf(step)};
@@ -57,14 +49,15 @@ private:
     static Motion motionOf(int64_t frame, double depth) {
         return {std::sin(double(frame) / (depth * 5.0 + 50.0)), std::sin(double(frame) / (depth * 10.0 + 80.0))};
     }
+    static constexpr int64_t kNone = INT64_MIN;  // below any step or frame
     struct Turn {
-        int64_t step;
-        double sine;
+        int64_t step = kNone;
+        double sine = 0;
     };
     struct Depth {
-        double depth;
-        int64_t frame;
-        Motion motion;
+        double depth = 0;
+        int64_t frame = kNone;
+        Motion motion{};
     };
     Turn turns_[kFlakes];
     Depth depths_[kDepths];
