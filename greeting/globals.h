@@ -18,7 +18,8 @@ extern int64_t ScreenHeight;  // height of display 0
 extern double Scale;          // real pixels per pixel of the show's layout: 1 on a 96-dpi desktop
 extern int64_t FrameCount;    // passes of the show loop that have begun drawing
 extern int64_t GlyphColour;   // the glyph sprites' colour: opaque white once the first font is loaded
-extern Flake* SnowField;      // 513 flake records; 0 to 511 are live, 512 is never touched
+inline constexpr int64_t SnowRecords = 513;
+extern Flake* SnowField;      // SnowRecords flake records; 0 to 511 are live, 512 is never touched
 extern int64_t FlakeSize;     // the size worked out for the flake being processed, 2 to 30, drawn Scale times as large
 extern int64_t FlakeIndex;    // the loop counter of the seeding and the snow pass
 extern int64_t BlockBuffer;   // the picture's bytes, then the unpacked module

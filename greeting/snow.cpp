@@ -15,7 +15,6 @@ using namespace media;
 namespace {
 
 constexpr int64_t kFlakes = 512;
-constexpr int64_t kRecords = 513;  // record 512 stays zero
 
 // The pass's sines, each worked out once where flakes share it; every value is the very sine the
 // flake's own expression gives, so nothing drawn or traced changes. A flake's turn follows
@@ -66,7 +65,7 @@ private:
 }  // namespace
 
 void SeedSnowField() {
-    SnowField = reinterpret_cast<Flake*>(AllocBlock(kRecords * int64_t(sizeof(Flake))));
+    SnowField = reinterpret_cast<Flake*>(AllocBlock(SnowRecords * int64_t(sizeof(Flake))));
     if (!SnowField) return;  // nothing to seed into; the pass skips a missing field too
     const int64_t margin = Scaled(256);
     for (FlakeIndex = 0; FlakeIndex < kFlakes; ++FlakeIndex) {

@@ -196,7 +196,8 @@ const Recording& recorded(int64_t width, int64_t height) {
     auto [at, added] = recordings.try_emplace({width, height});
     Recording& recording = at->second;
     if (!added || !openHeadless(width, height)) return recording;
-    if (greeting::SnowField != nullptr) recording.snow.assign(greeting::SnowField, greeting::SnowField + 513);
+    if (greeting::SnowField != nullptr)
+        recording.snow.assign(greeting::SnowField, greeting::SnowField + greeting::SnowRecords);
     recording.frameCount = greeting::FrameCount;
     SceneRecorder recorder(recording.scene, recording.calls);
     std::FILE* trace = fopencookie(&recorder, "w", {nullptr, &SceneRecorder::write, nullptr, nullptr});
@@ -275,8 +276,8 @@ const Recording* desktopRecording() {
 void GpuSubmission(benchmark::State& state) {
     const Recording* recording = desktopRecording();
     media::InstallPlatform(media::MakeSdlPlatform());
-    const bool ready =
-        recording != nullptr && recording->snow.size() == 513 && prepare(0, 0) && greeting::SnowField != nullptr;
+    const bool ready = recording != nullptr && recording->snow.size() == size_t(greeting::SnowRecords) &&
+                       prepare(0, 0) && greeting::SnowField != nullptr;
     if (!ready) {
         state.SkipWithError("no accelerated display");
     } else {
