@@ -4,26 +4,28 @@
 // changing every pass) and, when a display is there, on the SDL platform's GPU path, where the
 // figure is the CPU time spent submitting the pass. The same passes, recorded from the greeting's
 // calls, are drawn by SDL2's software renderer on an XRGB8888 surface beside them, and a memset
-// of the frame (hot and cold), and when a display is there SDL2's GL renderer queueing them; the
-// run ends with the ratios to those anchors.
+// of the frame (hot and cold), and when a display is there SDL2's GL renderer queues them pass by
+// pass beside the GPU path's own; the run ends with the ratios to those anchors.
 //   taskset -c 3 bench_show --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-//   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter='Gpu|Gl'
+//   XVFB_SCREEN=1920x1080x24 tests/harness/with-xvfb bench_show --benchmark_filter=Gpu
 // the GPU path against SDL2's GL renderer queueing the same passes.
 //
 // A GPU pass takes some 40 us, and how long varies more from one repetition to the next (each a
-// window and renderer of its own, on a machine others share) than within one: the same build
-// read 0.029 to 0.048 ms for the anchor from run to run with three repetitions in a row. So the
-// three GPU benchmarks each run kGpuRepetitions repetitions of kGpuPasses passes whatever the
-// command line asks, in an order shuffled among all of them (random interleaving is on unless
-// the command line sets it), and the ratio is of their medians: a slow spell of the machine then
-// falls on all three alike. All three time the same way (a pass between ResumeTiming and
-// PauseTiming, the present outside), and each does exactly its own pass's work. About 20 s.
+// window and renderer of its own, on a machine others share) than within one. So the two GPU
+// benchmarks each run kGpuRepetitions repetitions of kGpuPasses passes whatever the command line
+// asks, in an order shuffled among them (random interleaving is on unless the command line sets
+// it), and each of their passes is followed by one of the anchor's on the same renderer
+// (GlQueueBeside); the ratio is of the medians. Both time a pass's queueing alone (between
+// ResumeTiming and PauseTiming, the anchor's by this thread's CPU clock), the presents outside,
+// and each does exactly its own pass's work. About 30 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -268,28 +270,75 @@ const Recording* desktopRecording() {
     return desktop.w > 0 ? &recorded(desktop.w, desktop.h) : nullptr;
 }
 
+// The SDL2 GL renderer's own queueing of the recorded passes, pass by pass beside a GPU
+// benchmark's: on the renderer the SDL platform made, with textures of its own, with plain SDL
+// calls. Each of its passes follows one of the subject's and its present, and is presented in
+// turn, so that both queue into the same renderer from the same state of the machine: measured
+// in separate windows one after the other, the anchor's median moved by a fifth from run to run
+// while the subject's moved half as much.
+class GlQueueBeside {
+public:
+    explicit GlQueueBeside(const Recording* recording) {
+        renderer_ = SDL_GetRenderer(SDL_GL_GetCurrentWindow());
+        if (renderer_ != nullptr && recording != nullptr && !recording->scene.passes.empty())
+            scene_.emplace(renderer_, recording->scene);
+    }
+    bool ready() const { return scene_ && scene_->ready(); }
+
+    // Queues and presents the next pass, its queueing timed in this thread's CPU time.
+    void pass() {
+        const int64_t start = threadNanoseconds();
+        scene_->queuePass(passes_++);
+        nanoseconds_ += threadNanoseconds() - start;
+        SDL_RenderPresent(renderer_);
+    }
+    // Its CPU seconds a pass, as the counter the ratios read.
+    void report(benchmark::State& state) const {
+        if (passes_ > 0) state.counters["SdlGlQueue"] = double(nanoseconds_) / 1e9 / double(passes_);
+    }
+
+private:
+    static int64_t threadNanoseconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::optional<bench::SdlScene> scene_;
+    size_t passes_ = 0;
+    int64_t nanoseconds_ = 0;
+};
+
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
-// waits for it) is outside the measurement. The show starts from the snow the anchors' passes
-// were recorded from (the same seed on the headless machine, kSettlingPasses in), so that it
-// draws steady passes like theirs: in its first hundred passes about a tenth of the flakes are
-// still above the screen, and each start of the SDL platform would seed a field of its own.
+// waits for it) is outside the measurement, and so is the anchor's pass beside it. The show starts
+// from the snow the anchor's passes were recorded from (the same seed on the headless machine,
+// kSettlingPasses in), so that it draws steady passes like theirs: in its first hundred passes
+// about a tenth of the flakes are still above the screen, and each start of the SDL platform would
+// seed a field of its own.
 void GpuSubmission(benchmark::State& state) {
     const Recording* recording = desktopRecording();
     media::InstallPlatform(media::MakeSdlPlatform());
-    const bool ready = recording != nullptr && recording->snow.size() == size_t(greeting::SnowRecords) &&
-                       prepare(0, 0) && greeting::SnowField != nullptr;
-    if (!ready) {
-        state.SkipWithError("no accelerated display");
-    } else {
-        std::copy(recording->snow.begin(), recording->snow.end(), greeting::SnowField);
-        greeting::FrameCount = recording->frameCount;
-    }
-    for (auto _ : state) {
-        if (!ready) break;
-        pass();
-        state.PauseTiming();
-        media::PresentFrame();
-        state.ResumeTiming();
+    const bool prepared = recording != nullptr && recording->snow.size() == size_t(greeting::SnowRecords) &&
+                          prepare(0, 0) && greeting::SnowField != nullptr;
+    {
+        GlQueueBeside anchor(recording);  // its textures go before the renderer
+        const bool ready = prepared && anchor.ready();
+        if (!ready) {
+            state.SkipWithError("no accelerated display");
+        } else {
+            std::copy(recording->snow.begin(), recording->snow.end(), greeting::SnowField);
+            greeting::FrameCount = recording->frameCount;
+        }
+        for (auto _ : state) {
+            if (!ready) break;
+            pass();
+            state.PauseTiming();
+            media::PresentFrame();
+            anchor.pass();
+            state.ResumeTiming();
+        }
+        anchor.report(state);
     }
     media::CloseMediaRuntime();
 }
@@ -302,48 +351,23 @@ void GpuReplay(benchmark::State& state) {
     static const std::vector<RecordedPass> none;
     const std::vector<RecordedPass>& calls = recording != nullptr ? recording->calls : none;
     media::InstallPlatform(media::MakeSdlPlatform());
-    if (calls.empty() || !prepare(0, 0)) state.SkipWithError("no accelerated display");
-    size_t passes = 0;
-    for (auto _ : state) {
-        if (calls.empty()) break;
-        replay(calls[passes++ % calls.size()]);
-        state.PauseTiming();
-        media::PresentFrame();
-        state.ResumeTiming();
-    }
-    media::CloseMediaRuntime();
-}
-
-// The anchor of GpuSubmission and GpuReplay: SDL2's own GL renderer, on a full-screen window made as the SDL
-// platform makes its own, queueing the same passes with plain SDL calls; presented outside the
-// measurement too.
-void SdlGlQueue(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_DisplayMode desktop{};
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        state.SkipWithError("no display");
-        SDL_Quit();
-        return;
-    }
-    const bench::Scene& scene = recorded(desktop.w, desktop.h).scene;
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, desktop.w, desktop.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer == nullptr || scene.passes.empty()) {
-        state.SkipWithError("no accelerated display");
-    } else {
-        bench::SdlScene sdl(renderer, scene);
+    const bool prepared = !calls.empty() && prepare(0, 0);
+    {
+        GlQueueBeside anchor(recording);  // its textures go before the renderer
+        const bool ready = prepared && anchor.ready();
+        if (!ready) state.SkipWithError("no accelerated display");
         size_t passes = 0;
         for (auto _ : state) {
-            sdl.queuePass(passes++);
+            if (!ready) break;
+            replay(calls[passes++ % calls.size()]);
             state.PauseTiming();
-            SDL_RenderPresent(renderer);
+            media::PresentFrame();
+            anchor.pass();
             state.ResumeTiming();
         }
+        anchor.report(state);
     }
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
+    media::CloseMediaRuntime();
 }
 
 }  // namespace
@@ -352,8 +376,8 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     std::vector<char*> arguments(argv, argv + argc);
     if (display && *display) {
-        for (const auto& [name, function] : {std::pair{"GpuSubmission", &GpuSubmission},
-                                             std::pair{"GpuReplay", &GpuReplay}, std::pair{"SdlGlQueue", &SdlGlQueue}})
+        for (const auto& [name, function] :
+             {std::pair{"GpuSubmission", &GpuSubmission}, std::pair{"GpuReplay", &GpuReplay}})
             benchmark::RegisterBenchmark(name, function)
                 ->Iterations(kGpuPasses)
                 ->Repetitions(kGpuRepetitions)

@@ -27,8 +27,12 @@ public:
             const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration) {
                 repetitions_[key].push_back(seconds);
+                for (const auto& [name, counter] : run.counters)
+                    repetitions_[{key.first + "." + name, key.second}].push_back(counter.value);
             } else if (run.aggregate_name == "median") {
                 medians_[key] = seconds;
+                for (const auto& [name, counter] : run.counters)
+                    medians_[{key.first + "." + name, key.second}] = counter.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -39,7 +43,7 @@ public:
         for (const Key& key : known()) {
             for (const Anchored& pair : pairs_) {
                 if (key.first != pair.subject) continue;
-                const double subject = median(key), anchor = anchorMedian(pair.anchor, key.second);
+                const double subject = median(key), anchor = anchorMedian(pair, key.second);
                 if (anchor <= 0) continue;
                 const std::string name = key.second.empty() ? key.first : key.first + "/" + key.second;
                 std::printf("%s: %.3f x %s (%.3f ms against %.3f ms)\n", name.c_str(), subject / anchor,
@@ -81,10 +85,12 @@ private:
     }
 
     // The anchor's median with the subject's arguments, or with the first of them where the
-    // subject takes more (a loop version after the frame size).
-    double anchorMedian(const std::string& anchor, std::string args) const {
+    // subject takes more (a loop version after the frame size); or, where the anchor ran beside
+    // the subject, the median of the subject's counter of the anchor's name.
+    double anchorMedian(const Anchored& pair, std::string args) const {
+        if (const double beside = median({pair.subject + "." + pair.anchor, args}); beside > 0) return beside;
         for (;;) {
-            if (const double found = median({anchor, args}); found > 0 || args.empty()) return found;
+            if (const double found = median({pair.anchor, args}); found > 0 || args.empty()) return found;
             const size_t slash = args.rfind('/');
             args = slash == std::string::npos ? "" : args.substr(0, slash);
         }

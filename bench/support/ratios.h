@@ -10,7 +10,8 @@ namespace bench {
 
 // A benchmark and the one it is measured against, by function name; runs with the same
 // arguments ("1920/1080") are paired, or with the subject's first ones where it takes more
-// ("1920/1080/1" with "1920/1080").
+// ("1920/1080/1" with "1920/1080"). An anchor measured beside the subject, within its runs, is a
+// counter of the subject's under the anchor's name, in seconds an iteration.
 struct Anchored {
     std::string subject;
     std::string anchor;
