@@ -310,6 +310,27 @@ private:
     int64_t nanoseconds_ = 0;
 };
 
+// Runs the subject's passes (`subjectPass`, timed), each followed by its present and one of the
+// anchor's beside it, and closes the runtime; `prepared` says the show is ready to draw.
+template <typename Pass>
+void measureBeside(benchmark::State& state, const Recording* recording, bool prepared, Pass subjectPass) {
+    {
+        GlQueueBeside anchor(recording);  // its textures go before the renderer
+        const bool ready = prepared && anchor.ready();
+        if (!ready) state.SkipWithError("no accelerated display");
+        for (auto _ : state) {
+            if (!ready) break;
+            subjectPass();
+            state.PauseTiming();
+            media::PresentFrame();
+            anchor.pass();
+            state.ResumeTiming();
+        }
+        anchor.report(state);
+    }
+    media::CloseMediaRuntime();
+}
+
 // CPU time of submitting a pass to the GPU; the present (which hands the batch to the driver and
 // waits for it) is outside the measurement, and so is the anchor's pass beside it. The show starts
 // from the snow the anchor's passes were recorded from (the same seed on the headless machine,
@@ -321,26 +342,11 @@ void GpuSubmission(benchmark::State& state) {
     media::InstallPlatform(media::MakeSdlPlatform());
     const bool prepared = recording != nullptr && recording->snow.size() == size_t(greeting::SnowRecords) &&
                           prepare(0, 0) && greeting::SnowField != nullptr;
-    {
-        GlQueueBeside anchor(recording);  // its textures go before the renderer
-        const bool ready = prepared && anchor.ready();
-        if (!ready) {
-            state.SkipWithError("no accelerated display");
-        } else {
-            std::copy(recording->snow.begin(), recording->snow.end(), greeting::SnowField);
-            greeting::FrameCount = recording->frameCount;
-        }
-        for (auto _ : state) {
-            if (!ready) break;
-            pass();
-            state.PauseTiming();
-            media::PresentFrame();
-            anchor.pass();
-            state.ResumeTiming();
-        }
-        anchor.report(state);
+    if (prepared) {
+        std::copy(recording->snow.begin(), recording->snow.end(), greeting::SnowField);
+        greeting::FrameCount = recording->frameCount;
     }
-    media::CloseMediaRuntime();
+    measureBeside(state, recording, prepared, [] { pass(); });
 }
 
 // GpuSubmission without the greeting's own arithmetic (the snow's motion, its sines): the drawing
@@ -352,22 +358,8 @@ void GpuReplay(benchmark::State& state) {
     const std::vector<RecordedPass>& calls = recording != nullptr ? recording->calls : none;
     media::InstallPlatform(media::MakeSdlPlatform());
     const bool prepared = !calls.empty() && prepare(0, 0);
-    {
-        GlQueueBeside anchor(recording);  // its textures go before the renderer
-        const bool ready = prepared && anchor.ready();
-        if (!ready) state.SkipWithError("no accelerated display");
-        size_t passes = 0;
-        for (auto _ : state) {
-            if (!ready) break;
-            replay(calls[passes++ % calls.size()]);
-            state.PauseTiming();
-            media::PresentFrame();
-            anchor.pass();
-            state.ResumeTiming();
-        }
-        anchor.report(state);
-    }
-    media::CloseMediaRuntime();
+    size_t passes = 0;
+    measureBeside(state, recording, prepared, [&] { replay(calls[passes++ % calls.size()]); });
 }
 
 }  // namespace
